@@ -1,0 +1,155 @@
+#include "platform/files.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <random>
+
+#include "platform/log.h"
+
+namespace platform::files {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string& directorySetting() {
+    static std::string dir;
+    return dir;
+}
+
+std::string defaultDirectory() {
+    if (char* pref = SDL_GetPrefPath("Gridcruiser", "Gridcruiser")) {
+        std::string path = pref;
+        SDL_free(pref);
+        while (!path.empty() && path.back() == '/') path.pop_back();
+        return path;
+    }
+    Log::warning(std::string("No per-user data directory (") + SDL_GetError() +
+                 "); saving into the current folder");
+    return fs::current_path().string();
+}
+
+bool writeAllTo(int fd, const std::vector<std::uint8_t>& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+const std::string& dataDirectory() {
+    std::string& dir = directorySetting();
+    if (dir.empty()) dir = defaultDirectory();
+    return dir;
+}
+
+void setDataDirectory(const fs::path& directory) {
+    std::error_code ec;
+    fs::create_directories(directory, ec);
+    std::string path = fs::absolute(directory, ec).string();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    directorySetting() = path;
+}
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+std::optional<std::vector<std::uint8_t>> readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    char buffer[16384];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+    }
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+bool writeAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const fs::path target(path);
+    const fs::path folder = target.parent_path();
+    std::random_device rd;
+    const std::string temp = path + ".tmp" + std::to_string(rd() % 1000000);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::error("Cannot create " + temp + ": " + std::strerror(errno));
+        return false;
+    }
+    const bool written = writeAllTo(fd, bytes) && ::fsync(fd) == 0;
+    const int savedErrno = errno;
+    ::close(fd);
+    if (!written) {
+        ::unlink(temp.c_str());
+        Log::error("Cannot write " + path + ": " + std::strerror(savedErrno));
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int renameErrno = errno;
+        ::unlink(temp.c_str());
+        Log::error("Cannot replace " + path + ": " + std::strerror(renameErrno));
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+bool appendText(const std::string& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (!out) return false;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return static_cast<bool>(out);
+}
+
+bool remove(const std::string& path) {
+    std::error_code ec;
+    return fs::remove(path, ec);
+}
+
+bool createDirectory(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return !ec && fs::is_directory(path, ec);
+}
+
+std::vector<FileInfo> listFiles(const std::string& folder) {
+    std::vector<FileInfo> result;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        struct statx sx {};
+        std::int64_t created = 0;
+        if (::statx(AT_FDCWD, entry.path().c_str(), 0, STATX_BTIME | STATX_MTIME, &sx) == 0) {
+            created = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec;
+        }
+        result.push_back({entry.path().string(), created});
+    }
+    std::sort(result.begin(), result.end(),
+              [](const FileInfo& a, const FileInfo& b) { return a.path < b.path; });
+    return result;
+}
+
+}  // namespace platform::files

@@ -1,0 +1,35 @@
+#pragma once
+// The persistent data directory and the file operations the game uses under it.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::files {
+
+/// The per-user data directory (SDL's pref path unless overridden), without a trailing slash.
+const std::string& dataDirectory();
+/// Overrides the data directory (the --data-dir option, tests). Creates it when missing.
+void setDataDirectory(const std::filesystem::path& directory);
+
+bool exists(const std::string& path);
+std::optional<std::vector<std::uint8_t>> readAll(const std::string& path);
+/// Replaces the file's content atomically: a temporary file in the same folder is written,
+/// flushed to disk and renamed over the old file. Returns false (and logs) on failure, leaving
+/// the old file as it was.
+bool writeAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
+bool appendText(const std::string& path, std::string_view text);
+bool remove(const std::string& path);
+bool createDirectory(const std::string& path);
+
+struct FileInfo {
+    std::string path;
+    std::int64_t creationTime;  // seconds since the epoch
+};
+/// Regular files directly inside the folder, sorted by name.
+std::vector<FileInfo> listFiles(const std::string& folder);
+
+}  // namespace platform::files
