@@ -38,7 +38,8 @@ class Object {
 public:
     Object();
     virtual ~Object();
-    Object(const Object&) = delete;
+    // A copy is a new object with an identity of its own.
+    Object(const Object&) : Object() {}
     Object& operator=(const Object&) = delete;
 
     std::uint32_t objectIndex() const { return index_; }
