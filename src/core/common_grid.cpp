@@ -1,6 +1,9 @@
 #include "core/common_grid.h"
 
 #include <cmath>
+#include <glm/geometric.hpp>
+
+#include "platform/node.h"
 
 namespace Common {
 namespace {
@@ -41,6 +44,24 @@ Vector2Int RoundToCell(glm::vec3 v) {
 
 Vector2Int TruncateToCell(glm::vec2 v) {
     return {static_cast<int>(std::trunc(v.x + 0.01f)), static_cast<int>(std::trunc(v.y + 0.01f))};
+}
+
+platform::Node* FindChildByPosition(const platform::Node* parent, glm::vec3 position, bool ignoreZ,
+                                    float maxSqrPrecision) {
+    if (!parent) return nullptr;
+    // A child closer than every earlier one but outside the precision only tightens the bound,
+    // so the answer is the first child within the precision.
+    float best = 1e8f;
+    for (const auto& child : parent->children()) {
+        glm::vec3 d = child->position() - position;
+        if (ignoreZ) d.z = 0;
+        const float distance = glm::dot(d, d);
+        if (distance < best) {
+            if (distance < maxSqrPrecision) return child.get();
+            best = distance;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace Common

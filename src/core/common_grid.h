@@ -5,6 +5,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+namespace platform {
+class Node;
+}
+
 struct Vector2Int {
     int x = 0;
     int y = 0;
@@ -49,5 +53,10 @@ inline glm::vec3 CellToWorld(glm::vec2 cell) {
 Vector2Int RoundToCell(glm::vec3 v);
 /// Truncates toward zero after a small nudge, so 2.999 from float noise still gives 3.
 Vector2Int TruncateToCell(glm::vec2 v);
+
+/// The first child, in child order, whose world position lies within maxSqrPrecision (squared
+/// distance, in x and y only when ignoreZ) of position; null when none does or parent is null.
+platform::Node* FindChildByPosition(const platform::Node* parent, glm::vec3 position, bool ignoreZ,
+                                    float maxSqrPrecision);
 
 }  // namespace Common

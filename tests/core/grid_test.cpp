@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/common_grid.h"
+#include "platform/node.h"
 
 namespace {
 
@@ -78,6 +79,34 @@ TEST(RoundToCell, SendsHalvesToEvenAndIgnoresZ) {
 TEST(TruncateToCell, NudgesUpThenTruncatesTowardZero) {
     EXPECT_EQ(Common::TruncateToCell({2.995f, -0.5f}), (Vector2Int{3, 0}));
     EXPECT_EQ(Common::TruncateToCell({1.98f, -1.995f}), (Vector2Int{1, -1}));
+}
+
+class FindChildByPositionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        parent.setPosition({10, 0, 0});
+        far = parent.createChild("far");
+        far->setLocalPosition({5, 0, 0});
+        raised = parent.createChild("raised");
+        raised->setLocalPosition({1, 1, 3});
+        near = parent.createChild("near");
+        near->setLocalPosition({1, 1.1f, 0});
+    }
+    platform::Node parent{"Cruiser"};
+    platform::Node* far = nullptr;
+    platform::Node* raised = nullptr;
+    platform::Node* near = nullptr;
+};
+
+TEST_F(FindChildByPositionTest, ReturnsTheFirstChildWithinThePrecision) {
+    EXPECT_EQ(Common::FindChildByPosition(&parent, {11, 1, 0}, true, 0.25f), raised);
+    EXPECT_EQ(Common::FindChildByPosition(&parent, {11, 1, 0}, false, 0.25f), near);
+    EXPECT_EQ(Common::FindChildByPosition(&parent, {15, 0, 0}, false, 0.01f), far);
+}
+
+TEST_F(FindChildByPositionTest, NoChildWithinThePrecisionGivesNullEvenWhenOneIsClose) {
+    EXPECT_EQ(Common::FindChildByPosition(&parent, {11, 1.05f, 0}, false, 0.001f), nullptr);
+    EXPECT_EQ(Common::FindChildByPosition(nullptr, {0, 0, 0}, true, 1), nullptr);
 }
 
 }  // namespace
