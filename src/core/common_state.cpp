@@ -1,0 +1,53 @@
+#include "core/common_state.h"
+
+#include "core/common_text.h"
+
+namespace Common {
+namespace {
+
+void setMixerVolume(const std::string& parameter, float value) {
+    if (audioMixer) audioMixer->SetFloat(parameter, Volume01ToMixer(value));
+}
+
+}  // namespace
+
+void SetMoney(std::int64_t value) {
+    if (platform::TextLabel* label = moneyText.get()) {
+        label->setText(ApplyMultiplicationPrefixes(value));
+    }
+    money = value;
+}
+
+void SetGradePoints(std::int64_t value) {
+    if (platform::TextLabel* label = gradePointsText.get()) {
+        label->setText(ApplyMultiplicationPrefixes(value));
+    }
+    _gradePoints = value;
+}
+
+void SetLanguage(Language value) {
+    if (value == _language) return;
+    _language = value;
+    if (languageRefresh) languageRefresh();
+}
+
+void SetSFXVolume(float value) {
+    setMixerVolume(sfxVolumeName, value);
+    _SFXVolume = value;
+}
+
+void SetMusicVolume(float value) {
+    setMixerVolume(MusicVolumeName, value);
+    _MusicVolume = value;
+}
+
+void SetGlobalVolume(float value) {
+    setMixerVolume(GlobalVolumeName, value);
+    _GlobalVolume = value;
+}
+
+float Volume01ToMixer(float vol) {
+    return vol > 0.01f ? 20 * vol - 20 : -80;
+}
+
+}  // namespace Common

@@ -1,0 +1,23 @@
+#pragma once
+// What the game asks of the operating system: quitting, opening an address, the clipboard.
+
+#include <string>
+
+namespace platform {
+
+class Application {
+public:
+    /// Asks the runner to end after the current frame.
+    static void Quit() { quitRequested_ = true; }
+    static bool quitRequested() { return quitRequested_; }
+    static void resetQuit() { quitRequested_ = false; }
+    /// Opens the address in the system browser; false when the platform cannot.
+    static bool OpenURL(const std::string& url);
+    static std::string clipboardText();
+    static void setClipboardText(const std::string& text);
+
+private:
+    static inline bool quitRequested_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#include "platform/render/renderer.h"
+
+namespace platform {
+namespace {
+template <class V>
+V* findValue(std::vector<std::pair<std::string, V>>& list, std::string_view name) {
+    for (auto& [n, v] : list) {
+        if (n == name) return &v;
+    }
+    return nullptr;
+}
+template <class V>
+const V* findValue(const std::vector<std::pair<std::string, V>>& list, std::string_view name) {
+    for (const auto& [n, v] : list) {
+        if (n == name) return &v;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void MaterialPropertyBlock::SetFloat(std::string_view name, float value) {
+    if (float* v = findValue(floats_, name)) {
+        *v = value;
+    } else {
+        floats_.emplace_back(std::string(name), value);
+    }
+}
+
+void MaterialPropertyBlock::SetVector(std::string_view name, glm::vec4 value) {
+    if (glm::vec4* v = findValue(vectors_, name)) {
+        *v = value;
+    } else {
+        vectors_.emplace_back(std::string(name), value);
+    }
+}
+
+float MaterialPropertyBlock::GetFloat(std::string_view name) const {
+    const float* v = findValue(floats_, name);
+    return v ? *v : 0.0f;
+}
+
+glm::vec4 MaterialPropertyBlock::GetVector(std::string_view name) const {
+    const glm::vec4* v = findValue(vectors_, name);
+    return v ? *v : glm::vec4(0);
+}
+
+bool MaterialPropertyBlock::HasFloat(std::string_view name) const {
+    return findValue(floats_, name) != nullptr;
+}
+
+bool MaterialPropertyBlock::HasVector(std::string_view name) const {
+    return findValue(vectors_, name) != nullptr;
+}
+
+}  // namespace platform
