@@ -11,7 +11,10 @@ namespace Common {
 
 float NormalizedAngle(float a) {
     const float r = std::fmod(a, 360.0f);
-    return r < 0 ? r + 360.0f : r;
+    if (r >= 0) return r;
+    // A tiny negative remainder plus 360 rounds to 360 in float; that is a full turn, so 0.
+    const float wrapped = r + 360.0f;
+    return wrapped < 360.0f ? wrapped : 0.0f;
 }
 
 float AngleBetween(float a, float b) {

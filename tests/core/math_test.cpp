@@ -11,8 +11,8 @@
 namespace {
 
 TEST(Angles, NormalizedAngleWrapsIntoOneTurn) {
-    const std::pair<float, float> cases[] = {{0, 0},    {-90, 270},       {370, 10},  {720, 0},
-                                             {-720, 0}, {359.5f, 359.5f}, {-450, 270}};
+    const std::pair<float, float> cases[] = {{0, 0},    {-90, 270},       {370, 10},   {720, 0},
+                                             {-720, 0}, {359.5f, 359.5f}, {-450, 270}, {-1e-6f, 0}};
     for (const auto& [a, expected] : cases)
         EXPECT_FLOAT_EQ(Common::NormalizedAngle(a), expected) << a;
 }
