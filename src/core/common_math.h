@@ -56,8 +56,8 @@ std::optional<std::vector<float>> AddArray(std::vector<float>* arr, const std::v
 // --- on-screen rectangles ----------------------------------------------------------------
 
 /// rect is a size and point is relative to its left-down corner. A point strictly inside gives
-/// the centre and outside = true (the flag is named for the caller's use: it marks "inside").
-/// Any other point is clamped onto the rectangle and outside = false.
+/// the centre; any other point is clamped onto the rectangle. Despite its name, `outside` is
+/// true exactly for the points inside.
 glm::vec2 GetClosestPointOnTheRectBorder(glm::vec2 rect, glm::vec2 point, bool& outside);
 glm::vec2 GetClosestPointOnTheRectBorder(glm::vec2 rectLeftDownCorner, glm::vec2 rect,
                                          glm::vec2 point, bool& outside);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/common_collections.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"
 
@@ -64,6 +65,13 @@ TEST(Shuffle, SeededSourceGivesAPermutationAndReplays) {
     std::sort(shuffled.begin(), shuffled.end());
     EXPECT_EQ(shuffled, (std::vector<int>(source.begin(), source.end())));
     EXPECT_TRUE(Common::Shuffle(std::vector<int>{}, first).empty());
+}
+
+TEST(Shuffle, WithoutASourceUsesTheRunningEngines) {
+    const std::vector<int> source{1, 2, 3, 4, 5, 6, 7, 8};
+    platform::Engine engine(7);
+    platform::Random same(7);
+    EXPECT_EQ(Common::Shuffle(source), Common::Shuffle(source, same));
 }
 
 TEST(SelectBest, PicksTheHighestScoreAndKeepsTheFirstOnTies) {
