@@ -1,0 +1,85 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <limits>
+
+namespace app {
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string usageText() {
+    return "Usage: gridcruiser [options]\n"
+           "  --headless          run without a window or sound device, as fast as possible\n"
+           "  --frames N          frames to run headless (default 600)\n"
+           "  --frame-ms MS       length of one headless frame in milliseconds (default 16.667)\n"
+           "  --seed N            seed of the random source (default 0 headless, else the clock)\n"
+           "  --scene NAME        the scene to start in\n"
+           "  --input FILE        input script for headless runs (format in the README)\n"
+           "  --data-dir DIR      where saves and logs live (default: the per-user data folder)\n"
+           "  --list-scenes       print the scene names and exit\n"
+           "  --help              print this text and exit\n";
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    Options options;
+    auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.showHelp = true;
+        } else if (arg == "--list-scenes") {
+            options.listScenes = true;
+        } else if (arg == "--frames") {
+            if (!value(v)) return fail("--frames needs a number of frames");
+            if (!parseNumber(v, options.frames) || options.frames < 0) {
+                return fail("--frames: '" + v + "' is not a number of frames (0 or more)");
+            }
+        } else if (arg == "--frame-ms") {
+            if (!value(v)) return fail("--frame-ms needs a length in milliseconds");
+            float ms = 0;
+            if (!parseNumber(v, ms) || !(ms > 0) || ms > 1000) {
+                return fail("--frame-ms: '" + v + "' is not a length between 0 and 1000 ms");
+            }
+            options.frameSeconds = ms / 1000.0f;
+        } else if (arg == "--seed") {
+            if (!value(v)) return fail("--seed needs a number");
+            if (!parseNumber(v, options.seed)) {
+                return fail("--seed: '" + v + "' is not a number from 0 to 4294967295");
+            }
+            options.seedGiven = true;
+        } else if (arg == "--scene") {
+            if (!value(v) || v.empty()) return fail("--scene needs a scene name");
+            options.scene = v;
+        } else if (arg == "--input") {
+            if (!value(v) || v.empty()) return fail("--input needs a file");
+            options.inputScript = v;
+        } else if (arg == "--data-dir") {
+            if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+            options.dataDirectory = v;
+        } else {
+            return fail("unknown option '" + arg + "'");
+        }
+    }
+    if (!options.inputScript.empty() && !options.headless) {
+        return fail("--input works only with --headless");
+    }
+    return {options, {}};
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// The command line of the game.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    int frames = 600;
+    float frameSeconds = 1.0f / 60.0f;
+    std::uint32_t seed = 0;
+    bool seedGiven = false;
+    std::string scene;  // empty: the default start scene
+    std::string inputScript;
+    std::string dataDirectory;
+    bool showHelp = false;
+    bool listScenes = false;
+};
+
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error;  // set when options is empty
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string usageText();
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#include <cstdio>
+
+#include "app/runner.h"
+#include "app/scene_registry.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+
+namespace app {
+
+bool prepareEngine(platform::Engine& engine, const Options& options) {
+    if (!options.dataDirectory.empty()) platform::files::setDataDirectory(options.dataDirectory);
+    registerAllScenes(engine);
+    const std::string scene = options.scene.empty() ? kDefaultScene : options.scene;
+    if (!engine.hasScene(scene)) {
+        std::string known;
+        for (const std::string& name : sceneNames()) known += " " + name;
+        std::fprintf(stderr, "gridcruiser: no scene named '%s' (scenes:%s)\n", scene.c_str(),
+                     known.c_str());
+        return false;
+    }
+    engine.loadScene(scene);
+    // Finishing an empty frame applies the load, so the first real frame runs the scene.
+    engine.frame(0);
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,166 @@
+#include <SDL.h>
+
+#include <cstdio>
+#include <map>
+
+#include "app/debug_view.h"
+#include "app/runner.h"
+#include "platform/application.h"
+#include "platform/engine.h"
+#include "platform/screen.h"
+
+namespace app {
+namespace {
+
+platform::KeyCode keyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE: return platform::KeyCode::Escape;
+        case SDLK_f: return platform::KeyCode::F;
+        case SDLK_SPACE: return platform::KeyCode::Space;
+        case SDLK_RETURN: return platform::KeyCode::Return;
+        case SDLK_BACKSPACE: return platform::KeyCode::Backspace;
+        case SDLK_TAB: return platform::KeyCode::Tab;
+        case SDLK_LEFT: return platform::KeyCode::Left;
+        case SDLK_RIGHT: return platform::KeyCode::Right;
+        case SDLK_UP: return platform::KeyCode::Up;
+        case SDLK_DOWN: return platform::KeyCode::Down;
+        default: return platform::KeyCode::None;
+    }
+}
+
+int mouseButtonOf(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
+
+// Turns SDL events into the engine's input: pixels with y growing upwards, small finger ids.
+class EventPump {
+public:
+    explicit EventPump(platform::Input& input) : input_(input) {}
+
+    /// Returns false when the window was closed.
+    bool pump() {
+        SDL_Event e;
+        bool open = true;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: open = false; break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which != SDL_TOUCH_MOUSEID) input_.mouseMove(flip(e.motion.x, e.motion.y));
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                    input_.mouseMove(flip(e.button.x, e.button.y));
+                    input_.mouseButton(mouseButtonOf(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+                    break;
+                case SDL_MOUSEWHEEL: input_.mouseWheel(e.wheel.preciseY * 0.1f); break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP:
+                    if (!e.key.repeat) input_.key(keyOf(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: finger(e.tfinger, e.type); break;
+                default: break;
+            }
+        }
+        return open;
+    }
+
+private:
+    glm::vec2 flip(float x, float y) const {
+        return {x, static_cast<float>(platform::Screen::height) - y};
+    }
+
+    void finger(const SDL_TouchFingerEvent& f, Uint32 type) {
+        input_.setTouchSupported(true);
+        auto it = fingers_.find(f.fingerId);
+        if (it == fingers_.end()) it = fingers_.emplace(f.fingerId, nextFinger_++).first;
+        const glm::vec2 p{f.x * platform::Screen::width, (1 - f.y) * platform::Screen::height};
+        if (type == SDL_FINGERDOWN) {
+            input_.touchBegin(it->second, p);
+        } else if (type == SDL_FINGERMOTION) {
+            input_.touchMove(it->second, p);
+        } else {
+            input_.touchEnd(it->second, p);
+            fingers_.erase(it);
+            if (fingers_.empty()) nextFinger_ = 0;
+        }
+    }
+
+    platform::Input& input_;
+    std::map<SDL_FingerID, int> fingers_;
+    int nextFinger_ = 0;
+};
+
+}  // namespace
+
+int runWindow(const Options& options) {
+    // Touches stay touches and the mouse stays a mouse: the game handles both itself.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "gridcruiser: cannot start the video system: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("Gridcruiser", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, platform::Screen::width,
+                                          platform::Screen::height,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        std::fprintf(stderr, "gridcruiser: cannot open a window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        std::fprintf(stderr, "gridcruiser: cannot draw into the window: %s\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+
+    const std::uint32_t seed =
+        options.seedGiven ? options.seed : static_cast<std::uint32_t>(SDL_GetPerformanceCounter());
+    int exitCode = 0;
+    {
+        platform::Engine engine(seed);
+        if (!prepareEngine(engine, options)) {
+            exitCode = 2;
+        } else {
+            EventPump events(engine.input());
+            const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+            Uint64 last = SDL_GetPerformanceCounter();
+            while (!platform::Application::quitRequested()) {
+                int w = 0, h = 0;
+                SDL_GetRendererOutputSize(renderer, &w, &h);
+                platform::Screen::width = w > 0 ? w : 1;
+                platform::Screen::height = h > 0 ? h : 1;
+                engine.input().beginFrame();
+                if (!events.pump()) break;
+                const Uint64 now = SDL_GetPerformanceCounter();
+                engine.frame(static_cast<float>((now - last) / frequency));
+                last = now;
+                drawDebugView(renderer, engine);
+                SDL_RenderPresent(renderer);
+                // Without a target the platform default is about 60 frames a second.
+                const int fps = engine.time().targetFrameRate() > 0 ? engine.time().targetFrameRate() : 60;
+                const double spent = (SDL_GetPerformanceCounter() - now) / frequency;
+                const double wait = 1.0 / fps - spent;
+                if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+            }
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return exitCode;
+}
+
+}  // namespace app
