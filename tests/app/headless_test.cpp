@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Runs the real game executable and returns what it printed.
+std::string run(const std::string& args, int& exitCode) {
+    const std::string command = std::string(GC_GAME_EXECUTABLE) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 256> buffer{};
+    while (pipe && fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+    const int status = pipe ? pclose(pipe) : -1;
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "gc-headless-test";
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(HeadlessRun, SameSeedAndScriptGiveTheSameStateOtherSeedsDoNot) {
+    const auto script = dir / "clicks.txt";
+    std::ofstream(script) << "30 mouse move 640 360\n31 mouse down 0\n32 mouse up 0\n"
+                             "90 touch begin 0 100 100\n92 touch end 0 100 100\n";
+    const std::string common = "--headless --frames 240 --data-dir " + dir.string() + " --input " +
+                               script.string();
+    int rc1 = 0, rc2 = 0, rc3 = 0;
+    const std::string a = run(common + " --seed 7", rc1);
+    const std::string b = run(common + " --seed 7", rc2);
+    const std::string c = run(common + " --seed 8", rc3);
+    EXPECT_EQ(rc1, 0) << a;
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    EXPECT_NE(a.find("frames=240"), std::string::npos) << a;
+}
+
+TEST_F(HeadlessRun, BadArgumentsAndScriptsExitWithAMessage) {
+    int rc = 0;
+    EXPECT_NE(run("--headless --frames many", rc).find("not a number of frames"), std::string::npos);
+    EXPECT_EQ(rc, 2);
+    EXPECT_NE(run("--headless --scene Atlantis", rc).find("no scene named 'Atlantis'"),
+              std::string::npos);
+    EXPECT_EQ(rc, 2);
+    const auto script = dir / "bad.txt";
+    std::ofstream(script) << "5 mouse fly\n";
+    EXPECT_NE(run("--headless --input " + script.string(), rc).find("line 1: unknown event"),
+              std::string::npos);
+    EXPECT_EQ(rc, 2);
+}
+
+}  // namespace

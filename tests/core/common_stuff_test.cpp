@@ -1,0 +1,69 @@
+#include "core/common_stuff.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../platform/engine_fixture.h"
+#include "platform/files.h"
+
+namespace {
+
+class BootstrapTest : public platform::testing::EngineTest {
+protected:
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("gc-bootstrap-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        platform::files::setDataDirectory(dir);
+        Common::SetMoney(0);
+        Common::SetGradePoints(0);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    CommonStuff* start(std::int64_t startMoney) {
+        CommonStuff* stuff = nullptr;
+        scene([&](platform::Scene& s) {
+            stuff = s.createNode("CommonStuff")->addBehaviour<CommonStuff>();
+            stuff->StartMoney = startMoney;
+            stuff->moneyText = s.createNode("Money")->addBehaviour<platform::TextLabel>();
+        });
+        return stuff;
+    }
+};
+
+TEST_F(BootstrapTest, StopsTimeRegistersTheSceneAndShowsTheStartMoney) {
+    engine.time().setFixedDeltaTime(1.0f / 60);
+    CommonStuff* stuff = start(123456);
+    EXPECT_EQ(engine.time().timeScale(), 0);
+    EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime(), 1.0f / 60);  // left as it was
+    EXPECT_EQ(Common::commonStuff.get(), stuff);
+    EXPECT_EQ(Common::alwaysActiveMono.get(), stuff);
+    EXPECT_EQ(Common::Money(), 123456);
+    EXPECT_EQ(Common::moneyText->text(), "123,456 K");
+    EXPECT_NE(Common::_prBlock, nullptr);
+}
+
+TEST_F(BootstrapTest, TheCheatMarkerOverridesMoneyAndGradePoints) {
+    std::ofstream(dir / "wabblequint7.txt") << "";
+    start(50);
+    EXPECT_EQ(Common::Money(), 999999999);
+    EXPECT_EQ(Common::GradePoints(), 999999999);
+}
+
+TEST_F(BootstrapTest, WithoutTheMarkerTheStartMoneyStands) {
+    start(50);
+    EXPECT_EQ(Common::Money(), 50);
+    EXPECT_EQ(Common::GradePoints(), 0);
+}
+
+TEST_F(BootstrapTest, ATouchOnlyDeviceAimsAtSixtyFrames) {
+    engine.input().setMousePresent(false);
+    start(0);
+    EXPECT_EQ(engine.time().targetFrameRate(), 60);
+}
+
+}  // namespace
