@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 // Runs the real game executable and returns what it printed.
@@ -22,7 +24,9 @@ std::string run(const std::string& args, int& exitCode) {
 
 class HeadlessRun : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "gc-headless-test";
+    // CTest runs tests in parallel processes: each needs a folder of its own.
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("gc-headless-" + std::to_string(getpid()));
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 };

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "../platform/engine_fixture.h"
 #include "platform/files.h"
 
@@ -15,7 +17,7 @@ protected:
     std::filesystem::path dir;
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("gc-bootstrap-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              ("gc-bootstrap-" + std::to_string(getpid()) +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         platform::files::setDataDirectory(dir);
