@@ -1,0 +1,504 @@
+#pragma once
+// The typed layer over the record tree. Each save class says how it is stored by specialising
+// nrbf::Schema with its class name and one `fields` function that lists its members in
+// declaration order; the same function serves writing (Self is const) and reading:
+//
+//   template <> struct nrbf::Schema<Settings> {
+//       static constexpr std::string_view name = "Settings";
+//       template <class Io, class Self> static void fields(Io& io, Self& s) {
+//           io.field("language", s.language);
+//           io.list("blocks", s.blocks);   // the runtime's generic list
+//           io.array("title", s.title);    // a plain array
+//       }
+//   };
+//
+// Optional members: `library` (defaults to kGameLibrary; empty for runtime classes) and
+// `valueType` (true for the runtime's structs, written inline).
+
+#include <algorithm>
+#include <concepts>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "persistence/nrbf/boxed.h"
+#include "persistence/nrbf/format_error.h"
+#include "persistence/nrbf/graph.h"
+#include "persistence/nrbf/names.h"
+#include "persistence/nrbf/reader.h"
+#include "persistence/nrbf/writer.h"
+
+namespace nrbf {
+
+template <class T>
+struct Schema;
+
+template <class T>
+concept StoredClass = requires {
+    { Schema<T>::name } -> std::convertible_to<std::string_view>;
+};
+
+namespace detail {
+
+template <class T>
+struct Optional : std::false_type {};
+template <class T>
+struct Optional<std::optional<T>> : std::true_type {
+    using type = T;
+};
+
+template <class T>
+constexpr PrimitiveType primitiveOf() {
+    if constexpr (std::is_enum_v<T>) {
+        return primitiveOf<std::underlying_type_t<T>>();
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return PrimitiveType::Boolean;
+    } else if constexpr (std::is_same_v<T, std::uint8_t>) {
+        return PrimitiveType::Byte;
+    } else if constexpr (std::is_same_v<T, std::int8_t>) {
+        return PrimitiveType::SByte;
+    } else if constexpr (std::is_same_v<T, std::int16_t>) {
+        return PrimitiveType::Int16;
+    } else if constexpr (std::is_same_v<T, std::uint16_t>) {
+        return PrimitiveType::UInt16;
+    } else if constexpr (std::is_same_v<T, std::int32_t>) {
+        return PrimitiveType::Int32;
+    } else if constexpr (std::is_same_v<T, std::uint32_t>) {
+        return PrimitiveType::UInt32;
+    } else if constexpr (std::is_same_v<T, std::int64_t>) {
+        return PrimitiveType::Int64;
+    } else if constexpr (std::is_same_v<T, std::uint64_t>) {
+        return PrimitiveType::UInt64;
+    } else if constexpr (std::is_same_v<T, float>) {
+        return PrimitiveType::Single;
+    } else if constexpr (std::is_same_v<T, double>) {
+        return PrimitiveType::Double;
+    } else {
+        return PrimitiveType::None;
+    }
+}
+
+template <class T>
+constexpr bool isPrimitive = primitiveOf<T>() != PrimitiveType::None;
+
+// The stored C++ type of a primitive member (an enum's underlying type).
+template <class T>
+using StoredPrimitive = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
+                                                    std::type_identity<T>>::type;
+
+template <class T>
+std::string_view libraryOf() {
+    if constexpr (requires { Schema<T>::library; }) {
+        return Schema<T>::library;
+    } else {
+        return kGameLibrary;
+    }
+}
+
+template <class T>
+constexpr bool valueTypeOf() {
+    if constexpr (requires { Schema<T>::valueType; }) {
+        return Schema<T>::valueType;
+    } else {
+        return false;
+    }
+}
+
+template <class V>
+MemberType memberTypeOf() {
+    if constexpr (isPrimitive<V>) {
+        return MemberType::of(primitiveOf<V>());
+    } else if constexpr (std::is_same_v<V, std::string> ||
+                         std::is_same_v<V, std::optional<std::string>>) {
+        return MemberType::string();
+    } else if constexpr (Optional<V>::value) {
+        return memberTypeOf<typename Optional<V>::type>();
+    } else {
+        static_assert(StoredClass<V>, "a member must be a primitive, a string or a stored class");
+        return MemberType::userClass(std::string(Schema<V>::name), std::string(libraryOf<V>()));
+    }
+}
+
+// How a member holding an E[] is declared.
+template <class E>
+MemberType arrayTypeOf() {
+    if constexpr (isPrimitive<E>) {
+        return MemberType::primitiveArray(primitiveOf<E>());
+    } else if constexpr (std::is_same_v<E, std::string>) {
+        return MemberType::stringArray();
+    } else {
+        return MemberType::userClass(std::string(Schema<E>::name) + "[]",
+                                     std::string(libraryOf<E>()));
+    }
+}
+
+template <class E>
+std::string qualifiedElement() {
+    if constexpr (isPrimitive<E>) {
+        return qualifiedName(systemName(primitiveOf<E>()), "");
+    } else if constexpr (std::is_same_v<E, std::string>) {
+        return qualifiedName("System.String", "");
+    } else {
+        return qualifiedName(Schema<E>::name, libraryOf<E>());
+    }
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------- writing
+
+/// Builds record-tree objects from typed values. Equal strings are written once and shared.
+class Encoder {
+  public:
+    explicit Encoder(Graph& graph) : graph_(graph) {}
+
+    template <StoredClass T>
+    ClassObject* object(const T& value);
+
+    template <class V>
+    Value value(const V& v) {
+        if constexpr (detail::isPrimitive<V>) {
+            return Value(static_cast<detail::StoredPrimitive<V>>(v));
+        } else if constexpr (std::is_same_v<V, std::string>) {
+            return Value(string(v));
+        } else if constexpr (detail::Optional<V>::value) {
+            return v ? value(*v) : Value{};
+        } else {
+            return Value(object(v));
+        }
+    }
+
+    template <class E>
+    Value array(const std::vector<E>& items) {
+        ArrayObject* a = graph_.makeArray(detail::memberTypeOf<E>(), items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if constexpr (std::is_same_v<E, bool>) {
+                a->elements[i] = Value(static_cast<bool>(items[i]));  // vector<bool> proxies
+            } else {
+                a->elements[i] = value(items[i]);
+            }
+        }
+        return Value(a);
+    }
+
+    template <class E>
+    Value list(const std::vector<E>& items) {
+        const auto& info = listInfo<E>();
+        ClassObject* o = graph_.makeClass(info);
+        const auto size = static_cast<std::int32_t>(items.size());
+        o->values = {array(items), Value(size), Value(size)};
+        return Value(o);
+    }
+
+    Value boxed(const Boxed& b);
+    StringObject* string(const std::string& text);
+
+  private:
+    template <class E>
+    const std::shared_ptr<ClassInfo>& listInfo() {
+        auto& info = classes_[detail::qualifiedElement<E>() + "\n[]"];
+        if (!info) {
+            info = std::make_shared<ClassInfo>();
+            info->name = listName(detail::qualifiedElement<E>());
+            info->members = {{"_items", detail::arrayTypeOf<E>()},
+                             {"_size", MemberType::of(PrimitiveType::Int32)},
+                             {"_version", MemberType::of(PrimitiveType::Int32)}};
+        }
+        return info;
+    }
+
+    Graph& graph_;
+    std::unordered_map<std::string, std::shared_ptr<ClassInfo>> classes_;
+    std::unordered_map<std::string, StringObject*> strings_;
+};
+
+/// The `io` of Schema::fields while writing: appends one member per call.
+class FieldWriter {
+  public:
+    FieldWriter(Encoder& encoder, ClassObject& object, ClassInfo* building)
+        : encoder_(encoder), object_(object), building_(building) {}
+
+    template <class V>
+    void field(std::string_view name, const V& v) {
+        add(
+            name, [] { return detail::memberTypeOf<V>(); }, encoder_.value(v));
+    }
+    template <class E>
+    void list(std::string_view name, const std::vector<E>& v) {
+        add(
+            name, [] { return listType<E>(); }, encoder_.list(v));
+    }
+    template <class E>
+    void list(std::string_view name, const std::optional<std::vector<E>>& v) {
+        add(
+            name, [] { return listType<E>(); }, v ? encoder_.list(*v) : Value{});
+    }
+    template <class E>
+    void array(std::string_view name, const std::vector<E>& v) {
+        add(
+            name, [] { return detail::arrayTypeOf<E>(); }, encoder_.array(v));
+    }
+    template <class E>
+    void array(std::string_view name, const std::optional<std::vector<E>>& v) {
+        add(
+            name, [] { return detail::arrayTypeOf<E>(); }, v ? encoder_.array(*v) : Value{});
+    }
+    void boxed(std::string_view name, const Boxed& v) {
+        add(
+            name, [] { return MemberType::object(); }, encoder_.boxed(v));
+    }
+    /// A member that is always null, declared with this type.
+    void nullMember(std::string_view name, const MemberType& declared) {
+        add(
+            name, [&] { return declared; }, Value{});
+    }
+
+    void finish() const;
+
+  private:
+    template <class E>
+    static MemberType listType() {
+        return MemberType::systemClass(listName(detail::qualifiedElement<E>()));
+    }
+
+    template <class MakeType>
+    void add(std::string_view name, MakeType makeType, Value v) {
+        if (building_) {
+            building_->members.push_back({std::string(name), makeType()});
+            object_.values.push_back(std::move(v));
+        } else if (next_ < object_.values.size()) {
+            object_.values[next_] = std::move(v);
+        } else {
+            ++next_;  // reported by finish()
+            return;
+        }
+        ++next_;
+    }
+
+    Encoder& encoder_;
+    ClassObject& object_;
+    ClassInfo* building_;
+    std::size_t next_ = 0;
+};
+
+template <StoredClass T>
+ClassObject* Encoder::object(const T& value) {
+    auto& info = classes_[std::string(Schema<T>::name)];
+    const bool fresh = !info;
+    if (fresh) {
+        info = std::make_shared<ClassInfo>();
+        info->name = Schema<T>::name;
+        info->library = detail::libraryOf<T>();
+    }
+    ClassObject* o = graph_.makeClass(info);
+    o->valueType = detail::valueTypeOf<T>();
+    FieldWriter writer(*this, *o, fresh ? info.get() : nullptr);
+    Schema<T>::fields(writer, value);
+    writer.finish();
+    return o;
+}
+
+// ---------------------------------------------------------------- reading
+
+/// Fills typed values from a record tree, checking every kind and class name on the way.
+class Decoder {
+  public:
+    static constexpr std::size_t kMaxDepth = 64;
+
+    explicit Decoder(std::string_view source) : source_(source) {}
+
+    template <StoredClass T>
+    void object(const Value& v, T& out);
+
+    template <class V>
+    void value(const Value& v, V& out) {
+        if constexpr (detail::isPrimitive<V>) {
+            using P = detail::StoredPrimitive<V>;
+            const P* p = v.get<P>();
+            if (!p) mismatch(v, primitiveName(detail::primitiveOf<V>()));
+            out = static_cast<V>(*p);
+        } else if constexpr (std::is_same_v<V, std::string>) {
+            out = v.isNull() ? std::string() : text(v);
+        } else if constexpr (std::is_same_v<V, std::optional<std::string>>) {
+            out = v.isNull() ? std::optional<std::string>() : text(v);
+        } else if constexpr (detail::Optional<V>::value) {
+            if (v.isNull()) {
+                out.reset();
+            } else {
+                object(v, out.emplace());
+            }
+        } else {
+            object(v, out);
+        }
+    }
+
+    template <class E>
+    void array(const Value& v, std::vector<E>& out) {
+        out.clear();
+        if (v.isNull()) return;
+        const ArrayObject& a = asArray(v);
+        if (a.rank() != 1) fail("expected a one-dimension array");
+        elements(a, a.elements.size(), out);
+    }
+
+    template <class E>
+    void list(const Value& v, std::vector<E>& out) {
+        out.clear();
+        if (v.isNull()) return;
+        const Object* o = v.object();
+        const auto* c =
+            o && o->kind() == Object::Kind::Class ? static_cast<const ClassObject*>(o) : nullptr;
+        if (!c || !isListName(c->info->name)) mismatch(v, "a generic list");
+        enter(o);
+        const Value* items = c->member("_items");
+        const Value* size = c->member("_size");
+        if (!items || !size || !size->get<std::int32_t>()) fail("a list without _items or _size");
+        const std::int32_t n = *size->get<std::int32_t>();
+        if (n != 0 || !items->isNull()) {
+            const ArrayObject& a = asArray(*items);
+            if (a.rank() != 1 || n < 0 || static_cast<std::size_t>(n) > a.elements.size()) {
+                fail("list size " + std::to_string(n) + " does not fit its store");
+            }
+            elements(a, static_cast<std::size_t>(n), out);
+        }
+        leave();
+    }
+
+    void boxed(const Value& v, Boxed& out);
+
+    /// The dotted member path being read, for messages.
+    std::string path() const;
+    void push(std::string_view member) { path_.push_back(member); }
+    void pop() { path_.pop_back(); }
+
+    [[noreturn]] void fail(std::string_view what) const;
+    [[noreturn]] void mismatch(const Value& found, std::string_view expected) const;
+
+  private:
+    template <class E>
+    void elements(const ArrayObject& a, std::size_t n, std::vector<E>& out) {
+        enter(&a);
+        out.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            E item{};  // through a local: vector<bool> hands out proxies
+            value(a.elements[i], item);
+            out[i] = std::move(item);
+        }
+        leave();
+    }
+
+    std::string text(const Value& v) const;
+    const ArrayObject& asArray(const Value& v) const;
+    void enter(const Object* o);
+    void leave() { active_.pop_back(); }
+
+    std::string_view source_;
+    std::vector<std::string_view> path_;
+    std::vector<const Object*> active_;
+};
+
+/// The `io` of Schema::fields while reading: finds each member by name (in order when it can).
+class FieldReader {
+  public:
+    FieldReader(Decoder& decoder, const ClassObject& object) : decoder_(decoder), object_(object) {}
+
+    template <class V>
+    void field(std::string_view name, V& v) {
+        read(name, [&](const Value& x) { decoder_.value(x, v); });
+    }
+    template <class E>
+    void list(std::string_view name, std::vector<E>& v) {
+        read(name, [&](const Value& x) { decoder_.list(x, v); });
+    }
+    template <class E>
+    void list(std::string_view name, std::optional<std::vector<E>>& v) {
+        read(name, [&](const Value& x) {
+            if (x.isNull()) {
+                v.reset();
+            } else {
+                decoder_.list(x, v.emplace());
+            }
+        });
+    }
+    template <class E>
+    void array(std::string_view name, std::vector<E>& v) {
+        read(name, [&](const Value& x) { decoder_.array(x, v); });
+    }
+    template <class E>
+    void array(std::string_view name, std::optional<std::vector<E>>& v) {
+        read(name, [&](const Value& x) {
+            if (x.isNull()) {
+                v.reset();
+            } else {
+                decoder_.array(x, v.emplace());
+            }
+        });
+    }
+    void boxed(std::string_view name, Boxed& v) {
+        read(name, [&](const Value& x) { decoder_.boxed(x, v); });
+    }
+    void nullMember(std::string_view name, const MemberType&) { find(name); }
+
+  private:
+    template <class F>
+    void read(std::string_view name, F&& f) {
+        const Value& v = find(name);
+        decoder_.push(name);
+        f(v);
+        decoder_.pop();
+    }
+    const Value& find(std::string_view name);
+
+    Decoder& decoder_;
+    const ClassObject& object_;
+    std::size_t next_ = 0;
+};
+
+template <StoredClass T>
+void Decoder::object(const Value& v, T& out) {
+    const Object* o = v.object();
+    const auto* c =
+        o && o->kind() == Object::Kind::Class ? static_cast<const ClassObject*>(o) : nullptr;
+    if (!c || c->info->name != Schema<T>::name)
+        mismatch(v, "class " + std::string(Schema<T>::name));
+    enter(o);
+    FieldReader reader(*this, *c);
+    Schema<T>::fields(reader, out);
+    leave();
+}
+
+// ---------------------------------------------------------------- whole files
+
+template <StoredClass T>
+Graph toGraph(const T& root) {
+    Graph graph;
+    Encoder encoder(graph);
+    graph.root = encoder.object(root);
+    return graph;
+}
+
+/// The root must be an instance of T's class (of any library).
+template <StoredClass T>
+T fromGraph(const Graph& graph, std::string_view source) {
+    Decoder decoder(source);
+    T out{};
+    decoder.object(Value(graph.root), out);
+    return out;
+}
+
+template <StoredClass T>
+std::vector<std::uint8_t> toBytes(const T& root) {
+    return write(toGraph(root));
+}
+
+template <StoredClass T>
+T fromBytes(std::span<const std::uint8_t> bytes, std::string_view source) {
+    return fromGraph<T>(read(bytes, source), source);
+}
+
+}  // namespace nrbf

@@ -1,0 +1,42 @@
+#pragma once
+// The player's settings: the text language and three volumes, stored as the root of
+// "settings.save". Taking them from and applying them to the global state belongs to the
+// settings panel; this record is the stored data and its file.
+
+#include <optional>
+#include <string_view>
+
+#include "core/language.h"
+#include "persistence/nrbf/mapping.h"
+
+class Settings {
+  public:
+    /// Named with its slash, as the game always has; SaveFile::path joins it the same way.
+    static constexpr std::string_view kFileName = "/settings.save";
+
+    Language language = Language::Rus;
+    float GlobalVolume = 0;
+    float MusicVolume = 0;
+    float SFXVolume = 0;
+
+    /// Writes this record to "settings.save"; throws SaveError when the file cannot be written.
+    void Save() const;
+    /// Nothing when there is no settings file; the stored record otherwise (a damaged file
+    /// throws nrbf::FormatError).
+    static std::optional<Settings> Load();
+    Settings Clone() const { return *this; }
+
+    bool operator==(const Settings&) const = default;
+};
+
+template <>
+struct nrbf::Schema<Settings> {
+    static constexpr std::string_view name = "Settings";
+    template <class Io, class Self>
+    static void fields(Io& io, Self& s) {
+        io.field("language", s.language);
+        io.field("GlobalVolume", s.GlobalVolume);
+        io.field("MusicVolume", s.MusicVolume);
+        io.field("SFXVolume", s.SFXVolume);
+    }
+};
