@@ -10,7 +10,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // The lightest real behaviour: touches its node once per frame.
 class Spinner : public platform::Behaviour {
-public:
+  public:
     void update() override { node()->setLocalRotation(node()->localRotation() + 1); }
 };
 
@@ -42,7 +42,8 @@ BENCHMARK(FrameWith10kBehaviours)->Unit(benchmark::kMicrosecond);
 void Resume10kTasksEveryFrame(benchmark::State& state) {
     platform::Engine engine;
     int resumes = 0;
-    engine.startScene("Bench", [](platform::Scene& s) { s.createNode("Host")->addBehaviour<Idle>(); });
+    engine.startScene("Bench",
+                      [](platform::Scene& s) { s.createNode("Host")->addBehaviour<Idle>(); });
     auto* host = engine.activeScene().find("Host")->getBehaviour<Idle>();
     for (int i = 0; i < 10000; ++i) host->startTask(waitFrames(resumes));
     engine.frame(kFrame);
@@ -53,7 +54,8 @@ BENCHMARK(Resume10kTasksEveryFrame)->Unit(benchmark::kMicrosecond);
 
 void Check10kSleepingTasks(benchmark::State& state) {
     platform::Engine engine;
-    engine.startScene("Bench", [](platform::Scene& s) { s.createNode("Host")->addBehaviour<Idle>(); });
+    engine.startScene("Bench",
+                      [](platform::Scene& s) { s.createNode("Host")->addBehaviour<Idle>(); });
     auto* host = engine.activeScene().find("Host")->getBehaviour<Idle>();
     for (int i = 0; i < 10000; ++i) host->startTask(waitSeconds());
     engine.frame(kFrame);

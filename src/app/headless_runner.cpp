@@ -36,8 +36,8 @@ int runHeadless(const Options& options) {
         engine.frame(options.frameSeconds);
     }
     std::printf("scene=%s frames=%d game_time=%.6f nodes=%zu hash=%016" PRIx64 "\n",
-                engine.activeScene().name().c_str(), frame, engine.time().time(),
-                nodeCount(engine), stateHash(engine));
+                engine.activeScene().name().c_str(), frame, engine.time().time(), nodeCount(engine),
+                stateHash(engine));
     return 0;
 }
 

@@ -49,7 +49,7 @@ std::string parseEvent(const std::vector<std::string>& w, InputEvent& e) {
         e.id = static_cast<int>(platform::keyFromName(w[3]));
         if (e.id == static_cast<int>(platform::KeyCode::None)) return "unknown key '" + w[3] + "'";
     } else if (what == "touch begin" || what == "touch move" || what == "touch end") {
-        e.kind = what == "touch begin" ? K::TouchBegin
+        e.kind = what == "touch begin"  ? K::TouchBegin
                  : what == "touch move" ? K::TouchMove
                                         : K::TouchEnd;
         if (!needs(6) || !number(w[3], e.id) || !xy(4)) return what + " needs a finger, x and y";
@@ -96,17 +96,39 @@ int InputScript::apply(int frame, platform::Input& input) {
         const InputEvent& e = events[next_++];
         ++applied;
         switch (e.kind) {
-            case K::MouseMove: input.mouseMove({e.x, e.y}); break;
-            case K::MouseDown: input.mouseButton(e.id, true); break;
-            case K::MouseUp: input.mouseButton(e.id, false); break;
-            case K::Wheel: input.mouseWheel(e.x); break;
-            case K::KeyDown: input.key(static_cast<platform::KeyCode>(e.id), true); break;
-            case K::KeyUp: input.key(static_cast<platform::KeyCode>(e.id), false); break;
-            case K::TouchBegin: input.touchBegin(e.id, {e.x, e.y}); break;
-            case K::TouchMove: input.touchMove(e.id, {e.x, e.y}); break;
-            case K::TouchEnd: input.touchEnd(e.id, {e.x, e.y}); break;
-            case K::TouchCancel: input.touchCancel(e.id); break;
-            case K::MousePresent: input.setMousePresent(e.id != 0); break;
+            case K::MouseMove:
+                input.mouseMove({e.x, e.y});
+                break;
+            case K::MouseDown:
+                input.mouseButton(e.id, true);
+                break;
+            case K::MouseUp:
+                input.mouseButton(e.id, false);
+                break;
+            case K::Wheel:
+                input.mouseWheel(e.x);
+                break;
+            case K::KeyDown:
+                input.key(static_cast<platform::KeyCode>(e.id), true);
+                break;
+            case K::KeyUp:
+                input.key(static_cast<platform::KeyCode>(e.id), false);
+                break;
+            case K::TouchBegin:
+                input.touchBegin(e.id, {e.x, e.y});
+                break;
+            case K::TouchMove:
+                input.touchMove(e.id, {e.x, e.y});
+                break;
+            case K::TouchEnd:
+                input.touchEnd(e.id, {e.x, e.y});
+                break;
+            case K::TouchCancel:
+                input.touchCancel(e.id);
+                break;
+            case K::MousePresent:
+                input.setMousePresent(e.id != 0);
+                break;
         }
     }
     return applied;

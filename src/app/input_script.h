@@ -25,8 +25,19 @@ namespace app {
 
 struct InputEvent {
     int frame = 0;
-    enum class Kind { MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, TouchBegin, TouchMove,
-                      TouchEnd, TouchCancel, MousePresent } kind{};
+    enum class Kind {
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        Wheel,
+        KeyDown,
+        KeyUp,
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        TouchCancel,
+        MousePresent
+    } kind{};
     int id = 0;  // button, finger or key
     float x = 0, y = 0;
 };
@@ -39,7 +50,7 @@ struct InputScript {
     /// Feeds the events of that frame into input; returns how many there were.
     int apply(int frame, platform::Input& input);
 
-private:
+  private:
     std::size_t next_ = 0;
 };
 

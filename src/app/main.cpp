@@ -5,9 +5,11 @@
 #include "app/scene_registry.h"
 
 int main(int argc, char** argv) {
-    const app::ParseResult parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const app::ParseResult parsed =
+        app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) {
-        std::fprintf(stderr, "gridcruiser: %s\n\n%s", parsed.error.c_str(), app::usageText().c_str());
+        std::fprintf(stderr, "gridcruiser: %s\n\n%s", parsed.error.c_str(),
+                     app::usageText().c_str());
         return 2;
     }
     const app::Options& options = *parsed.options;

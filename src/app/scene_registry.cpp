@@ -5,8 +5,12 @@
 
 namespace app {
 
-void registerAllScenes(platform::Engine& engine) { scenes::registerSandboxScene(engine); }
+void registerAllScenes(platform::Engine& engine) {
+    scenes::registerSandboxScene(engine);
+}
 
-std::vector<std::string> sceneNames() { return {"Sandbox"}; }
+std::vector<std::string> sceneNames() {
+    return {"Sandbox"};
+}
 
 }  // namespace app

@@ -52,7 +52,8 @@ std::uint64_t stateHash(platform::Engine& engine) {
 
 std::size_t nodeCount(platform::Engine& engine) {
     // The hidden scene roots are not nodes of the game.
-    return countTree(*engine.persistentScene().root()) + countTree(*engine.activeScene().root()) - 2;
+    return countTree(*engine.persistentScene().root()) + countTree(*engine.activeScene().root()) -
+           2;
 }
 
 }  // namespace app

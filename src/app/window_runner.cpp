@@ -14,32 +14,47 @@ namespace {
 
 platform::KeyCode keyOf(SDL_Keycode key) {
     switch (key) {
-        case SDLK_ESCAPE: return platform::KeyCode::Escape;
-        case SDLK_f: return platform::KeyCode::F;
-        case SDLK_SPACE: return platform::KeyCode::Space;
-        case SDLK_RETURN: return platform::KeyCode::Return;
-        case SDLK_BACKSPACE: return platform::KeyCode::Backspace;
-        case SDLK_TAB: return platform::KeyCode::Tab;
-        case SDLK_LEFT: return platform::KeyCode::Left;
-        case SDLK_RIGHT: return platform::KeyCode::Right;
-        case SDLK_UP: return platform::KeyCode::Up;
-        case SDLK_DOWN: return platform::KeyCode::Down;
-        default: return platform::KeyCode::None;
+        case SDLK_ESCAPE:
+            return platform::KeyCode::Escape;
+        case SDLK_f:
+            return platform::KeyCode::F;
+        case SDLK_SPACE:
+            return platform::KeyCode::Space;
+        case SDLK_RETURN:
+            return platform::KeyCode::Return;
+        case SDLK_BACKSPACE:
+            return platform::KeyCode::Backspace;
+        case SDLK_TAB:
+            return platform::KeyCode::Tab;
+        case SDLK_LEFT:
+            return platform::KeyCode::Left;
+        case SDLK_RIGHT:
+            return platform::KeyCode::Right;
+        case SDLK_UP:
+            return platform::KeyCode::Up;
+        case SDLK_DOWN:
+            return platform::KeyCode::Down;
+        default:
+            return platform::KeyCode::None;
     }
 }
 
 int mouseButtonOf(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
 // Turns SDL events into the engine's input: pixels with y growing upwards, small finger ids.
 class EventPump {
-public:
+  public:
     explicit EventPump(platform::Input& input) : input_(input) {}
 
     /// Returns false when the window was closed.
@@ -48,31 +63,40 @@ public:
         bool open = true;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: open = false; break;
+                case SDL_QUIT:
+                    open = false;
+                    break;
                 case SDL_MOUSEMOTION:
-                    if (e.motion.which != SDL_TOUCH_MOUSEID) input_.mouseMove(flip(e.motion.x, e.motion.y));
+                    if (e.motion.which != SDL_TOUCH_MOUSEID)
+                        input_.mouseMove(flip(e.motion.x, e.motion.y));
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.which == SDL_TOUCH_MOUSEID) break;
                     input_.mouseMove(flip(e.button.x, e.button.y));
-                    input_.mouseButton(mouseButtonOf(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+                    input_.mouseButton(mouseButtonOf(e.button.button),
+                                       e.type == SDL_MOUSEBUTTONDOWN);
                     break;
-                case SDL_MOUSEWHEEL: input_.mouseWheel(e.wheel.preciseY * 0.1f); break;
+                case SDL_MOUSEWHEEL:
+                    input_.mouseWheel(e.wheel.preciseY * 0.1f);
+                    break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP:
                     if (!e.key.repeat) input_.key(keyOf(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
-                case SDL_FINGERUP: finger(e.tfinger, e.type); break;
-                default: break;
+                case SDL_FINGERUP:
+                    finger(e.tfinger, e.type);
+                    break;
+                default:
+                    break;
             }
         }
         return open;
     }
 
-private:
+  private:
     glm::vec2 flip(float x, float y) const {
         return {x, static_cast<float>(platform::Screen::height) - y};
     }
@@ -108,10 +132,9 @@ int runWindow(const Options& options) {
         std::fprintf(stderr, "gridcruiser: cannot start the video system: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("Gridcruiser", SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, platform::Screen::width,
-                                          platform::Screen::height,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(
+        "Gridcruiser", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, platform::Screen::width,
+        platform::Screen::height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::fprintf(stderr, "gridcruiser: cannot open a window: %s\n", SDL_GetError());
         SDL_Quit();
@@ -150,7 +173,8 @@ int runWindow(const Options& options) {
                 drawDebugView(renderer, engine);
                 SDL_RenderPresent(renderer);
                 // Without a target the platform default is about 60 frames a second.
-                const int fps = engine.time().targetFrameRate() > 0 ? engine.time().targetFrameRate() : 60;
+                const int fps =
+                    engine.time().targetFrameRate() > 0 ? engine.time().targetFrameRate() : 60;
                 const double spent = (SDL_GetPerformanceCounter() - now) / frequency;
                 const double wait = 1.0 / fps - spent;
                 if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));

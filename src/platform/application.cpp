@@ -21,6 +21,8 @@ std::string Application::clipboardText() {
     return result;
 }
 
-void Application::setClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+void Application::setClipboardText(const std::string& text) {
+    SDL_SetClipboardText(text.c_str());
+}
 
 }  // namespace platform

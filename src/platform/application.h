@@ -6,7 +6,7 @@
 namespace platform {
 
 class Application {
-public:
+  public:
     /// Asks the runner to end after the current frame.
     static void Quit() { quitRequested_ = true; }
     static bool quitRequested() { return quitRequested_; }
@@ -16,7 +16,7 @@ public:
     static std::string clipboardText();
     static void setClipboardText(const std::string& text);
 
-private:
+  private:
     static inline bool quitRequested_ = false;
 };
 

@@ -6,7 +6,9 @@
 
 namespace platform {
 
-Behaviour::~Behaviour() { stopAllTasks(); }
+Behaviour::~Behaviour() {
+    stopAllTasks();
+}
 
 void Behaviour::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -16,7 +18,9 @@ void Behaviour::setEnabled(bool enabled) {
     }
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enableCalled_; }
+bool Behaviour::isActiveAndEnabled() const {
+    return enableCalled_;
+}
 
 TaskHandle Behaviour::startTask(Task task) {
     if (!node_ || !node_->activeInHierarchy() || !node_->scene() || !node_->scene()->isLive() ||

@@ -32,7 +32,7 @@ struct Collision;
 class CloneMap;
 
 class Behaviour : public Object {
-public:
+  public:
     Behaviour() = default;
     ~Behaviour() override;
 
@@ -72,11 +72,11 @@ public:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
-protected:
+  protected:
     /// Copies authored state only; the copy belongs to no node and has no tasks or handlers.
     Behaviour(const Behaviour& other) : Object(), enabled_(other.enabled_) {}
 
-private:
+  private:
     friend class Node;
     friend class Lifecycle;
     friend class Engine;
@@ -95,7 +95,7 @@ private:
 /// Gives a behaviour class template copies: `class Turret : public Cloneable<Turret> {...}`.
 template <class Derived, class Base = Behaviour>
 class Cloneable : public Base {
-public:
+  public:
     using Base::Base;
     std::unique_ptr<Behaviour> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));

@@ -6,7 +6,8 @@
 namespace platform {
 namespace {
 
-std::unique_ptr<Node> copyTree(const Node& original, CloneMap& map, std::vector<Behaviour*>& copies) {
+std::unique_ptr<Node> copyTree(const Node& original, CloneMap& map,
+                               std::vector<Behaviour*>& copies) {
     auto copy = std::make_unique<Node>(original.name());
     map.add(&original, copy.get());
     copy->setLocalPosition(original.localPosition());

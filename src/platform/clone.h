@@ -11,7 +11,7 @@ namespace platform {
 
 /// Maps the objects of an original tree to their copies while a copy is being made.
 class CloneMap {
-public:
+  public:
     void add(const Object* original, Object* copy) { map_[original] = copy; }
     Object* find(const Object* original) const {
         auto it = map_.find(original);
@@ -25,7 +25,7 @@ public:
         }
     }
 
-private:
+  private:
     std::unordered_map<const Object*, Object*> map_;
 };
 
@@ -39,7 +39,7 @@ Node* instantiate(const Node& original, Node* parent);
 
 /// A recipe for a node tree: a prototype that lives in no scene and is copied on demand.
 class Template {
-public:
+  public:
     Template();
     explicit Template(std::unique_ptr<Node> prototype);
     /// The prototype, for building the recipe. Its hooks never run.
@@ -48,7 +48,7 @@ public:
         return platform::instantiate(*prototype_, parent, position, rotation);
     }
 
-private:
+  private:
     std::shared_ptr<Node> prototype_;
 };
 

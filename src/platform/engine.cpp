@@ -120,9 +120,13 @@ void Engine::endOfFrame() {
 
 // --- activation -----------------------------------------------------------------------
 
-void Engine::nodeActivated(Node* node) { activateTree(node); }
+void Engine::nodeActivated(Node* node) {
+    activateTree(node);
+}
 
-void Engine::nodeDeactivated(Node* node) { deactivateTree(node); }
+void Engine::nodeDeactivated(Node* node) {
+    deactivateTree(node);
+}
 
 void Engine::behaviourAdded(Behaviour* b) {
     Node* node = b->node_;

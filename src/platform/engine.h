@@ -26,7 +26,7 @@ struct SceneLoad {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(std::uint32_t seed = 0);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -73,7 +73,7 @@ public:
     void behaviourEnabledChanged(Behaviour* behaviour);
     std::size_t liveBehaviourCount() const { return live_.size() - liveHoles_; }
 
-private:
+  private:
     friend class Scene;
 
     void runLiveHooks(void (Behaviour::*hook)());
@@ -120,6 +120,8 @@ private:
     static inline Engine* current_ = nullptr;
 };
 
-inline Engine& engine() { return Engine::current(); }
+inline Engine& engine() {
+    return Engine::current();
+}
 
 }  // namespace platform

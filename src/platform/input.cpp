@@ -8,10 +8,17 @@ namespace platform {
 
 KeyCode keyFromName(std::string_view name) {
     static constexpr std::array<std::pair<std::string_view, KeyCode>, 11> names{{
-        {"Escape", KeyCode::Escape}, {"F", KeyCode::F}, {"Space", KeyCode::Space},
-        {"Return", KeyCode::Return}, {"Backspace", KeyCode::Backspace}, {"Tab", KeyCode::Tab},
-        {"Left", KeyCode::Left}, {"Right", KeyCode::Right}, {"Up", KeyCode::Up},
-        {"Down", KeyCode::Down}, {"Mouse2", KeyCode::Mouse2},
+        {"Escape", KeyCode::Escape},
+        {"F", KeyCode::F},
+        {"Space", KeyCode::Space},
+        {"Return", KeyCode::Return},
+        {"Backspace", KeyCode::Backspace},
+        {"Tab", KeyCode::Tab},
+        {"Left", KeyCode::Left},
+        {"Right", KeyCode::Right},
+        {"Up", KeyCode::Up},
+        {"Down", KeyCode::Down},
+        {"Mouse2", KeyCode::Mouse2},
     }};
     for (const auto& [n, k] : names) {
         if (n == name) return k;
@@ -19,9 +26,15 @@ KeyCode keyFromName(std::string_view name) {
     return KeyCode::None;
 }
 
-bool Input::getMouseButton(int b) const { return b >= 0 && b < 3 && buttons_[b]; }
-bool Input::getMouseButtonDown(int b) const { return b >= 0 && b < 3 && buttonsDown_[b]; }
-bool Input::getMouseButtonUp(int b) const { return b >= 0 && b < 3 && buttonsUp_[b]; }
+bool Input::getMouseButton(int b) const {
+    return b >= 0 && b < 3 && buttons_[b];
+}
+bool Input::getMouseButtonDown(int b) const {
+    return b >= 0 && b < 3 && buttonsDown_[b];
+}
+bool Input::getMouseButtonUp(int b) const {
+    return b >= 0 && b < 3 && buttonsUp_[b];
+}
 
 float Input::getAxis(std::string_view name) const {
     return name == "Mouse ScrollWheel" ? wheel_ : 0.0f;

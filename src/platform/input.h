@@ -17,14 +17,27 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode { None, Escape, F, Space, Return, Backspace, Tab, Left, Right, Up, Down,
-                     Mouse2, Count };
+enum class KeyCode {
+    None,
+    Escape,
+    F,
+    Space,
+    Return,
+    Backspace,
+    Tab,
+    Left,
+    Right,
+    Up,
+    Down,
+    Mouse2,
+    Count
+};
 
 /// "Escape", "F", "Space", ... ; None for an unknown name.
 KeyCode keyFromName(std::string_view name);
 
 class Input {
-public:
+  public:
     // --- queries -----------------------------------------------------------------------
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& getTouch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
@@ -56,7 +69,7 @@ public:
     void mouseWheel(float delta) { wheel_ += delta; }
     void key(KeyCode key, bool down);
 
-private:
+  private:
     static std::size_t index(KeyCode k) { return static_cast<std::size_t>(k); }
     Touch* findTouch(int fingerId);
 

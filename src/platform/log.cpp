@@ -40,9 +40,12 @@ std::string captureStackTrace() {
 
 const char* Log::levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -73,7 +76,11 @@ void Log::unsubscribe(int id) {
     std::erase_if(subs, [id](const auto& p) { return p.first == id; });
 }
 
-void Log::setStderrLevel(LogLevel minimum) { state().stderrLevel = minimum; }
-void Log::setStderrEnabled(bool enabled) { state().stderrEnabled = enabled; }
+void Log::setStderrLevel(LogLevel minimum) {
+    state().stderrLevel = minimum;
+}
+void Log::setStderrEnabled(bool enabled) {
+    state().stderrEnabled = enabled;
+}
 
 }  // namespace platform

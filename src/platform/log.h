@@ -17,7 +17,7 @@ struct LogEntry {
 };
 
 class Log {
-public:
+  public:
     using Subscriber = std::function<void(const LogEntry&)>;
 
     static void write(LogLevel level, std::string_view message);

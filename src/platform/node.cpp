@@ -19,7 +19,9 @@ glm::vec3 rotateZ(glm::vec3 p, float degrees) {
     return {p.x * c - p.y * s, p.x * s + p.y * c, p.z};
 }
 
-bool liveScene(const Scene* scene) { return scene && scene->isLive(); }
+bool liveScene(const Scene* scene) {
+    return scene && scene->isLive();
+}
 
 }  // namespace
 
@@ -30,7 +32,9 @@ Node::~Node() {
     behaviours_.clear();
 }
 
-Node* Node::parent() const { return (parent_ && !parent_->isSceneRoot_) ? parent_ : nullptr; }
+Node* Node::parent() const {
+    return (parent_ && !parent_->isSceneRoot_) ? parent_ : nullptr;
+}
 
 Node* Node::createChild(std::string name) {
     auto child = std::make_unique<Node>(std::move(name));
@@ -66,9 +70,13 @@ Node* Node::find(std::string_view path) const {
     return const_cast<Node*>(current);
 }
 
-std::vector<std::unique_ptr<Node>>& Node::siblings() const { return parent_->children_; }
+std::vector<std::unique_ptr<Node>>& Node::siblings() const {
+    return parent_->children_;
+}
 
-std::size_t Node::siblingCount() const { return parent_ ? parent_->children_.size() : 1; }
+std::size_t Node::siblingCount() const {
+    return parent_ ? parent_->children_.size() : 1;
+}
 
 int Node::siblingIndex() const {
     if (!parent_) return 0;
@@ -127,7 +135,8 @@ void Node::setParent(Node* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         setPosition(worldPosition);
         setRotation(worldRotation);
-        const glm::vec3 parentScale = newParent->isSceneRoot_ ? glm::vec3(1) : newParent->lossyScale();
+        const glm::vec3 parentScale =
+            newParent->isSceneRoot_ ? glm::vec3(1) : newParent->lossyScale();
         localScale_ = {parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                        parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                        parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z};
@@ -215,8 +224,8 @@ glm::vec3 Node::position() const {
 glm::vec3 Node::inverseTransformPoint(glm::vec3 world) const {
     // Undo the parents' placement first, then this node's own.
     const Node* p = parent();
-    glm::vec3 local = rotateZ((p ? p->inverseTransformPoint(world) : world) - localPosition_,
-                              -localRotation_);
+    glm::vec3 local =
+        rotateZ((p ? p->inverseTransformPoint(world) : world) - localPosition_, -localRotation_);
     const glm::vec3 s = localScale_;
     return {s.x != 0 ? local.x / s.x : local.x, s.y != 0 ? local.y / s.y : local.y,
             s.z != 0 ? local.z / s.z : local.z};
@@ -244,6 +253,8 @@ glm::vec3 Node::lossyScale() const {
     return s;
 }
 
-glm::vec3 Node::transformDirection(glm::vec3 local) const { return rotateZ(local, rotation()); }
+glm::vec3 Node::transformDirection(glm::vec3 local) const {
+    return rotateZ(local, rotation());
+}
 
 }  // namespace platform

@@ -19,7 +19,7 @@ namespace platform {
 class Scene;
 
 class Node final : public Object {
-public:
+  public:
     explicit Node(std::string name = "Node");
     ~Node() override;
 
@@ -133,7 +133,7 @@ public:
     /// Calls the handlers of that name on this node and every ancestor, nearest first.
     void sendMessageUpwards(std::string_view message) const;
 
-private:
+  private:
     friend class Scene;
     friend class Lifecycle;
     friend class Engine;

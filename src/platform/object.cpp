@@ -36,10 +36,16 @@ void ObjectTable::remove(std::uint32_t index) {
     freeList().push_back(index);
 }
 
-std::size_t ObjectTable::liveCount() { return slots().size() - freeList().size(); }
+std::size_t ObjectTable::liveCount() {
+    return slots().size() - freeList().size();
+}
 
-Object::Object() { index_ = ObjectTable::add(this, generation_); }
+Object::Object() {
+    index_ = ObjectTable::add(this, generation_);
+}
 
-Object::~Object() { ObjectTable::remove(index_); }
+Object::~Object() {
+    ObjectTable::remove(index_);
+}
 
 }  // namespace platform

@@ -14,7 +14,7 @@ namespace platform {
 class Object;
 
 class ObjectTable {
-public:
+  public:
     static std::uint32_t add(Object* object, std::uint32_t& generation);
     static void remove(std::uint32_t index);
     static Object* get(std::uint32_t index, std::uint32_t generation) {
@@ -24,7 +24,7 @@ public:
     }
     static std::size_t liveCount();
 
-private:
+  private:
     struct Slot {
         Object* object = nullptr;
         std::uint32_t generation = 1;
@@ -35,7 +35,7 @@ private:
 
 /// Base of everything a scene owns: a name and a slot in the object table.
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     // A copy is a new object with an identity of its own.
@@ -45,7 +45,7 @@ public:
     std::uint32_t objectIndex() const { return index_; }
     std::uint32_t objectGeneration() const { return generation_; }
 
-private:
+  private:
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;
 };
@@ -53,7 +53,7 @@ private:
 /// Weak reference: empty once the object is gone. Cheap to copy; check before every use.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) {  // NOLINT: implicit on purpose, like assigning a pointer
@@ -78,7 +78,7 @@ public:
     bool operator==(const T* other) const { return get() == other; }
     void reset() { generation_ = 0; }
 
-private:
+  private:
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;
 };

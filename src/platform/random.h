@@ -9,7 +9,7 @@
 namespace platform {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint32_t seed = 0) { setSeed(seed); }
     void setSeed(std::uint32_t seed);
 
@@ -25,7 +25,7 @@ public:
 
     std::array<std::uint32_t, 4> state() const { return s_; }
 
-private:
+  private:
     std::array<std::uint32_t, 4> s_{};
 };
 

@@ -13,7 +13,7 @@ class Engine;
 class PhysicsWorld;
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -31,7 +31,7 @@ public:
     bool isLive() const { return live_; }
     PhysicsWorld& physics() { return *physics_; }
 
-private:
+  private:
     friend class Engine;
     void destroyAll();
 

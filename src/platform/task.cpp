@@ -66,9 +66,14 @@ void TaskScheduler::suspend(std::uint32_t index, WaitRequest&& request) {
     Slot& slot = slots_[index];
     slot.suspendFrame = time_.frameCount();
     switch (request.kind) {
-        case WaitKind::GameSeconds: slot.wakeAt = time_.time() + request.seconds; break;
-        case WaitKind::RealSeconds: slot.wakeAt = time_.realtimeSinceStartup() + request.seconds; break;
-        default: break;
+        case WaitKind::GameSeconds:
+            slot.wakeAt = time_.time() + request.seconds;
+            break;
+        case WaitKind::RealSeconds:
+            slot.wakeAt = time_.realtimeSinceStartup() + request.seconds;
+            break;
+        default:
+            break;
     }
     slot.wait = std::move(request);
 }
@@ -93,11 +98,16 @@ void TaskScheduler::stop(TaskHandle h) {
 bool TaskScheduler::due(const Slot& slot) const {
     switch (slot.wait.kind) {
         case WaitKind::None:
-        case WaitKind::Frame: return true;
-        case WaitKind::GameSeconds: return time_.time() >= slot.wakeAt;
-        case WaitKind::RealSeconds: return time_.realtimeSinceStartup() >= slot.wakeAt;
-        case WaitKind::Condition: return !slot.wait.condition || slot.wait.condition();
-        case WaitKind::Task: return !isRunning(slot.wait.task);
+        case WaitKind::Frame:
+            return true;
+        case WaitKind::GameSeconds:
+            return time_.time() >= slot.wakeAt;
+        case WaitKind::RealSeconds:
+            return time_.realtimeSinceStartup() >= slot.wakeAt;
+        case WaitKind::Condition:
+            return !slot.wait.condition || slot.wait.condition();
+        case WaitKind::Task:
+            return !isRunning(slot.wait.task);
     }
     return true;
 }

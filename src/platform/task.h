@@ -41,7 +41,7 @@ struct WaitRequest {
 
 /// The coroutine type of timed tasks. Move-only; handed to Behaviour::startTask.
 class Task {
-public:
+  public:
     struct promise_type {
         std::uint32_t slot = UINT32_MAX;
         Task get_return_object() {
@@ -68,7 +68,7 @@ public:
         return h;
     }
 
-private:
+  private:
     std::coroutine_handle<promise_type> handle_;
 };
 
@@ -84,17 +84,25 @@ struct WaitAwaiter {
 /// The waits a timed task can co_await.
 namespace wait {
 /// Seconds of game (scaled) time; stands still while the time scale is 0.
-inline detail::WaitAwaiter seconds(double s) { return {{WaitKind::GameSeconds, s, {}, {}}}; }
+inline detail::WaitAwaiter seconds(double s) {
+    return {{WaitKind::GameSeconds, s, {}, {}}};
+}
 /// Seconds of real (unscaled) time.
-inline detail::WaitAwaiter realSeconds(double s) { return {{WaitKind::RealSeconds, s, {}, {}}}; }
+inline detail::WaitAwaiter realSeconds(double s) {
+    return {{WaitKind::RealSeconds, s, {}, {}}};
+}
 /// Until the next frame.
-inline detail::WaitAwaiter frame() { return {{WaitKind::Frame, 0, {}, {}}}; }
+inline detail::WaitAwaiter frame() {
+    return {{WaitKind::Frame, 0, {}, {}}};
+}
 /// Until the condition holds; tested once per frame.
 inline detail::WaitAwaiter until(std::function<bool()> condition) {
     return {{WaitKind::Condition, 0, std::move(condition), {}}};
 }
 /// Until another task has ended.
-inline detail::WaitAwaiter task(TaskHandle other) { return {{WaitKind::Task, 0, {}, other}}; }
+inline detail::WaitAwaiter task(TaskHandle other) {
+    return {{WaitKind::Task, 0, {}, other}};
+}
 }  // namespace wait
 
 }  // namespace platform

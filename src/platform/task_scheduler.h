@@ -10,7 +10,7 @@
 namespace platform {
 
 class TaskScheduler {
-public:
+  public:
     explicit TaskScheduler(const Time& time);
     ~TaskScheduler();
     TaskScheduler(const TaskScheduler&) = delete;
@@ -30,7 +30,7 @@ public:
 
     void suspend(std::uint32_t slot, WaitRequest&& request);
 
-private:
+  private:
     struct Slot {
         std::coroutine_handle<Task::promise_type> handle;
         std::uint32_t generation = 1;

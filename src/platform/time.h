@@ -6,7 +6,7 @@
 namespace platform {
 
 class Time {
-public:
+  public:
     /// Game clock in seconds; stands still while the time scale is 0.
     double time() const { return time_; }
     /// Real seconds since the engine started.
@@ -29,7 +29,7 @@ public:
     void beginFrame(float realSeconds);
     void setInFixedStep(bool inside) { inFixedStep_ = inside; }
 
-private:
+  private:
     double time_ = 0;
     double realTime_ = 0;
     float deltaTime_ = 0;

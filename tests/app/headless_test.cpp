@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -23,10 +22,10 @@ std::string run(const std::string& args, int& exitCode) {
 }
 
 class HeadlessRun : public ::testing::Test {
-protected:
+  protected:
     // CTest runs tests in parallel processes: each needs a folder of its own.
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("gc-headless-" + std::to_string(getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("gc-headless-" + std::to_string(getpid()));
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 };
@@ -35,8 +34,8 @@ TEST_F(HeadlessRun, SameSeedAndScriptGiveTheSameStateOtherSeedsDoNot) {
     const auto script = dir / "clicks.txt";
     std::ofstream(script) << "30 mouse move 640 360\n31 mouse down 0\n32 mouse up 0\n"
                              "90 touch begin 0 100 100\n92 touch end 0 100 100\n";
-    const std::string common = "--headless --frames 240 --data-dir " + dir.string() + " --input " +
-                               script.string();
+    const std::string common =
+        "--headless --frames 240 --data-dir " + dir.string() + " --input " + script.string();
     int rc1 = 0, rc2 = 0, rc3 = 0;
     const std::string a = run(common + " --seed 7", rc1);
     const std::string b = run(common + " --seed 7", rc2);
@@ -49,7 +48,8 @@ TEST_F(HeadlessRun, SameSeedAndScriptGiveTheSameStateOtherSeedsDoNot) {
 
 TEST_F(HeadlessRun, BadArgumentsAndScriptsExitWithAMessage) {
     int rc = 0;
-    EXPECT_NE(run("--headless --frames many", rc).find("not a number of frames"), std::string::npos);
+    EXPECT_NE(run("--headless --frames many", rc).find("not a number of frames"),
+              std::string::npos);
     EXPECT_EQ(rc, 2);
     EXPECT_NE(run("--headless --scene Atlantis", rc).find("no scene named 'Atlantis'"),
               std::string::npos);

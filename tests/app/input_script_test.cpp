@@ -7,12 +7,13 @@ namespace {
 TEST(InputScript, EventsApplyOnTheirFrameInFileOrder) {
     app::InputScript script;
     std::string error;
-    ASSERT_TRUE(app::InputScript::parse("# a tap and a key\n"
-                                        "2 touch begin 0 10 20\n"
-                                        "1 mouse move 5 6   # before the touch\n"
-                                        "2 touch move 0 15 20\n"
-                                        "3 key down Escape\n",
-                                        script, error))
+    ASSERT_TRUE(
+        app::InputScript::parse("# a tap and a key\n"
+                                "2 touch begin 0 10 20\n"
+                                "1 mouse move 5 6   # before the touch\n"
+                                "2 touch move 0 15 20\n"
+                                "3 key down Escape\n",
+                                script, error))
         << error;
     platform::Input input;
     EXPECT_EQ(script.apply(0, input), 0);

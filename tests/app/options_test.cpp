@@ -4,7 +4,9 @@
 
 namespace {
 
-app::ParseResult parse(std::vector<std::string> args) { return app::parseOptions(args); }
+app::ParseResult parse(std::vector<std::string> args) {
+    return app::parseOptions(args);
+}
 
 TEST(Options, HeadlessRunWithEveryOption) {
     const auto r = parse({"--headless", "--frames", "120", "--frame-ms", "10", "--seed", "42",

@@ -9,7 +9,7 @@
 namespace {
 
 class TapTest : public platform::testing::EngineTest {
-protected:
+  protected:
     platform::Input& input = engine.input();
     void SetUp() override {
         scene();

@@ -7,10 +7,12 @@
 namespace {
 
 class CommonStateTest : public platform::testing::EngineTest {
-protected:
+  protected:
     platform::TextLabel* label = nullptr;
     void SetUp() override {
-        scene([this](platform::Scene& s) { label = s.createNode("Money")->addBehaviour<platform::TextLabel>(); });
+        scene([this](platform::Scene& s) {
+            label = s.createNode("Money")->addBehaviour<platform::TextLabel>();
+        });
         Common::moneyText = label;
     }
     void TearDown() override {

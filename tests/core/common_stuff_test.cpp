@@ -1,11 +1,10 @@
 #include "core/common_stuff.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "../platform/engine_fixture.h"
 #include "platform/files.h"
@@ -13,7 +12,7 @@
 namespace {
 
 class BootstrapTest : public platform::testing::EngineTest {
-protected:
+  protected:
     std::filesystem::path dir;
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /

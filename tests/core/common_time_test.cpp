@@ -10,7 +10,7 @@ namespace {
 class Host : public platform::Behaviour {};
 
 class CommonTimeTest : public platform::testing::EngineTest {
-protected:
+  protected:
     Host* host = nullptr;
     Host* always = nullptr;
     platform::Node* pauseMenu = nullptr;
@@ -112,8 +112,10 @@ TEST_F(CommonTimeTest, ANewRampCancelsTheOldOneMidway) {
 TEST_F(CommonTimeTest, RampSoundsPlayOnlyWhenCrossingHalfSpeed) {
     auto* sfx = engine.activeScene().createNode("SFX")->addBehaviour<platform::AudioSource>();
     Common::SFXSource = sfx;
-    Common::speedUpTimeSound = std::make_shared<platform::AudioClip>(platform::AudioClip{"up", 44100, {}});
-    Common::slowDownTimeSound = std::make_shared<platform::AudioClip>(platform::AudioClip{"down", 44100, {}});
+    Common::speedUpTimeSound =
+        std::make_shared<platform::AudioClip>(platform::AudioClip{"up", 44100, {}});
+    Common::slowDownTimeSound =
+        std::make_shared<platform::AudioClip>(platform::AudioClip{"down", 44100, {}});
     Common::SetTimeScale(1);
     Common::LerpTime(0.5f, 20, 0.01f, true);
     Common::SetTimeScale(0.3f);

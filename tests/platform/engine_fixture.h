@@ -8,7 +8,7 @@
 namespace platform::testing {
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60.0f;
     Engine engine{1234};
 

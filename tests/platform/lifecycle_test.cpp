@@ -11,7 +11,7 @@ std::vector<std::string> calls;
 
 // Records every hook it receives, tagged with its own name.
 class Recorder : public Cloneable<Recorder> {
-public:
+  public:
     explicit Recorder(std::string tag = "r") : tag_(std::move(tag)) {}
     void awake() override { log("awake"); }
     void onEnable() override { log("enable"); }
@@ -22,13 +22,13 @@ public:
     void onDisable() override { log("disable"); }
     void onDestroy() override { log("destroy"); }
 
-private:
+  private:
     void log(const char* hook) { calls.push_back(tag_ + ":" + hook); }
     std::string tag_;
 };
 
 class LifecycleTest : public testing::EngineTest {
-protected:
+  protected:
     void SetUp() override { calls.clear(); }
 };
 
@@ -67,7 +67,10 @@ TEST_F(LifecycleTest, InactiveNodesGetNoCallsAndAwakeOnFirstActivation) {
 
 TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrame) {
     Node* n = nullptr;
-    scene([&](Scene& s) { n = s.createNode("N"); n->addBehaviour<Recorder>(); });
+    scene([&](Scene& s) {
+        n = s.createNode("N");
+        n->addBehaviour<Recorder>();
+    });
     Ref<Node> ref = n;
     frames(1);
     calls.clear();
@@ -116,7 +119,10 @@ TEST_F(LifecycleTest, TemplateCopiesGetFreshHooksAndKeepTheirPlacement) {
     tpl.prototype().addBehaviour<Recorder>("t");
     tpl.prototype().createChild("Gun")->setLocalPosition({1, 0, 0});
     Node* parent = nullptr;
-    scene([&](Scene& s) { parent = s.createNode("Parent"); parent->setPosition({10, 0, 0}); });
+    scene([&](Scene& s) {
+        parent = s.createNode("Parent");
+        parent->setPosition({10, 0, 0});
+    });
     EXPECT_TRUE(calls.empty());  // the prototype itself never wakes up
     Node* copy = tpl.instantiate(parent, {10, 5, 0}, 90);
     EXPECT_EQ(calls, (std::vector<std::string>{"t:awake", "t:enable"}));
@@ -129,7 +135,7 @@ TEST_F(LifecycleTest, TemplateCopiesGetFreshHooksAndKeepTheirPlacement) {
 
 // Points at a sibling inside its own template; a copy must point at the copied sibling.
 class Pointer : public Cloneable<Pointer> {
-public:
+  public:
     Ref<Node> target;
     void remapReferences(const CloneMap& map) override { map.remap(target); }
 };
@@ -144,9 +150,11 @@ TEST_F(LifecycleTest, TemplateReferencesInsideTheTreeFollowTheCopy) {
 }
 
 class Listener : public Behaviour {
-public:
+  public:
     int heard = 0;
-    void awake() override { onMessage("MinusOne", [this] { ++heard; }); }
+    void awake() override {
+        onMessage("MinusOne", [this] { ++heard; });
+    }
 };
 
 TEST_F(LifecycleTest, MessagesTravelUpTheAncestorsOnly) {

@@ -8,7 +8,7 @@ namespace {
 class Runner : public Behaviour {};
 
 class TaskTest : public testing::EngineTest {
-protected:
+  protected:
     Runner* runner = nullptr;
     void SetUp() override {
         scene([this](Scene& s) { runner = s.createNode("Runner")->addBehaviour<Runner>(); });

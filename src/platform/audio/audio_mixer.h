@@ -10,7 +10,7 @@
 namespace platform {
 
 class AudioMixer {
-public:
+  public:
     /// Returns false for a parameter the mixer does not expose.
     bool SetFloat(std::string_view name, float decibels);
     bool GetFloat(std::string_view name, float& decibels) const;
@@ -20,7 +20,7 @@ public:
     /// 0 dB = 1, -80 dB or less = silence.
     static float decibelsToGain(float decibels);
 
-private:
+  private:
     std::vector<std::pair<std::string, float>> parameters_;
 };
 

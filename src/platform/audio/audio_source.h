@@ -19,7 +19,7 @@ struct AudioClip {
 };
 
 class AudioSource : public Cloneable<AudioSource> {
-public:
+  public:
     std::string_view typeName() const override { return "AudioSource"; }
 
     std::shared_ptr<const AudioClip> clip;
@@ -40,7 +40,7 @@ public:
 
     void update() override;
 
-private:
+  private:
     bool playing_ = false;
     float time_ = 0;
     std::vector<std::pair<std::shared_ptr<const AudioClip>, float>> oneShots_;

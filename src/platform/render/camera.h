@@ -9,7 +9,7 @@
 namespace platform {
 
 class Camera : public Cloneable<Camera> {
-public:
+  public:
     std::string_view typeName() const override { return "Camera"; }
 
     float orthographicSize = 5;

@@ -16,7 +16,7 @@ constexpr int kMaxDrones = 40;
 
 // Moves its node at a constant speed and bounces off the edges of the view.
 class Drifter : public platform::Cloneable<Drifter> {
-public:
+  public:
     std::string_view typeName() const override { return "Drifter"; }
     glm::vec2 velocity{0, 0};
 
@@ -39,7 +39,7 @@ public:
 
 // Adds a drone every half second of game time, and one wherever the player clicks.
 class Spawner : public platform::Cloneable<Spawner> {
-public:
+  public:
     std::string_view typeName() const override { return "Spawner"; }
     std::shared_ptr<platform::Template> drone;
 
@@ -49,12 +49,13 @@ public:
         if (Common::OnClick(point)) spawn({point.x, point.y, 0});
     }
 
-private:
+  private:
     platform::Task spawnLoop() {
         platform::Random& random = platform::engine().random();
         for (;;) {
             if (count_ < kMaxDrones) {
-                spawn({random.Range(-kHalfWidth, kHalfWidth), random.Range(-kHalfHeight, kHalfHeight), 0});
+                spawn({random.Range(-kHalfWidth, kHalfWidth),
+                       random.Range(-kHalfHeight, kHalfHeight), 0});
             }
             co_await platform::wait::seconds(0.5);
         }
@@ -83,6 +84,8 @@ void build(platform::Scene& scene) {
 
 }  // namespace
 
-void registerSandboxScene(platform::Engine& engine) { engine.registerScene("Sandbox", build); }
+void registerSandboxScene(platform::Engine& engine) {
+    engine.registerScene("Sandbox", build);
+}
 
 }  // namespace scenes
