@@ -55,9 +55,9 @@ Value Encoder::boxed(const Boxed& b) {
 }
 
 void FieldWriter::finish() const {
-    if (next_ != object_.values.size()) {
-        throw WriteError("class " + object_.info->name + " wrote " + std::to_string(next_) +
-                         " members, its first instance " + std::to_string(object_.values.size()));
+    if (object_ && next_ != object_->values.size()) {
+        throw WriteError("class " + object_->info->name + " wrote " + std::to_string(next_) +
+                         " members, its first instance " + std::to_string(object_->values.size()));
     }
 }
 

@@ -116,6 +116,8 @@ MemberType memberTypeOf() {
     } else if constexpr (std::is_same_v<V, std::string> ||
                          std::is_same_v<V, std::optional<std::string>>) {
         return MemberType::string();
+    } else if constexpr (std::is_same_v<V, Boxed>) {
+        return MemberType::object();
     } else if constexpr (Optional<V>::value) {
         return memberTypeOf<typename Optional<V>::type>();
     } else {
@@ -131,6 +133,8 @@ MemberType arrayTypeOf() {
         return MemberType::primitiveArray(primitiveOf<E>());
     } else if constexpr (std::is_same_v<E, std::string>) {
         return MemberType::stringArray();
+    } else if constexpr (std::is_same_v<E, Boxed>) {
+        return MemberType::objectArray();
     } else {
         return MemberType::userClass(std::string(Schema<E>::name) + "[]",
                                      std::string(libraryOf<E>()));
@@ -143,6 +147,8 @@ std::string qualifiedElement() {
         return qualifiedName(systemName(primitiveOf<E>()), "");
     } else if constexpr (std::is_same_v<E, std::string>) {
         return qualifiedName("System.String", "");
+    } else if constexpr (std::is_same_v<E, Boxed>) {
+        return qualifiedName("System.Object", "");
     } else {
         return qualifiedName(Schema<E>::name, libraryOf<E>());
     }
@@ -166,6 +172,8 @@ class Encoder {
             return Value(static_cast<detail::StoredPrimitive<V>>(v));
         } else if constexpr (std::is_same_v<V, std::string>) {
             return Value(string(v));
+        } else if constexpr (std::is_same_v<V, Boxed>) {
+            return boxed(v);
         } else if constexpr (detail::Optional<V>::value) {
             return v ? value(*v) : Value{};
         } else {
@@ -217,47 +225,51 @@ class Encoder {
     std::unordered_map<std::string, StringObject*> strings_;
 };
 
-/// The `io` of Schema::fields while writing: appends one member per call.
+/// The `io` of Schema::fields while writing. A class's first instance is walked twice: once to
+/// describe its members (so instances nested inside it see the whole class), then for values.
 class FieldWriter {
   public:
-    FieldWriter(Encoder& encoder, ClassObject& object, ClassInfo* building)
-        : encoder_(encoder), object_(object), building_(building) {}
+    /// Fills `object`; or, when `describing` is given, only lists the members into it.
+    FieldWriter(Encoder& encoder, ClassObject* object, ClassInfo* describing)
+        : encoder_(encoder), object_(object), describing_(describing) {}
 
     template <class V>
     void field(std::string_view name, const V& v) {
         add(
-            name, [] { return detail::memberTypeOf<V>(); }, encoder_.value(v));
+            name, [] { return detail::memberTypeOf<V>(); }, [&] { return encoder_.value(v); });
     }
     template <class E>
     void list(std::string_view name, const std::vector<E>& v) {
         add(
-            name, [] { return listType<E>(); }, encoder_.list(v));
+            name, [] { return listType<E>(); }, [&] { return encoder_.list(v); });
     }
     template <class E>
     void list(std::string_view name, const std::optional<std::vector<E>>& v) {
         add(
-            name, [] { return listType<E>(); }, v ? encoder_.list(*v) : Value{});
+            name, [] { return listType<E>(); }, [&] { return v ? encoder_.list(*v) : Value{}; });
     }
     template <class E>
     void array(std::string_view name, const std::vector<E>& v) {
         add(
-            name, [] { return detail::arrayTypeOf<E>(); }, encoder_.array(v));
+            name, [] { return detail::arrayTypeOf<E>(); }, [&] { return encoder_.array(v); });
     }
     template <class E>
     void array(std::string_view name, const std::optional<std::vector<E>>& v) {
         add(
-            name, [] { return detail::arrayTypeOf<E>(); }, v ? encoder_.array(*v) : Value{});
+            name, [] { return detail::arrayTypeOf<E>(); },
+            [&] { return v ? encoder_.array(*v) : Value{}; });
     }
     void boxed(std::string_view name, const Boxed& v) {
         add(
-            name, [] { return MemberType::object(); }, encoder_.boxed(v));
+            name, [] { return MemberType::object(); }, [&] { return encoder_.boxed(v); });
     }
     /// A member that is always null, declared with this type.
     void nullMember(std::string_view name, const MemberType& declared) {
         add(
-            name, [&] { return declared; }, Value{});
+            name, [&] { return declared; }, [] { return Value{}; });
     }
 
+    /// Throws WriteError when the fields did not match the class's members.
     void finish() const;
 
   private:
@@ -266,23 +278,19 @@ class FieldWriter {
         return MemberType::systemClass(listName(detail::qualifiedElement<E>()));
     }
 
-    template <class MakeType>
-    void add(std::string_view name, MakeType makeType, Value v) {
-        if (building_) {
-            building_->members.push_back({std::string(name), makeType()});
-            object_.values.push_back(std::move(v));
-        } else if (next_ < object_.values.size()) {
-            object_.values[next_] = std::move(v);
-        } else {
-            ++next_;  // reported by finish()
-            return;
+    template <class MakeType, class MakeValue>
+    void add(std::string_view name, MakeType makeType, MakeValue makeValue) {
+        if (describing_) {
+            describing_->members.push_back({std::string(name), makeType()});
+        } else if (next_ < object_->values.size()) {
+            object_->values[next_] = makeValue();
         }
         ++next_;
     }
 
     Encoder& encoder_;
-    ClassObject& object_;
-    ClassInfo* building_;
+    ClassObject* object_;
+    ClassInfo* describing_;
     std::size_t next_ = 0;
 };
 
@@ -295,9 +303,13 @@ ClassObject* Encoder::object(const T& value) {
         info->name = Schema<T>::name;
         info->library = detail::libraryOf<T>();
     }
+    if (fresh) {
+        FieldWriter describe(*this, nullptr, info.get());
+        Schema<T>::fields(describe, value);
+    }
     ClassObject* o = graph_.makeClass(info);
     o->valueType = detail::valueTypeOf<T>();
-    FieldWriter writer(*this, *o, fresh ? info.get() : nullptr);
+    FieldWriter writer(*this, o, nullptr);
     Schema<T>::fields(writer, value);
     writer.finish();
     return o;
@@ -326,6 +338,8 @@ class Decoder {
             out = v.isNull() ? std::string() : text(v);
         } else if constexpr (std::is_same_v<V, std::optional<std::string>>) {
             out = v.isNull() ? std::optional<std::string>() : text(v);
+        } else if constexpr (std::is_same_v<V, Boxed>) {
+            boxed(v, out);
         } else if constexpr (detail::Optional<V>::value) {
             if (v.isNull()) {
                 out.reset();
