@@ -33,7 +33,26 @@ bool pointInTriangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
     return cross(b - a, p - a) >= 0 && cross(c - b, p - b) >= 0 && cross(a - c, p - c) >= 0;
 }
 
+bool segmentsCross(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
+    const float d1 = cross(b - a, c - a);
+    const float d2 = cross(b - a, d - a);
+    const float d3 = cross(d - c, a - c);
+    const float d4 = cross(d - c, b - c);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
 }  // namespace
+
+bool isSimple(std::span<const glm::vec2> p) {
+    const std::size_t n = p.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;  // neighbours through the closing corner
+            if (segmentsCross(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n])) return false;
+        }
+    }
+    return true;
+}
 
 bool normaliseOutline(std::vector<glm::vec2>& points) {
     std::size_t out = 0;
@@ -127,6 +146,10 @@ void ShapeSink::addOutline(std::span<const glm::vec2> points) {
     }
     if (!normaliseOutline(scratch_)) {
         Log::error("The collider outline of " + owner_ + " has no area: it needs 3 corners");
+        return;
+    }
+    if (!isSimple(scratch_)) {
+        Log::error("The collider outline of " + owner_ + " crosses itself; it was left out");
         return;
     }
     const std::size_t n = scratch_.size();

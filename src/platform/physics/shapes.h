@@ -50,6 +50,8 @@ class ShapeSink {
 /// makes the winding counter-clockwise. Returns false when fewer than 3 distinct points or
 /// no area remain.
 bool normaliseOutline(std::vector<glm::vec2>& points);
+/// Whether no two edges of an outline cross.
+bool isSimple(std::span<const glm::vec2> points);
 /// Whether a counter-clockwise outline is convex (collinear corners allowed).
 bool isConvex(std::span<const glm::vec2> points);
 /// Splits a counter-clockwise simple outline into triangles by ear clipping; appends the
