@@ -180,8 +180,10 @@ class GraphWriter {
             (o->kind() == Object::Kind::Class && static_cast<const ClassObject*>(o)->valueType);
         if (!assign(o)) {
             reference(o);
-        } else if (inlined) {
+        } else if (inlined && inlineDepth_ < kMaxInlineDepth) {
+            ++inlineDepth_;
             object(*o);
+            --inlineDepth_;
         } else {
             queue_.push_back(o);
             reference(o);
@@ -258,7 +260,12 @@ class GraphWriter {
         }
     }
 
+    // Value types nested deeper than this go to the top level behind a reference, so that what
+    // we write never nests deeper than the reader accepts.
+    static constexpr int kMaxInlineDepth = 32;
+
     ByteWriter out_;
+    int inlineDepth_ = 0;
     std::int32_t nextId_ = 1;
     std::unordered_map<const Object*, std::int32_t> ids_;
     std::unordered_map<std::string, std::int32_t> libraries_;
