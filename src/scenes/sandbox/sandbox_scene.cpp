@@ -1,11 +1,11 @@
 #include "scenes/sandbox/sandbox_scene.h"
 
-#include <glm/geometric.hpp>
-
 #include "core/common_input.h"
 #include "core/common_state.h"
 #include "platform/clone.h"
 #include "platform/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
 
 namespace scenes {
 namespace {
@@ -14,26 +14,17 @@ constexpr float kHalfWidth = 16;
 constexpr float kHalfHeight = 9;
 constexpr int kMaxDrones = 40;
 
-// Moves its node at a constant speed and bounces off the edges of the view.
-class Drifter : public platform::Cloneable<Drifter> {
+// Sets its body off in a random direction when it appears.
+class Launcher : public platform::Cloneable<Launcher> {
   public:
-    std::string_view typeName() const override { return "Drifter"; }
-    glm::vec2 velocity{0, 0};
+    std::string_view typeName() const override { return "Launcher"; }
+    float speed = 4;
 
-    void awake() override {
-        const glm::vec2 dir = platform::engine().random().insideUnitCircle();
-        velocity = dir * 4.0f;
-    }
-    void update() override {
-        platform::Node* n = node();
-        glm::vec3 p = n->position();
-        const float dt = platform::engine().time().deltaTime();
-        p.x += velocity.x * dt;
-        p.y += velocity.y * dt;
-        if (p.x < -kHalfWidth || p.x > kHalfWidth) velocity.x = -velocity.x;
-        if (p.y < -kHalfHeight || p.y > kHalfHeight) velocity.y = -velocity.y;
-        n->setPosition(p);
-        n->setRotation(n->rotation() + 90 * dt);
+    void start() override {
+        if (auto* body = node()->getBehaviour<platform::RigidBody2D>()) {
+            body->setVelocity(platform::engine().random().insideUnitCircle() * speed);
+            body->setAngularVelocity(platform::engine().random().Range(-180.0f, 180.0f));
+        }
     }
 };
 
@@ -54,8 +45,8 @@ class Spawner : public platform::Cloneable<Spawner> {
         platform::Random& random = platform::engine().random();
         for (;;) {
             if (count_ < kMaxDrones) {
-                spawn({random.Range(-kHalfWidth, kHalfWidth),
-                       random.Range(-kHalfHeight, kHalfHeight), 0});
+                spawn({random.Range(-kHalfWidth + 1, kHalfWidth - 1),
+                       random.Range(-kHalfHeight + 1, kHalfHeight - 1), 0});
             }
             co_await platform::wait::seconds(0.5);
         }
@@ -67,6 +58,32 @@ class Spawner : public platform::Cloneable<Spawner> {
     int count_ = 0;
 };
 
+std::shared_ptr<platform::Template> makeDrone() {
+    auto drone = std::make_shared<platform::Template>();
+    platform::Node& root = drone->prototype();
+    root.setName("Drone");
+    auto* body = root.addBehaviour<platform::RigidBody2D>();
+    body->setDrag(0);
+    body->setAngularDrag(0);
+    auto* hull = root.addBehaviour<platform::CircleCollider2D>(0.6f);
+    hull->setBounciness(1);
+    hull->setFriction(0);
+    // A box on a child: colliders of children move with the body of their parent.
+    platform::Node* wing = root.createChild("Wing");
+    wing->setLocalPosition({0.7f, 0, 0});
+    auto* wingShape = wing->addBehaviour<platform::BoxCollider2D>(glm::vec2(0.6f, 0.3f));
+    wingShape->setBounciness(1);
+    wingShape->setFriction(0);
+    root.addBehaviour<Launcher>();
+    return drone;
+}
+
+void addWall(platform::Scene& scene, const char* name, glm::vec3 at, glm::vec2 size) {
+    platform::Node* wall = scene.createNode(name);
+    wall->setPosition(at);
+    wall->addBehaviour<platform::BoxCollider2D>(size)->setBounciness(1);
+}
+
 void build(platform::Scene& scene) {
     platform::Node* cameraNode = scene.createNode("Main Camera");
     cameraNode->setLocalPosition({0, 0, -10});
@@ -74,12 +91,12 @@ void build(platform::Scene& scene) {
     camera->orthographicSize = 10;
     Common::mainCamera = camera;
 
-    auto drone = std::make_shared<platform::Template>();
-    drone->prototype().setName("Drone");
-    drone->prototype().addBehaviour<Drifter>();
-    drone->prototype().createChild("Light")->setLocalPosition({0.5f, 0, 0});
+    addWall(scene, "Floor", {0, -kHalfHeight - 0.5f, 0}, {2 * kHalfWidth + 2, 1});
+    addWall(scene, "Ceiling", {0, kHalfHeight + 0.5f, 0}, {2 * kHalfWidth + 2, 1});
+    addWall(scene, "Left", {-kHalfWidth - 0.5f, 0, 0}, {1, 2 * kHalfHeight + 2});
+    addWall(scene, "Right", {kHalfWidth + 0.5f, 0, 0}, {1, 2 * kHalfHeight + 2});
 
-    scene.createNode("Drones")->addBehaviour<Spawner>()->drone = drone;
+    scene.createNode("Drones")->addBehaviour<Spawner>()->drone = makeDrone();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// "Sandbox": a small living scene for trying the engine out. Drones appear at random places,
-// drift and bounce inside the view; a click or tap adds one where it lands.
+// "Sandbox": a small living scene for trying the engine out. Drones (physics bodies) appear at
+// random places and bounce off each other and the walls; a click or tap adds one where it
+// lands.
 
 namespace platform {
 class Engine;
