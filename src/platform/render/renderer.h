@@ -61,7 +61,7 @@ class Renderer : public Behaviour {
 
     /// Draws this renderer; called by the scene renderer in depth order.
     virtual void draw(RenderContext& /*context*/) {}
-    /// The world bounds centre used for sorting ties; the node's position by default.
+    /// False when there is nothing to draw (drawing skips the renderer).
     virtual bool visible() const { return true; }
 
   protected:
