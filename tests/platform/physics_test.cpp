@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "platform/clone.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layers.h"
@@ -249,6 +250,52 @@ TEST_F(PhysicsTest, ExitsOfDisabledAndDestroyedCollidersReachTheOtherSide) {
     EXPECT_EQ(others, (std::vector<std::string>{"A", "<gone>"}));
     EXPECT_EQ(world().colliderCount(), 1u);
     EXPECT_EQ(world().bodyCount(), 1u);  // a's body stays, without its collider
+}
+
+TEST_F(PhysicsTest, MovingAColliderWithoutABodyKeepsItsContacts) {
+    Node* zone = nullptr;
+    scene([&](Scene& s) {
+        zone = place(s, "Zone", {0, 0});
+        box(zone, {4, 4})->setIsTrigger(true);
+        logOn(zone);
+        Node* crate = place(s, "Crate", {0, 0});
+        box(crate, {0.5f, 0.5f});
+        body(crate);
+    });
+    // Long enough for the crate to fall asleep.
+    for (int i = 0; i < 60; ++i) {
+        zone->setPosition({0.01f * static_cast<float>(i), 0, 0});
+        frames(1);
+    }
+    EXPECT_EQ(count("triggerEnter", "Zone"), 1);
+    EXPECT_EQ(count("triggerExit", "Zone"), 0);
+    zone->setPosition({100, 0, 0});
+    frames(2);
+    EXPECT_EQ(count("triggerExit", "Zone"), 1);
+    EXPECT_EQ(Physics2D::OverlapPoint({101.9f, 0}), zone->getBehaviour<Collider>());
+}
+
+TEST_F(PhysicsTest, CopiesOfBodiesAndCollidersGetTheirOwnPlaceInTheWorld) {
+    Template ship;
+    auto* rb = ship.prototype().addBehaviour<RigidBody2D>();
+    rb->setVelocity({3, 0});
+    rb->setMass(2);
+    box(&ship.prototype())->setIsTrigger(true);
+    scene();
+    Node* a = ship.instantiate(nullptr, {0, 0, 0}, 0);
+    Node* b = ship.instantiate(nullptr, {0, 5, 0}, 0);
+    frames(30);
+    Node* c = instantiate(*a, nullptr);  // a copy of a live node, made while it is in the world
+    EXPECT_EQ(world().bodyCount(), 3u);
+    EXPECT_EQ(world().colliderCount(), 3u);
+    engine.destroy(a);
+    frames(30);
+    EXPECT_NEAR(b->position().x, 3.0f, 1e-3f);
+    EXPECT_NEAR(b->position().y, 5.0f, 1e-4f);
+    EXPECT_NEAR(c->position().x, 3.0f, 1e-3f);  // copied at 1.5, with the authored velocity
+    EXPECT_FLOAT_EQ(c->getBehaviour<RigidBody2D>()->mass(), 2.0f);
+    EXPECT_TRUE(c->getBehaviour<Collider>()->isTrigger());
+    EXPECT_EQ(world().bodyCount(), 2u);
 }
 
 // --- ray casts and overlaps -----------------------------------------------------------

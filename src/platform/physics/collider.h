@@ -15,6 +15,7 @@
 #include "platform/behaviour.h"
 #include "platform/physics/shapes.h"
 
+class b2Body;
 class b2Fixture;
 
 namespace platform {
@@ -78,6 +79,7 @@ class Collider : public Behaviour {
     // Owned by the world while the collider is in it.
     PhysicsWorld* world_ = nullptr;
     RigidBody2D* body_ = nullptr;
+    b2Body* fixedBody_ = nullptr;  // its own fixed body while it has no RigidBody2D
     std::vector<b2Fixture*> fixtures_;
     detail::Affine placement_;
     std::size_t slot_ = 0;

@@ -121,9 +121,6 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
     : scene_(scene), world_(b2Vec2(0, 0)), gone_(std::make_unique<GoneCollider>()) {
     world_.SetContactListener(this);
     world_.SetContactFilter(this);
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    ground_ = world_.CreateBody(&def);
     matrixVersion_ = Layers::matrixVersion();
     events_.reserve(256);
 }
@@ -134,6 +131,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (ColliderSlot& s : colliders_) {
         s.collider->world_ = nullptr;
         s.collider->body_ = nullptr;
+        s.collider->fixedBody_ = nullptr;
         s.collider->fixtures_.clear();
     }
     for (BodySlot& s : bodies_) {
@@ -256,8 +254,9 @@ RigidBody2D* PhysicsWorld::findOwner(const Collider& c) const {
 
 void PhysicsWorld::attach(Collider& c, RigidBody2D* owner) {
     Node* node = c.node();
-    const Node* frame = owner ? owner->node() : nullptr;
-    c.placement_ = placementIn(*node, frame);
+    // Without a body the collider gets a fixed body of its own on its node, so moving the
+    // node moves that body instead of rebuilding the shapes (and restarting contacts).
+    c.placement_ = placementIn(*node, owner ? owner->node() : node);
     sink_.clear(node->name());
     c.buildShapes(c.placement_, sink_);
 
@@ -269,7 +268,15 @@ void PhysicsWorld::attach(Collider& c, RigidBody2D* owner) {
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
     c.layer_ = Layers::clamp(node->layer());
     c.multiShape_ = sink_.polygons().size() + sink_.circles().size() > 1;
-    b2Body* body = owner ? owner->body_ : ground_;
+    b2Body* body = owner ? owner->body_ : nullptr;
+    if (!owner) {
+        b2BodyDef fixed;
+        fixed.type = b2_staticBody;
+        const glm::vec3 p = node->position();
+        fixed.position.Set(p.x, p.y);
+        fixed.angle = node->rotation() * kDegToRad;
+        body = c.fixedBody_ = world_.CreateBody(&fixed);
+    }
     for (const b2PolygonShape& shape : sink_.polygons()) {
         def.shape = &shape;
         c.fixtures_.push_back(body->CreateFixture(&def));
@@ -282,10 +289,12 @@ void PhysicsWorld::attach(Collider& c, RigidBody2D* owner) {
     if (owner) {
         owner->colliders_.push_back(&c);
         owner->applyMass();
+    } else {
+        wakeAround(*body);
     }
     ColliderSlot& slot = colliders_[c.slot_];
     slot.node = node;
-    slot.key = chainKey(node, frame);
+    slot.key = chainKey(node, owner ? owner->node() : nullptr);
     slot.layer = c.layer_;
     slot.onBodyNode = owner && owner->node() == node;
     slot.dirty = false;
@@ -296,6 +305,10 @@ void PhysicsWorld::detach(Collider& c) {
     for (b2Fixture* f : c.fixtures_) f->GetBody()->DestroyFixture(f);
     c.fixtures_.clear();
     c.multiShape_ = false;
+    if (c.fixedBody_) {
+        world_.DestroyBody(c.fixedBody_);
+        c.fixedBody_ = nullptr;
+    }
     if (RigidBody2D* owner = c.body_) {
         c.body_ = nullptr;
         std::erase(owner->colliders_, &c);
@@ -305,14 +318,44 @@ void PhysicsWorld::detach(Collider& c) {
 
 void PhysicsWorld::reattach(Collider& c) {
     RigidBody2D* owner = findOwner(c);
-    const Node* frame = owner ? owner->node() : nullptr;
+    Node* node = c.node();
     ColliderSlot& slot = colliders_[c.slot_];
-    if (!slot.dirty && owner == c.body_ && near(placementIn(*c.node(), frame), c.placement_)) {
-        slot.key = chainKey(c.node(), frame);
+    if (!slot.dirty && owner == c.body_ && (owner || c.fixedBody_) &&
+        near(placementIn(*node, owner ? owner->node() : node), c.placement_)) {
+        if (!owner) {
+            const glm::vec3 p = node->position();
+            c.fixedBody_->SetTransform(b2Vec2(p.x, p.y), node->rotation() * kDegToRad);
+            wakeAround(*c.fixedBody_);
+        }
+        slot.key = chainKey(node, owner ? owner->node() : nullptr);
         return;
     }
     detach(c);
     attach(c, owner);
+}
+
+namespace {
+
+class WakeQuery final : public b2QueryCallback {
+  public:
+    bool ReportFixture(b2Fixture* f) override {
+        if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
+        return true;
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::wakeAround(b2Body& fixed) {
+    // Box2D leaves contacts of sleeping bodies alone: a fixed collider that appears or moves
+    // must wake what it touches, or enters and exits would wait for something else to.
+    for (b2ContactEdge* e = fixed.GetContactList(); e; e = e->next) e->other->SetAwake(true);
+    WakeQuery query;
+    for (b2Fixture* f = fixed.GetFixtureList(); f; f = f->GetNext()) {
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+            world_.QueryAABB(&query, f->GetAABB(i));
+        }
+    }
 }
 
 void PhysicsWorld::refilter(Collider& c) {

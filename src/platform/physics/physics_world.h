@@ -121,6 +121,7 @@ class PhysicsWorld : private b2ContactListener, private b2ContactFilter {
     void detach(Collider& collider);
     void reattach(Collider& collider);
     void refilter(Collider& collider);
+    void wakeAround(b2Body& fixed);
     void adoptColliders(RigidBody2D& body);
     void syncBeforeStep(float seconds);
     void syncAfterStep();
@@ -128,7 +129,6 @@ class PhysicsWorld : private b2ContactListener, private b2ContactFilter {
 
     Scene& scene_;
     b2World world_;
-    b2Body* ground_ = nullptr;  // holds the colliders without a body
     std::vector<BodySlot> bodies_;
     std::vector<ColliderSlot> colliders_;
     std::vector<ContactEvent> events_;
