@@ -188,6 +188,7 @@ void PhysicsWorld::removeBody(RigidBody2D& rb) {
     rb.settings_.angularVelocity = body->GetAngularVelocity() / kDegToRad;
     world_.DestroyBody(body);
     rb.body_ = nullptr;
+    if (rb.hasMovePosition_ || rb.hasMoveRotation_) std::erase(moves_, Ref<RigidBody2D>(&rb));
     rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
     const std::size_t i = rb.slot_;
     bodies_[i] = bodies_.back();
