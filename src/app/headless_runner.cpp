@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cinttypes>
+#include <memory>
 #include <cstdio>
 
 #include "app/input_script.h"
@@ -7,6 +9,8 @@
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/screen.h"
 
 namespace app {
 
@@ -29,12 +33,33 @@ int runHeadless(const Options& options) {
     platform::Engine engine(options.seed);
     if (!prepareEngine(engine, options)) return 2;
     platform::Input& input = engine.input();
+    // Screenshots: the software renderer draws exactly what the window would show.
+    std::unique_ptr<platform::SoftwareTarget> target;
+    if (!options.screenshot.empty()) {
+        target = std::make_unique<platform::SoftwareTarget>(platform::Screen::width,
+                                                            platform::Screen::height);
+        if (!target->ok()) return 1;
+    }
+    bool shotFailed = false;
+    auto shoot = [&](int number) {
+        std::string path = options.screenshot;
+        const std::size_t at = path.find("{frame}");
+        if (at != std::string::npos) path.replace(at, 7, std::to_string(number));
+        target->render(engine);
+        if (!target->savePng(path)) shotFailed = true;
+    };
     int frame = 0;
     for (; frame < options.frames && !platform::Application::quitRequested(); ++frame) {
         input.beginFrame();
         script.apply(frame, input);
         engine.frame(options.frameSeconds);
+        if (target && std::find(options.screenshotFrames.begin(), options.screenshotFrames.end(),
+                                frame + 1) != options.screenshotFrames.end()) {
+            shoot(frame + 1);
+        }
     }
+    if (target && options.screenshotFrames.empty()) shoot(frame);
+    if (shotFailed) return 1;
     std::printf("scene=%s frames=%d game_time=%.6f nodes=%zu hash=%016" PRIx64 "\n",
                 engine.activeScene().name().c_str(), frame, engine.time().time(), nodeCount(engine),
                 stateHash(engine));

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -24,6 +25,8 @@ std::string usageText() {
            "  --scene NAME        the scene to start in\n"
            "  --input FILE        input script for headless runs (format in the README)\n"
            "  --data-dir DIR      where saves and logs live (default: the per-user data folder)\n"
+           "  --screenshot FILE   headless: write the frame as a PNG ({frame} in FILE: its number)\n"
+           "  --screenshot-frame N[,N...]  the frames to capture (default: the last one)\n"
            "  --list-scenes       print the scene names and exit\n"
            "  --help              print this text and exit\n";
 }
@@ -69,12 +72,33 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--input") {
             if (!value(v) || v.empty()) return fail("--input needs a file");
             options.inputScript = v;
+        } else if (arg == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a file");
+            options.screenshot = v;
+        } else if (arg == "--screenshot-frame") {
+            if (!value(v) || v.empty()) return fail("--screenshot-frame needs frame numbers");
+            std::size_t start = 0;
+            while (start <= v.size()) {
+                const std::size_t comma = std::min(v.find(',', start), v.size());
+                int n = 0;
+                if (!parseNumber(v.substr(start, comma - start), n) || n < 1) {
+                    return fail("--screenshot-frame: '" + v + "' is not a list of frame numbers (1 or more)");
+                }
+                options.screenshotFrames.push_back(n);
+                start = comma + 1;
+            }
         } else if (arg == "--data-dir") {
             if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
             options.dataDirectory = v;
         } else {
             return fail("unknown option '" + arg + "'");
         }
+    }
+    if (!options.screenshot.empty() && !options.headless) {
+        return fail("--screenshot works only with --headless");
+    }
+    if (!options.screenshotFrames.empty() && options.screenshot.empty()) {
+        return fail("--screenshot-frame needs --screenshot");
     }
     if (!options.inputScript.empty() && !options.headless) {
         return fail("--input works only with --headless");

@@ -3,6 +3,7 @@
 // world units; the view width follows the screen's aspect.
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/behaviour.h"
 
@@ -13,6 +14,8 @@ class Camera : public Cloneable<Camera> {
     std::string_view typeName() const override { return "Camera"; }
 
     float orthographicSize = 5;
+    /// What the frame is cleared to before drawing.
+    glm::vec4 backgroundColor{0.02f, 0.03f, 0.07f, 1};
 
     float aspect() const;
     /// Pixels (y up) to world, at the camera's plane (z of the result = the camera's z).

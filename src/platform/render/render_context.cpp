@@ -1,0 +1,204 @@
+#include "platform/render/render_context.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
+
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
+
+namespace platform {
+namespace {
+
+SDL_FPoint lerp(SDL_FPoint a, SDL_FPoint b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+
+// A point of the quad at (s, t): s from left to right, t from bottom to top.
+SDL_FPoint at(const std::array<SDL_FPoint, 4>& c, float s, float t) {
+    return lerp(lerp(c[0], c[3], s), lerp(c[1], c[2], s), t);
+}
+
+float cellHash(int i, int j, float seed) {
+    std::uint32_t h = static_cast<std::uint32_t>(i * 73856093) ^
+                      static_cast<std::uint32_t>(j * 19349663) ^
+                      static_cast<std::uint32_t>(seed * 1000.0f) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xffff) / 65535.0f;
+}
+
+}  // namespace
+
+SDL_Color toSdlColor(glm::vec4 c) {
+    auto b = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+Look lookOf(const Renderer& r, glm::vec4 base) {
+    Look look;
+    glm::vec4 c = base;
+    if (r.sharedMaterial) c *= r.sharedMaterial->color;
+    if (r.hasEffect("_COLOR")) c *= r.effectVector("_COLOR", glm::vec4(1));
+    if (r.hasEffect("_Health")) {
+        // Damage darkens towards a burnt red.
+        const float h = std::clamp(r.effectFloat("_Health", 1), 0.0f, 1.0f);
+        const glm::vec3 burnt{0.45f, 0.12f, 0.08f};
+        const glm::vec3 rgb = glm::vec3(c) * (burnt + (glm::vec3(1) - burnt) * h);
+        c = {rgb, c.a};
+    }
+    if (r.effectFloat("_Disabled", 0) > 0.5f) {
+        const glm::vec4 dc = r.effectVector("_DisabledColor", {0.5f, 0.5f, 0.5f, 1});
+        const float grey = (c.r * 0.3f + c.g * 0.59f + c.b * 0.11f);
+        c = {glm::vec3(dc) * grey, c.a * dc.a};
+    }
+    if (r.hasEffect("_Brightness")) {
+        const float b = std::max(0.0f, r.effectFloat("_Brightness", 1));
+        c = {glm::vec3(c) * b, c.a};
+    }
+    look.color = c;
+    if (r.hasEffect("_Energy")) look.energy = std::clamp(r.effectFloat("_Energy", 1), 0.0f, 1.0f);
+    look.dissolve = std::clamp(r.effectFloat("_Dissolve", 0), 0.0f, 1.0f);
+    look.highlight = std::clamp(r.effectFloat("_Highlight", 0), 0.0f, 1.0f);
+    look.flash = std::clamp(r.effectFloat("_Damages", 0), 0.0f, 1.0f);
+    look.noise = std::clamp(r.effectFloat("_Noise", 0), 0.0f, 1.0f);
+    look.seed = r.effectFloat("_Seed", 0);
+    return look;
+}
+
+TextureCache::~TextureCache() {
+    for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture);
+    if (noise_) SDL_DestroyTexture(noise_);
+}
+
+SDL_Texture* TextureCache::get(const Sprite& sprite) {
+    auto it = textures_.find(sprite.id);
+    if (it != textures_.end()) return it->second;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       sprite.width, sprite.height);
+    if (t) {
+        SDL_UpdateTexture(t, nullptr, sprite.pixels.data(), sprite.width * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+    textures_.emplace(sprite.id, t);
+    return t;
+}
+
+SDL_Texture* TextureCache::noise() {
+    if (noise_) return noise_;
+    constexpr int kSize = 64;
+    std::vector<std::uint32_t> pixels(kSize * kSize);
+    std::uint32_t state = 0x9e3779b9u;
+    for (auto& p : pixels) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        const std::uint32_t v = state & 0xff;
+        p = v | (v << 8) | (v << 16) | (0xffu << 24);
+    }
+    noise_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSize,
+                               kSize);
+    if (noise_) {
+        SDL_UpdateTexture(noise_, nullptr, pixels.data(), kSize * 4);
+        SDL_SetTextureBlendMode(noise_, SDL_BLENDMODE_BLEND);
+    }
+    return noise_;
+}
+
+void RenderContext::pushQuad(const std::array<SDL_FPoint, 4>& c, glm::vec4 uv, SDL_Color color) {
+    const int base = static_cast<int>(vertices.size());
+    vertices.push_back({c[0], color, {uv.x, uv.w}});
+    vertices.push_back({c[1], color, {uv.x, uv.y}});
+    vertices.push_back({c[2], color, {uv.z, uv.y}});
+    vertices.push_back({c[3], color, {uv.z, uv.w}});
+    for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
+}
+
+void RenderContext::flush(SDL_Texture* texture) {
+    if (!indices.empty()) {
+        SDL_RenderGeometry(sdl, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(indices.size()));
+        ++drawCalls;
+    }
+    vertices.clear();
+    indices.clear();
+}
+
+void RenderContext::drawQuad(SDL_Texture* texture, const std::array<SDL_FPoint, 4>& c, glm::vec4 uv,
+                             const Look& look) {
+    if (look.color.a <= 0.003f) return;
+    const SDL_Color color = toSdlColor(look.color);
+    if (look.dissolve > 0) {
+        // The picture falls apart in cells; cells about to go glow orange.
+        constexpr int kCells = 8;
+        const SDL_Color edge = toSdlColor({1.0f, 0.55f, 0.1f, look.color.a});
+        for (int j = 0; j < kCells; ++j) {
+            for (int i = 0; i < kCells; ++i) {
+                const float h = cellHash(i, j, look.seed);
+                if (h < look.dissolve) continue;
+                const float s0 = float(i) / kCells, s1 = float(i + 1) / kCells;
+                const float t0 = float(j) / kCells, t1 = float(j + 1) / kCells;
+                const std::array<SDL_FPoint, 4> cell{at(c, s0, t0), at(c, s0, t1), at(c, s1, t1),
+                                                     at(c, s1, t0)};
+                const glm::vec4 cuv{uv.x + (uv.z - uv.x) * s0, uv.w + (uv.y - uv.w) * t1,
+                                    uv.x + (uv.z - uv.x) * s1, uv.w + (uv.y - uv.w) * t0};
+                pushQuad(cell, cuv, h < look.dissolve + 0.12f ? edge : color);
+            }
+        }
+        flush(texture);
+    } else if (look.energy >= 0) {
+        // Unlit, then the charged share lit from the bottom up.
+        const glm::vec4 dim{glm::vec3(look.color) * 0.35f, look.color.a};
+        pushQuad(c, uv, toSdlColor(dim));
+        if (look.energy > 0) {
+            const float e = look.energy;
+            const std::array<SDL_FPoint, 4> lit{c[0], at(c, 0, e), at(c, 1, e), c[3]};
+            pushQuad(lit, {uv.x, uv.w + (uv.y - uv.w) * e, uv.z, uv.w}, color);
+        }
+        flush(texture);
+    } else if (texture && vertices.empty() && std::abs(c[0].x - c[1].x) < 0.01f &&
+               std::abs(c[1].y - c[2].y) < 0.01f && c[0].x < c[3].x && c[1].y < c[0].y &&
+               uv.x < uv.z && uv.y < uv.w) {
+        // Upright, unflipped: a plain copy is the cheapest path.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        const SDL_Rect src{static_cast<int>(uv.x * tw), static_cast<int>(uv.y * th),
+                           std::max(1, static_cast<int>((uv.z - uv.x) * tw)),
+                           std::max(1, static_cast<int>((uv.w - uv.y) * th))};
+        const SDL_FRect dst{c[1].x, c[1].y, c[3].x - c[1].x, c[3].y - c[1].y};
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        SDL_RenderCopyF(sdl, texture, &src, &dst);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        ++drawCalls;
+    } else {
+        pushQuad(c, uv, color);
+        flush(texture);
+    }
+    if (look.highlight > 0 || look.flash > 0) {
+        const float glow = std::min(1.0f, look.highlight + look.flash);
+        const glm::vec3 tint =
+            look.flash > look.highlight ? glm::vec3(1) : glm::vec3(1, 0.95f, 0.6f);
+        const SDL_BlendMode old = SDL_BLENDMODE_BLEND;
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_ADD);
+        pushQuad(c, uv, toSdlColor({tint * glow, look.color.a}));
+        flush(texture);
+        if (texture) SDL_SetTextureBlendMode(texture, old);
+        SDL_SetRenderDrawBlendMode(sdl, old);
+    }
+    if (look.noise > 0 && textures) {
+        const float shift =
+            std::fmod(look.seed * 0.618f + static_cast<float>(realTime) * 7.3f, 1.0f);
+        pushQuad(c, {shift * 0.4f, shift * 0.3f, shift * 0.4f + 0.6f, shift * 0.3f + 0.6f},
+                 toSdlColor({1, 1, 1, look.noise * look.color.a}));
+        flush(textures->noise());
+    }
+}
+
+}  // namespace platform

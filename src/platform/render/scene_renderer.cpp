@@ -1,0 +1,159 @@
+#include "platform/render/scene_renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/screen.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/text_cache.h"
+#include "platform/ui/ui_draw.h"
+
+namespace platform {
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
+    : sdl_(renderer),
+      textures_(std::make_unique<TextureCache>(renderer)),
+      texts_(std::make_unique<TextCache>(renderer)) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+Camera* SceneRenderer::findCamera(Engine& engine) {
+    if (Camera* c = camera_.get(); c && c->isActiveAndEnabled()) return c;
+    camera_ = engine.activeScene().root()->getBehaviourInChildren<Camera>();
+    if (!camera_) camera_ = engine.persistentScene().root()->getBehaviourInChildren<Camera>();
+    return camera_.get();
+}
+
+void SceneRenderer::collect(Scene& scene) {
+    // Depth first without recursion; canvases are drawn separately.
+    stack_.clear();
+    for (auto it = scene.root()->children().rbegin(); it != scene.root()->children().rend(); ++it) {
+        stack_.emplace_back(it->get(), true);
+    }
+    while (!stack_.empty()) {
+        Node* n = stack_.back().first;
+        stack_.pop_back();
+        if (!n->activeInHierarchy()) continue;
+        if (n->getBehaviour<Canvas>()) continue;
+        for (const auto& b : n->behaviours()) {
+            auto* r = dynamic_cast<Renderer*>(b.get());
+            if (!r || !r->isActiveAndEnabled() || !r->visible()) continue;
+            if (dynamic_cast<Graphic*>(r)) continue;
+            items_.push_back(
+                {r, r->sortingOrder, n->position().z, static_cast<int>(items_.size())});
+        }
+        const auto& kids = n->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack_.emplace_back(it->get(), true);
+    }
+}
+
+void SceneRenderer::render(Engine& engine) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    RenderContext& ctx = context_;
+    ctx.sdl = sdl_;
+    ctx.width = w;
+    ctx.height = h;
+    ctx.realTime = engine.time().realtimeSinceStartup();
+    ctx.gameTime = engine.time().time();
+    ctx.textures = textures_.get();
+    ctx.texts = texts_.get();
+    ctx.drawCalls = 0;
+    const Camera* camera = findCamera(engine);
+    glm::vec4 bg{0, 0, 0, 1};
+    if (camera) {
+        const Node* cn = camera->node();
+        const glm::vec3 p = cn->position();
+        ctx.cameraPosition = {p.x, p.y};
+        const float rad = glm::radians(cn->rotation());
+        ctx.cameraCos = std::cos(rad);
+        ctx.cameraSin = std::sin(rad);
+        ctx.pixelsPerUnit = h / (2 * std::max(1e-4f, camera->orthographicSize));
+        bg = camera->backgroundColor;
+    }
+    const SDL_Color c = toSdlColor(bg);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(sdl_);
+
+    items_.clear();
+    if (camera) {
+        collect(engine.activeScene());
+        collect(engine.persistentScene());
+        std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+            if (a.order != b.order) return a.order < b.order;
+            if (a.z != b.z) return a.z > b.z;  // farther first
+            return a.sequence < b.sequence;
+        });
+        for (const Item& item : items_) item.renderer->draw(ctx);
+    }
+    drawCanvases(ctx, engine.activeScene());
+    drawCanvases(ctx, engine.persistentScene());
+    stats_.renderers = static_cast<int>(items_.size());
+    stats_.drawCalls = ctx.drawCalls;
+    stats_.textRenders = texts_->rendersThisFrame();
+    texts_->endFrame();
+}
+
+SoftwareTarget::SoftwareTarget(int width, int height) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) {
+        Log::error(std::string("cannot make a drawing surface: ") + SDL_GetError());
+        return;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        Log::error(std::string("cannot start the software renderer: ") + SDL_GetError());
+        return;
+    }
+    scene_ = std::make_unique<SceneRenderer>(renderer_);
+}
+
+SoftwareTarget::~SoftwareTarget() {
+    scene_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+bool SoftwareTarget::savePng(const std::string& path) const {
+    if (!surface_) return false;
+    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+        Log::error("cannot write " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+SDL_Color SoftwareTarget::pixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
+    const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+    const Uint32 p = reinterpret_cast<const Uint32*>(row)[x];
+    SDL_Color c;
+    SDL_GetRGBA(p, surface_->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+bool saveRendererPng(SDL_Renderer* renderer, const std::string& path) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    bool ok =
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+    if (ok) ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Log::error("cannot write " + path + ": " + SDL_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace platform

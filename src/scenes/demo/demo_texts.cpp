@@ -1,0 +1,44 @@
+#include "platform/ui/ui_builder.h"
+#include "scenes/demo/demo_parts.h"
+
+namespace scenes::demo {
+
+using namespace platform;
+using platform::ui::createImage;
+using platform::ui::createLabel;
+
+void buildTexts(Node* canvas) {
+    Image* p =
+        createImage(canvas, "TextPanel", {330, 62}, {640, 118}, {1, 1, 1, 1}, "ui_panel", {0, 0});
+    Node* n = p->node();
+    createLabel(n, "Russian",
+                "Русский текст: <color=#ffcc00ff>жёлтый</color>, <size=24>крупный</size>, ёЁйЙ",
+                {-10, 36}, {600, 30}, 18, TextAnchor::MiddleLeft);
+    createLabel(n, "English",
+                "English text: <color=#66ccffff>blue</color>, <color=#ff6666>red</color>, "
+                "<size=12>small</size> "
+                "and <color=#00ff0080>half-transparent green</color>",
+                {-10, 8}, {600, 26}, 16, TextAnchor::MiddleLeft);
+    TextLabel* left =
+        createLabel(n, "Left", "left", {-220, -22}, {150, 22}, 14, TextAnchor::MiddleLeft);
+    TextLabel* centre =
+        createLabel(n, "Center", "centre", {-60, -22}, {150, 22}, 14, TextAnchor::MiddleCenter);
+    TextLabel* right =
+        createLabel(n, "Right", "right", {100, -22}, {150, 22}, 14, TextAnchor::MiddleRight);
+    for (TextLabel* l : {left, centre, right}) {
+        Image* frame =
+            createImage(n, l->node()->name() + "Frame", l->rectTransform()->anchoredPosition(),
+                        {150, 22}, {1, 1, 1, 0.08f});
+        frame->node()->setAsFirstSibling();
+    }
+    TextLabel* fit = createLabel(n, "BestFit", "best fit squeezes this sentence into its box",
+                                 {240, -22}, {140, 30}, 30, TextAnchor::MiddleCenter);
+    fit->resizeTextForBestFit = true;
+    fit->resizeTextMinSize = 6;
+    fit->resizeTextMaxSize = 30;
+    createImage(n, "BestFitFrame", {240, -22}, {140, 30}, {1, 1, 1, 0.08f})
+        ->node()
+        ->setAsFirstSibling();
+}
+
+}  // namespace scenes::demo
