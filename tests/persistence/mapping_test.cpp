@@ -286,7 +286,8 @@ TEST(Mapping, ReadingReportsWhereTheFileDisagrees) {
          [] {
              Graph s = toGraph(sampleShip());
              // give the first block a cell of a class without y
-             const Graph cell = toGraph(HalfCell{1});
+             Encoder encoder(s);
+             ClassObject* cell = encoder.object(HalfCell{1});
              auto* block = static_cast<ClassObject*>(
                  static_cast<ArrayObject*>(
                      static_cast<ClassObject*>(
@@ -295,7 +296,7 @@ TEST(Mapping, ReadingReportsWhereTheFileDisagrees) {
                          ->object())
                      ->elements[0]
                      .object());
-             *block->member("coordinate") = cell.root;
+             *block->member("coordinate") = cell;
              return write(s);
          },
          "blocks.coordinate: class ShipSaver+SerializableCell has no member `y`"},

@@ -2,11 +2,9 @@
 
 namespace nrbf {
 
-void ByteReader::need(std::size_t n, std::string_view what) const {
-    if (remaining() < n) {
-        fail("file ends inside " + std::string(what) + " (" + std::to_string(n) +
-             " bytes needed, " + std::to_string(remaining()) + " left)");
-    }
+void ByteReader::overrun(std::size_t n, std::string_view what) const {
+    fail("file ends inside " + std::string(what) + " (" + std::to_string(n) + " bytes needed, " +
+         std::to_string(remaining()) + " left)");
 }
 
 std::int32_t ByteReader::count(std::string_view what) {

@@ -48,7 +48,11 @@ class ByteReader {
     Char utf8Char(std::string_view what);
 
   private:
-    void need(std::size_t n, std::string_view what) const;
+    void need(std::size_t n, std::string_view what) const {
+        if (remaining() < n) [[unlikely]]
+            overrun(n, what);
+    }
+    [[noreturn]] void overrun(std::size_t n, std::string_view what) const;
 
     std::span<const std::uint8_t> bytes_;
     std::string_view source_;

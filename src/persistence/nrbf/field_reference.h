@@ -24,6 +24,12 @@ template <>
 struct Schema<FieldReference> {
     static constexpr std::string_view name = "System.Reflection.MemberInfoSerializationHolder";
     static constexpr std::string_view library = "";
+    // The runtime keeps one reflected-field object per field, so every snapshot of an item
+    // kind refers to the same few records.
+    static std::string key(const FieldReference& f) {
+        return f.Name + '\n' + f.AssemblyName + '\n' + f.ClassName + '\n' + f.Signature + '\n' +
+               f.Signature2.value_or("\x01") + '\n' + std::to_string(f.MemberType);
+    }
     template <class Io, class Self>
     static void fields(Io& io, Self& s) {
         io.field("Name", s.Name);

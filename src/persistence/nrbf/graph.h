@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -94,17 +95,21 @@ struct ClassInfo {
 class Object {
   public:
     enum class Kind { String, Class, Array };
-    virtual ~Object() = default;
     Kind kind() const { return kind_; }
+    /// Its place among the objects of its graph, in order of creation.
+    std::size_t index() const { return index_; }
 
     std::int32_t id = 0;     // the id in the file it was read from
     std::size_t offset = 0;  // where its record starts in that file
 
   protected:
     explicit Object(Kind kind) : kind_(kind) {}
+    ~Object() = default;
 
   private:
+    friend class Graph;
     Kind kind_;
+    std::size_t index_ = 0;
 };
 
 class StringObject final : public Object {
@@ -140,7 +145,7 @@ class ArrayObject final : public Object {
     std::vector<Value> elements;  // row-major
 };
 
-/// Owns every object of one graph.
+/// Owns every object of one graph (in chunks, so objects never move).
 class Graph {
   public:
     Graph() = default;
@@ -148,27 +153,32 @@ class Graph {
     Graph& operator=(Graph&&) = default;
 
     StringObject* makeString(std::string text) {
-        return add(std::make_unique<StringObject>(std::move(text)));
+        return add(strings_.emplace_back(std::move(text)));
     }
     ClassObject* makeClass(std::shared_ptr<const ClassInfo> info) {
-        return add(std::make_unique<ClassObject>(std::move(info)));
+        return add(classes_.emplace_back(std::move(info)));
     }
     /// A one-dimension array with zero lower bound and `length` null elements.
     ArrayObject* makeArray(MemberType elementType, std::size_t length);
-    ArrayObject* makeArray() { return add(std::make_unique<ArrayObject>()); }
+    ArrayObject* makeArray() { return add(arrays_.emplace_back()); }
 
-    std::size_t size() const { return objects_.size(); }
+    std::size_t size() const { return all_.size(); }
+    /// True when the object belongs to this graph.
+    bool owns(const Object* o) const { return o->index_ < all_.size() && all_[o->index_] == o; }
 
     Object* root = nullptr;
 
   private:
     template <class T>
-    T* add(std::unique_ptr<T> object) {
-        T* raw = object.get();
-        objects_.push_back(std::move(object));
-        return raw;
+    T* add(T& object) {
+        object.index_ = all_.size();
+        all_.push_back(&object);
+        return &object;
     }
-    std::vector<std::unique_ptr<Object>> objects_;
+    std::deque<StringObject> strings_;
+    std::deque<ClassObject> classes_;
+    std::deque<ArrayObject> arrays_;
+    std::vector<Object*> all_;
 };
 
 }  // namespace nrbf

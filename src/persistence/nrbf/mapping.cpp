@@ -35,7 +35,7 @@ Value Encoder::boxed(const Boxed& b) {
             if constexpr (std::is_same_v<T, std::monostate>) {
                 return Value{};
             } else if constexpr (std::is_same_v<T, EnumValue>) {
-                auto& info = classes_[x.className];
+                auto& info = enums_[x.className];
                 if (!info) {
                     info = std::make_shared<ClassInfo>();
                     info->name = x.className;
@@ -64,10 +64,12 @@ void FieldWriter::finish() const {
 // ---- reading
 
 std::string Decoder::path() const {
+    std::vector<std::string_view> members;
+    for (const PathNode* p = path_; p; p = p->parent) members.push_back(p->member);
     std::string out;
-    for (const std::string_view p : path_) {
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
         if (!out.empty()) out += '.';
-        out += p;
+        out += *it;
     }
     return out;
 }

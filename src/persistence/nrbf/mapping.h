@@ -12,8 +12,10 @@
 //       }
 //   };
 //
-// Optional members: `library` (defaults to kGameLibrary; empty for runtime classes) and
-// `valueType` (true for the runtime's structs, written inline).
+// Optional members: `library` (defaults to kGameLibrary; empty for runtime classes),
+// `valueType` (true for the runtime's structs, written inline) and `key(const T&)`, a text
+// that makes equal values one shared object in the file, as the runtime shares one cached
+// instance (reflected fields are the case).
 
 #include <algorithm>
 #include <concepts>
@@ -141,6 +143,13 @@ MemberType arrayTypeOf() {
     }
 }
 
+// One address per type, to key caches without hashing names.
+template <class T>
+const void* typeTag() {
+    static const char tag = 0;
+    return &tag;
+}
+
 template <class E>
 std::string qualifiedElement() {
     if constexpr (isPrimitive<E>) {
@@ -207,9 +216,12 @@ class Encoder {
     StringObject* string(const std::string& text);
 
   private:
+    template <StoredClass T>
+    ClassObject* build(const T& value);
+
     template <class E>
     const std::shared_ptr<ClassInfo>& listInfo() {
-        auto& info = classes_[detail::qualifiedElement<E>() + "\n[]"];
+        auto& info = classes_[detail::typeTag<std::vector<E>>()];
         if (!info) {
             info = std::make_shared<ClassInfo>();
             info->name = listName(detail::qualifiedElement<E>());
@@ -221,8 +233,10 @@ class Encoder {
     }
 
     Graph& graph_;
-    std::unordered_map<std::string, std::shared_ptr<ClassInfo>> classes_;
+    std::unordered_map<const void*, std::shared_ptr<ClassInfo>> classes_;
+    std::unordered_map<std::string, std::shared_ptr<ClassInfo>> enums_;
     std::unordered_map<std::string, StringObject*> strings_;
+    std::unordered_map<const void*, std::unordered_map<std::string, ClassObject*>> shared_;
 };
 
 /// The `io` of Schema::fields while writing. A class's first instance is walked twice: once to
@@ -296,7 +310,18 @@ class FieldWriter {
 
 template <StoredClass T>
 ClassObject* Encoder::object(const T& value) {
-    auto& info = classes_[std::string(Schema<T>::name)];
+    if constexpr (requires { Schema<T>::key(value); }) {
+        ClassObject*& shared = shared_[detail::typeTag<T>()][Schema<T>::key(value)];
+        if (!shared) shared = build(value);
+        return shared;
+    } else {
+        return build(value);
+    }
+}
+
+template <StoredClass T>
+ClassObject* Encoder::build(const T& value) {
+    auto& info = classes_[detail::typeTag<T>()];
     const bool fresh = !info;
     if (fresh) {
         info = std::make_shared<ClassInfo>();
@@ -385,10 +410,15 @@ class Decoder {
 
     void boxed(const Value& v, Boxed& out);
 
+    /// One member on the way down from the root; they live on the stack of the readers.
+    struct PathNode {
+        const PathNode* parent;
+        std::string_view member;
+    };
     /// The dotted member path being read, for messages.
     std::string path() const;
-    void push(std::string_view member) { path_.push_back(member); }
-    void pop() { path_.pop_back(); }
+    const PathNode* currentPath() const { return path_; }
+    void setPath(const PathNode* node) { path_ = node; }
 
     [[noreturn]] void fail(std::string_view what) const;
     [[noreturn]] void mismatch(const Value& found, std::string_view expected) const;
@@ -412,7 +442,7 @@ class Decoder {
     void leave() { active_.pop_back(); }
 
     std::string_view source_;
-    std::vector<std::string_view> path_;
+    const PathNode* path_ = nullptr;
     std::vector<const Object*> active_;
 };
 
@@ -462,9 +492,10 @@ class FieldReader {
     template <class F>
     void read(std::string_view name, F&& f) {
         const Value& v = find(name);
-        decoder_.push(name);
+        const Decoder::PathNode node{decoder_.currentPath(), name};
+        decoder_.setPath(&node);
         f(v);
-        decoder_.pop();
+        decoder_.setPath(node.parent);
     }
     const Value& find(std::string_view name);
 

@@ -77,7 +77,9 @@ std::size_t primitiveSize(PrimitiveType p) {
 class GraphReader {
   public:
     GraphReader(std::span<const std::uint8_t> bytes, std::string_view source, ReadLimits limits)
-        : in_(bytes, source), limits_(limits) {}
+        : in_(bytes, source), limits_(limits) {
+        objects_.reserve(bytes.size() / 16);  // about one object per 16 bytes in our saves
+    }
 
     Graph run() {
         const std::int32_t rootId = header();

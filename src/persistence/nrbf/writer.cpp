@@ -13,6 +13,8 @@ class GraphWriter {
   public:
     std::vector<std::uint8_t> run(const Graph& graph) {
         if (!graph.root) throw WriteError("the graph has no root");
+        graph_ = &graph;
+        ids_.assign(graph.size(), 0);
         out_.record(RecordType::SerializedStreamHeader);
         out_.int32(1);  // the root gets the first id
         out_.int32(-1);
@@ -32,11 +34,15 @@ class GraphWriter {
   private:
     // Gives the object an id; false when it already had one.
     bool assign(const Object* o) {
-        return ids_.emplace(o, nextId_).second ? (++nextId_, true) : false;
+        if (!graph_->owns(o)) throw WriteError("an object of another graph");
+        std::int32_t& id = ids_[o->index()];
+        if (id != 0) return false;
+        id = nextId_++;
+        return true;
     }
     std::int32_t idOf(const Object* o) {
         assign(o);
-        return ids_.at(o);
+        return ids_[o->index()];
     }
 
     std::int32_t libraryId(const std::string& name) {
@@ -192,7 +198,7 @@ class GraphWriter {
 
     void reference(const Object* o) {
         out_.record(RecordType::MemberReference);
-        out_.int32(ids_.at(o));
+        out_.int32(ids_[o->index()]);
     }
 
     void array(const ArrayObject& a) {
@@ -267,7 +273,8 @@ class GraphWriter {
     ByteWriter out_;
     int inlineDepth_ = 0;
     std::int32_t nextId_ = 1;
-    std::unordered_map<const Object*, std::int32_t> ids_;
+    const Graph* graph_ = nullptr;
+    std::vector<std::int32_t> ids_;  // by object index; 0 until given
     std::unordered_map<std::string, std::int32_t> libraries_;
     std::unordered_map<const ClassInfo*, std::int32_t> classes_;
     std::deque<const Object*> queue_;
