@@ -261,6 +261,18 @@ TEST(Mapping, MembersAreDeclaredAsTheRuntimeWouldDeclareThem) {
               (std::vector<Member>{{"value__", MemberType::of(PrimitiveType::Int32)}}));
 }
 
+TEST(Mapping, EqualReflectedFieldsAreOneRecord) {
+    const FieldReference socket{"Socket", "Lib", "Items.Item", "Int32 Socket", {}, 4};
+    FieldReference level = socket;
+    level.Name = "level";
+    Graph g;
+    Encoder encoder(g);
+    const Value list = encoder.list(std::vector<FieldReference>{socket, level, socket});
+    const auto& items = *static_cast<const ArrayObject*>(asClass(list).member("_items")->object());
+    EXPECT_EQ(items.elements[0].object(), items.elements[2].object());
+    EXPECT_NE(items.elements[0].object(), items.elements[1].object());
+}
+
 TEST(Mapping, ReadsASaveClassFromAnyLibrary) {
     Graph g = toGraph(sampleShip());
     auto* root = static_cast<ClassObject*>(g.root);
