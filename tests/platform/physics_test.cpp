@@ -428,6 +428,29 @@ INSTANTIATE_TEST_SUITE_P(
         OutlineCase{"TwoPoints", {{0, 0}, {1, 1}}, false, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PhysicsTest, AnOutlineCutIntoPiecesEntersAndExitsOnce) {
+    Node* crate = nullptr;
+    PolygonCollider2D* zone = nullptr;
+    scene([&](Scene& s) {
+        Node* z = place(s, "Zone", {0, 0});
+        zone = z->addBehaviour<PolygonCollider2D>(regularPolygon(20, 2));
+        zone->setIsTrigger(true);
+        logOn(z);
+        crate = place(s, "Crate", {1.6f, 0});  // where all the fan's pieces meet
+        box(crate, {0.5f, 0.5f});
+        body(crate);
+        logOn(crate);
+    });
+    ASSERT_GE(zone->shapeCount(), 3u);
+    frames(2);
+    EXPECT_EQ(count("triggerEnter", "Zone"), 1);
+    EXPECT_EQ(count("triggerEnter", "Crate"), 1);
+    crate->setPosition({10, 0, 0});
+    frames(2);
+    EXPECT_EQ(count("triggerExit", "Zone"), 1);
+    EXPECT_EQ(count("triggerExit", "Crate"), 1);
+}
+
 // --- bodies and their nodes -----------------------------------------------------------
 
 TEST_F(PhysicsTest, NodeFollowsItsBodyAndCodeMovesTeleportTheBody) {
