@@ -483,6 +483,16 @@ TEST_F(PhysicsTest, NodeFollowsItsBodyAndCodeMovesTeleportTheBody) {
     EXPECT_NEAR(rb->position().y, 15.0f, 1e-4f);
     EXPECT_NEAR(ship->position().y, 15.0f, 1e-4f);
     EXPECT_EQ(Physics2D::OverlapPoint({rb->position().x, 15}), ship->getBehaviour<Collider>());
+
+    // Placing the body itself moves the node along at once.
+    rb->setPosition({-4, -4});
+    rb->setRotation(30);
+    EXPECT_EQ(glm::vec2(ship->position()), glm::vec2(-4, -4));
+    EXPECT_FLOAT_EQ(ship->position().z, 3.0f);
+    EXPECT_NEAR(ship->rotation(), 30.0f, 1e-4f);
+    EXPECT_NEAR(rb->position().x, -4.0f, 1e-5f);
+    EXPECT_NEAR(rb->rotation(), 30.0f, 1e-4f);
+    EXPECT_EQ(Physics2D::OverlapPoint({-4, -4}), ship->getBehaviour<Collider>());
 }
 
 TEST_F(PhysicsTest, TimeScaleZeroRunsNoStep) {

@@ -148,6 +148,9 @@ struct Collision {
     glm::vec2 normal{0, 0};
     /// The other body's velocity minus this side's, when the contact began.
     glm::vec2 relativeVelocity{0, 0};
+
+    /// The other collider's node; null when it was destroyed.
+    Node* node() const { return collider ? collider->node() : nullptr; }
 };
 
 }  // namespace platform

@@ -208,6 +208,14 @@ void PhysicsWorld::queueMove(RigidBody2D& rb) {
     moves_.push_back(&rb);
 }
 
+void PhysicsWorld::placeBody(RigidBody2D& rb) {
+    BodySlot& s = bodies_[rb.slot_];
+    // Leave the key alone: the next step still sees the move and re-checks the outlines.
+    const glm::vec3 p = s.node->position();
+    s.body->SetTransform(b2Vec2(p.x, p.y), s.node->rotation() * kDegToRad);
+    if (s.body->GetType() != b2_staticBody) s.body->SetAwake(true);
+}
+
 // --- colliders ------------------------------------------------------------------------
 
 void PhysicsWorld::addCollider(Collider& c) {

@@ -66,6 +66,8 @@ class PhysicsWorld : private b2ContactListener, private b2ContactFilter {
     /// Applies a collider's trigger flag, density, friction and bounciness to its shapes.
     void updateMaterial(Collider& collider);
     void queueMove(RigidBody2D& body);
+    /// Moves a body to where its node now is, at once.
+    void placeBody(RigidBody2D& body);
 
   private:
     struct BodySlot {

@@ -125,6 +125,19 @@ float RigidBody2D::rotation() const {
     return node() ? node()->rotation() : 0.0f;
 }
 
+void RigidBody2D::setPosition(glm::vec2 position) {
+    if (!node()) return;
+    // The node is the source of truth between steps: a moved node carries the body along.
+    node()->setPosition({position, node()->position().z});
+    if (world_) world_->placeBody(*this);
+}
+
+void RigidBody2D::setRotation(float degrees) {
+    if (!node()) return;
+    node()->setRotation(degrees);
+    if (world_) world_->placeBody(*this);
+}
+
 glm::vec2 RigidBody2D::worldCenterOfMass() const {
     return body_ ? toGlm(body_->GetWorldCenter()) : position();
 }

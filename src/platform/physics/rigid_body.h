@@ -65,6 +65,9 @@ class RigidBody2D : public Cloneable<RigidBody2D> {
     /// The body's world position and rotation (degrees); its node's while not in a world.
     glm::vec2 position() const;
     float rotation() const;
+    /// Puts the body (and its node) there at once, keeping its velocity.
+    void setPosition(glm::vec2 position);
+    void setRotation(float degrees);
     glm::vec2 worldCenterOfMass() const;
 
     void addForce(glm::vec2 force, ForceMode2D mode = ForceMode2D::Force);
