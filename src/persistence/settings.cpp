@@ -1,8 +1,24 @@
 #include "persistence/settings.h"
 
+#include "core/common_state.h"
 #include "persistence/save_file.h"
 
-void Settings::Save() const {
+void Settings::GetCurrentSettings() {
+    language = Common::GetLanguage();
+    GlobalVolume = Common::GlobalVolume();
+    MusicVolume = Common::MusicVolume();
+    SFXVolume = Common::SFXVolume();
+}
+
+void Settings::Apply() const {
+    Common::SetLanguage(language);
+    Common::SetGlobalVolume(GlobalVolume);
+    Common::SetMusicVolume(MusicVolume);
+    Common::SetSFXVolume(SFXVolume);
+}
+
+void Settings::Save() {
+    GetCurrentSettings();
     SaveFile::write(kFileName, *this);
 }
 

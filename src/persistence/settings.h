@@ -1,7 +1,6 @@
 #pragma once
 // The player's settings: the text language and three volumes, stored as the root of
-// "settings.save". Taking them from and applying them to the global state belongs to the
-// settings panel; this record is the stored data and its file.
+// "settings.save", taken from and applied to the global state (Common).
 
 #include <optional>
 #include <string_view>
@@ -19,8 +18,13 @@ class Settings {
     float MusicVolume = 0;
     float SFXVolume = 0;
 
-    /// Writes this record to "settings.save"; throws SaveError when the file cannot be written.
-    void Save() const;
+    /// Copies the current language and volumes from the global state into the record.
+    void GetCurrentSettings();
+    /// Writes the record into the global state (the language relabels, the volumes set the mixer).
+    void Apply() const;
+    /// Takes the current settings, then writes the record to "settings.save"; throws SaveError
+    /// when the file cannot be written.
+    void Save();
     /// Nothing when there is no settings file; the stored record otherwise (a damaged file
     /// throws nrbf::FormatError).
     static std::optional<Settings> Load();

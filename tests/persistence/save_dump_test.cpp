@@ -10,6 +10,7 @@
 #include "data_folder.h"
 #include "graph_json.h"
 #include "persistence/nrbf/reader.h"
+#include "persistence/save_file.h"
 #include "persistence/settings.h"
 #include "vector_files.h"
 
@@ -55,7 +56,7 @@ TEST_F(SaveDumpTool, PrintsASaveAsJson) {
     Settings s;
     s.language = Language::Eng;
     s.MusicVolume = 0.5f;
-    s.Save();
+    SaveFile::write(Settings::kFileName, s);
     const ToolRun run = runTool("dump " + (folder_ / "settings.save").string());
     ASSERT_EQ(run.status, 0) << run.out;
     const auto j = nlohmann::json::parse(run.out);

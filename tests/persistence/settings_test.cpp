@@ -1,4 +1,4 @@
-// The settings record and "settings.save".
+// The settings record, its exchange with the global state and "settings.save".
 
 #include "persistence/settings.h"
 
@@ -6,12 +6,29 @@
 
 #include <fstream>
 
+#include "core/common_state.h"
 #include "data_folder.h"
 #include "persistence/save_file.h"
 
 namespace {
 
-using SettingsTest = testing_support::DataFolderTest;
+class SettingsTest : public testing_support::DataFolderTest {
+  protected:
+    void TearDown() override {
+        Common::SetLanguage(Language::Rus);
+        Common::SetGlobalVolume(1);
+        Common::SetMusicVolume(1);
+        Common::SetSFXVolume(1);
+        DataFolderTest::TearDown();
+    }
+
+    static void setCommon(Language language, float global, float music, float sfx) {
+        Common::SetLanguage(language);
+        Common::SetGlobalVolume(global);
+        Common::SetMusicVolume(music);
+        Common::SetSFXVolume(sfx);
+    }
+};
 
 TEST_F(SettingsTest, ANewRecordIsRussianAndSilent) {
     const Settings s;
@@ -21,23 +38,36 @@ TEST_F(SettingsTest, ANewRecordIsRussianAndSilent) {
     EXPECT_EQ(s.SFXVolume, 0.0f);
 }
 
-TEST_F(SettingsTest, SavedSettingsLoadBackAndNoFileLoadsNothing) {
+TEST_F(SettingsTest, SaveStoresTheSettingsInEffectAndLoadBringsThemBack) {
     EXPECT_FALSE(Settings::Load().has_value());
-    Settings s;
-    s.language = Language::Eng;
-    s.GlobalVolume = 0.25f;
-    s.MusicVolume = 0.5f;
-    s.SFXVolume = 1.0f;
+    setCommon(Language::Eng, 0.25f, 0.5f, 0.75f);
+    Settings s;  // its own values are replaced by the current ones
     s.Save();
     EXPECT_TRUE(std::filesystem::exists(folder_ / "settings.save"));
-    EXPECT_EQ(Settings::Load(), s);
+    const std::optional<Settings> loaded = Settings::Load();
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->language, Language::Eng);
+    EXPECT_EQ(loaded->GlobalVolume, 0.25f);
+    EXPECT_EQ(loaded->MusicVolume, 0.5f);
+    EXPECT_EQ(loaded->SFXVolume, 0.75f);
+}
+
+TEST_F(SettingsTest, ApplyWritesTheRecordIntoTheGlobalState) {
+    Settings s;
+    s.language = Language::Eng;
+    s.GlobalVolume = 0.1f;
+    s.MusicVolume = 0.2f;
+    s.SFXVolume = 0.3f;
+    s.Apply();
+    EXPECT_EQ(Common::GetLanguage(), Language::Eng);
+    EXPECT_EQ(Common::GlobalVolume(), 0.1f);
+    EXPECT_EQ(Common::MusicVolume(), 0.2f);
+    EXPECT_EQ(Common::SFXVolume(), 0.3f);
 }
 
 TEST_F(SettingsTest, StoredAsOneSettingsRecordWithTheEnumerationByValue) {
-    Settings s;
-    s.language = Language::Eng;
-    s.SFXVolume = 0.75f;
-    s.Save();
+    setCommon(Language::Eng, 1, 1, 0.75f);
+    Settings().Save();
     const auto bytes = SaveFile::readBytes(Settings::kFileName);
     ASSERT_TRUE(bytes.has_value());
     const nrbf::Graph g = nrbf::read(*bytes, "settings.save");
