@@ -140,20 +140,18 @@ std::vector<BadCase> badCases() {
                          .end()
                          .bytes(),
                      "SystemClassWithMembers record where a string is declared", kHeader + 27});
-    cases.push_back({"boxed primitive where a class is declared",
+    cases.push_back({"boxed primitive where a string is declared",
                      RecordBytes()
                          .header()
                          .library(2)
-                         .oneMemberClass(1, 3)
-                         .str("S")
+                         .oneMemberClass(1, 1)
                          .i32(2)
                          .rec(RT::MemberPrimitiveTyped)
                          .u8(8)
                          .i32(1)
                          .end()
                          .bytes(),
-                     "a boxed primitive where a class instance or array is declared",
-                     kHeader + 29});
+                     "a boxed primitive where a string is declared", kHeader + 27});
     cases.push_back(
         {"root never appears",
          RecordBytes().header(5).rec(RT::BinaryObjectString).i32(1).str("x").end().bytes(),

@@ -8,7 +8,7 @@ namespace nrbf {
 namespace {
 
 // What a slot may hold once its record (or the object it refers to) is known.
-enum class Expect { Any, String, Array, ClassOrArray };
+enum class Expect { Any, String, Array };
 
 std::string_view expectName(Expect e) {
     switch (e) {
@@ -16,8 +16,6 @@ std::string_view expectName(Expect e) {
             return "a string";
         case Expect::Array:
             return "an array";
-        case Expect::ClassOrArray:
-            return "a class instance or array";
         case Expect::Any:
             break;
     }
@@ -30,8 +28,6 @@ bool fits(Expect e, Object::Kind kind) {
             return kind == Object::Kind::String;
         case Expect::Array:
             return kind == Object::Kind::Array;
-        case Expect::ClassOrArray:
-            return kind != Object::Kind::String;
         case Expect::Any:
             break;
     }
@@ -42,9 +38,8 @@ Expect expectFor(const MemberType& type) {
     switch (type.kind) {
         case BinaryType::String:
             return Expect::String;
-        case BinaryType::SystemClass:
-        case BinaryType::Class:
-            return Expect::ClassOrArray;
+        // A class may be declared by an interface or base type that a string or a boxed
+        // primitive satisfies too, so class slots take any record.
         case BinaryType::ObjectArray:
         case BinaryType::StringArray:
         case BinaryType::PrimitiveArray:
