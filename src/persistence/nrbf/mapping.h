@@ -1,6 +1,6 @@
 #pragma once
-// The typed layer over the record tree. Each save class says how it is stored by specialising
-// nrbf::Schema with its class name and one `fields` function that lists its members in
+// The typed layer over the record tree. Each save class says how it is stored in its own
+// nrbf::Schema<T>: its class name and one `fields` function that lists its members in
 // declaration order; the same function serves writing (Self is const) and reading:
 //
 //   template <> struct nrbf::Schema<Settings> {

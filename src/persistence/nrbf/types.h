@@ -79,7 +79,7 @@ struct Decimal {
     bool operator==(const Decimal&) const = default;
 };
 
-/// Ticks (100 ns) in the low 62 bits, the kind (unspecified, UTC, local) in the top two.
+/// Ticks (100 ns) in the low 62 bits, the kind (0 none, 1 UTC, 2 local) in the top two.
 struct DateTime {
     std::uint64_t raw = 0;
     std::int64_t ticks() const { return static_cast<std::int64_t>(raw & 0x3FFF'FFFF'FFFF'FFFFull); }
