@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -19,6 +20,23 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+
+// Counts heap allocations, to show that steady-state steps make none.
+namespace {
+std::size_t allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -118,7 +136,7 @@ double engineFrameRound(const std::vector<Spec>& specs) {
 }
 
 // The physics path alone: sync, step, write-back, dispatch.
-double worldStepRound(const std::vector<Spec>& specs) {
+double worldStepRound(const std::vector<Spec>& specs, double& allocationsPerStep) {
     platform::Engine engine(1);
     engine.time().setFixedDeltaTime(kStep);
     platform::Scene& scene =
@@ -128,12 +146,15 @@ double worldStepRound(const std::vector<Spec>& specs) {
         world.step(kStep);
         world.dispatchContacts();
     }
+    const std::size_t allocationsBefore = allocations;
     const auto start = Clock::now();
     for (int i = 0; i < kMeasuredSteps; ++i) {
         world.step(kStep);
         world.dispatchContacts();
     }
-    return msPerStep(start, Clock::now());
+    const auto end = Clock::now();
+    allocationsPerStep = static_cast<double>(allocations - allocationsBefore) / kMeasuredSteps;
+    return msPerStep(start, end);
 }
 
 }  // namespace
@@ -143,9 +164,10 @@ int main(int argc, char** argv) {
     const std::vector<Spec> specs = makeSpecs();
     double raw = 1e9, frame = 1e9, step = 1e9;
     int contacts = 0;
+    double allocationsPerStep = 0;
     for (int r = 0; r < rounds; ++r) {
         raw = std::min(raw, rawRound(specs, contacts));
-        step = std::min(step, worldStepRound(specs));
+        step = std::min(step, worldStepRound(specs, allocationsPerStep));
         frame = std::min(frame, engineFrameRound(specs));
     }
     std::printf("physics_bench: %zu dynamic bodies, %d steps per round, best of %d rounds\n",
@@ -153,6 +175,8 @@ int main(int argc, char** argv) {
     std::printf("  contacts at the end (bare Box2D): %d\n", contacts);
     std::printf("  bare Box2D          %8.3f ms/step\n", raw);
     std::printf("  PhysicsWorld::step  %8.3f ms/step  (%+.1f %%)\n", step, (step / raw - 1) * 100);
+    std::printf("  operator new calls per PhysicsWorld step (after warm-up): %.2f\n",
+                allocationsPerStep);
     std::printf("  engine frame        %8.3f ms/step  (%+.1f %%, goal <= +15 %%)\n", frame,
                 (frame / raw - 1) * 100);
     return 0;
