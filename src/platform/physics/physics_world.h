@@ -4,6 +4,13 @@
 // The engine steps it from the frame loop; bodies and colliders enter and leave it from their
 // own enable and disable hooks. Contacts found during a step are kept and handed to the hooks
 // only after it, so hooks may change the world freely.
+//
+// Nodes tell nothing when they move or change parent. Before each step the world compares,
+// for every body and every collider that is not on its body's node, a key made of the
+// transform versions along the node's parent chain with the key it last saw: a changed body
+// key teleports the body, a changed collider key makes the collider look for its nearest body
+// again and rebuild its outline there if needed. Nodes moved to another scene take their
+// bodies and colliders to that scene's world the same way.
 
 #include <box2d/b2_world.h>
 #include <box2d/b2_world_callbacks.h>
