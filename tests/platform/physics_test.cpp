@@ -493,6 +493,13 @@ TEST_F(PhysicsTest, NodeFollowsItsBodyAndCodeMovesTeleportTheBody) {
     EXPECT_NEAR(rb->position().x, -4.0f, 1e-5f);
     EXPECT_NEAR(rb->rotation(), 30.0f, 1e-4f);
     EXPECT_EQ(Physics2D::OverlapPoint({-4, -4}), ship->getBehaviour<Collider>());
+
+    // Scaling the body's node scales its outlines from the next step on.
+    EXPECT_EQ(Physics2D::OverlapPoint({-3.1f, -4}), nullptr);
+    ship->setLocalScale({2, 2, 1});
+    rb->setVelocity({0, 0});
+    frames(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({-3.1f, -4}), ship->getBehaviour<Collider>());
 }
 
 TEST_F(PhysicsTest, TimeScaleZeroRunsNoStep) {
