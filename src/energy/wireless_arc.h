@@ -6,7 +6,7 @@
 
 #include "platform/behaviour.h"
 
-class WirelessArc : public platform::Behaviour {
+class WirelessArc : public platform::Cloneable<WirelessArc> {
   public:
     std::string_view typeName() const override { return "WirelessArc"; }
 
