@@ -15,6 +15,7 @@ class GraphWriter {
         if (!graph.root) throw WriteError("the graph has no root");
         graph_ = &graph;
         ids_.assign(graph.size(), 0);
+        out_.bytes().reserve(graph.size() * 24);  // about what our saves take per object
         out_.record(RecordType::SerializedStreamHeader);
         out_.int32(1);  // the root gets the first id
         out_.int32(-1);
