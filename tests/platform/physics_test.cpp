@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LayerCase{"TriggerOnOffPair", "EnemyBullets", "MyBullets", true, true, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PhysicsTest, ChangingALayerOrTheMatrixEndsContactsAtTheNextStep) {
+TEST_F(PhysicsTest, ChangingLayersTheMatrixOrTheTriggerFlagRestartsContacts) {
     Node* ball = nullptr;
     scene([&](Scene& s) {
         Node* wall = place(s, "Wall", {0, 0});
@@ -194,6 +194,11 @@ TEST_F(PhysicsTest, ChangingALayerOrTheMatrixEndsContactsAtTheNextStep) {
     Layers::setCollision(0, Layers::NameToLayer("Ghost"), true);
     frames(2);
     EXPECT_EQ(count("triggerEnter", "Wall"), 2);
+    // A trigger turned solid ends the overlap and starts a collision.
+    ball->getBehaviour<Collider>()->setIsTrigger(false);
+    frames(2);
+    EXPECT_EQ(count("triggerExit", "Wall"), 2);
+    EXPECT_EQ(count("enter", "Wall"), 1);
 }
 
 TEST_F(PhysicsTest, HooksReachTheColliderNodeAndTheBodyNodeButOnlyActiveBehaviours) {

@@ -242,8 +242,12 @@ void PhysicsWorld::rebuildCollider(Collider& c) {
 
 void PhysicsWorld::updateMaterial(Collider& c) {
     const Collider::Settings& s = c.settings_;
+    if (!c.fixtures_.empty() && c.fixtures_[0]->IsSensor() != s.isTrigger) {
+        // Box2D would carry touching contacts over unchanged; end them and start afresh.
+        rebuildCollider(c);
+        return;
+    }
     for (b2Fixture* f : c.fixtures_) {
-        f->SetSensor(s.isTrigger);
         f->SetDensity(s.density);
         f->SetFriction(s.friction);
         f->SetRestitution(s.bounciness);
