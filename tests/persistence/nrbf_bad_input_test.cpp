@@ -52,6 +52,13 @@ std::vector<BadCase> badCases() {
                          .i32(0x7FFFFFFF)
                          .bytes(),
                      "member count 2147483647 runs past", kHeader + 7});
+    {
+        RecordBytes many;
+        many.header().rec(RT::SystemClassWithMembers).i32(1).str("C").i32(100000);
+        for (int i = 0; i < 100000; ++i) many.u8(0);
+        cases.push_back({"more members than any class has", many.bytes(),
+                         "a class of 100000 members", kHeader + 7});
+    }
     cases.push_back({"negative array length",
                      RecordBytes().header().rec(RT::ArraySingleObject).i32(1).i32(-3).bytes(),
                      "negative array length -3", kHeader + 5});

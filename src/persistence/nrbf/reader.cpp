@@ -230,6 +230,9 @@ class GraphReader {
                 in_.fail(countAt, "member count " + std::to_string(count) +
                                       " runs past the end of the file");
             }
+            if (count > limits_.maxMembers) {
+                in_.fail(countAt, "a class of " + std::to_string(count) + " members");
+            }
             made->members.resize(static_cast<std::size_t>(count));
             for (Member& m : made->members) m.name = in_.lengthPrefixed("member name");
             made->typed = rt == RecordType::SystemClassWithMembersAndTypes ||

@@ -15,8 +15,10 @@ struct ReadLimits {
     /// Records nested inside one another (structs in structs, arrays inline).
     int maxDepth = 64;
     /// Array elements over the whole file; a null run can claim many in a few bytes.
-    std::size_t maxElements = std::size_t{1} << 22;
+    std::size_t maxElements = std::size_t{1} << 20;
     int maxRank = 32;
+    /// Members of one class; real classes have a few dozen.
+    std::int32_t maxMembers = 1 << 12;
 };
 
 /// Reads the graph; bytes after the message end are ignored (older writers left them there).
