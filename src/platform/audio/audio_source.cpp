@@ -9,6 +9,13 @@ namespace platform {
 void AudioSource::Play() {
     playing_ = clip != nullptr;
     time_ = 0;
+    ++seekCount_;
+}
+
+void AudioSource::PlayDelayed(float delay) {
+    playing_ = clip != nullptr;
+    time_ = delay > 0 ? -delay : 0;
+    ++seekCount_;
 }
 
 void AudioSource::Stop() {

@@ -29,12 +29,21 @@ class AudioSource : public Cloneable<AudioSource> {
     std::string mixerGroup = "SFXVolume";
 
     void Play();
+    /// Starts playing after a delay in seconds (silent until then).
+    void PlayDelayed(float delay);
     void Stop();
     void PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale = 1);
     bool isPlaying() const { return playing_; }
-    /// Seconds into the clip.
+    /// Playing and past any start delay.
+    bool isAudible() const { return playing_ && time_ >= 0; }
+    /// Seconds into the clip (negative while a start delay runs).
     float time() const { return time_; }
-    void setTime(float seconds) { time_ = seconds; }
+    /// Seeks; the sound output restarts the clip from there.
+    void setTime(float seconds) {
+        time_ = seconds;
+        ++seekCount_;
+    }
+    std::uint32_t seekCount() const { return seekCount_; }
     /// The one-shots started since the last call (the sound output drains them).
     std::vector<std::pair<std::shared_ptr<const AudioClip>, float>> takeOneShots();
 
@@ -43,6 +52,7 @@ class AudioSource : public Cloneable<AudioSource> {
   private:
     bool playing_ = false;
     float time_ = 0;
+    std::uint32_t seekCount_ = 0;
     std::vector<std::pair<std::shared_ptr<const AudioClip>, float>> oneShots_;
 };
 

@@ -8,7 +8,8 @@ namespace platform {
 
 void VerticalLayoutGroup::SetLayoutVertical() {
     Node* n = node();
-    if (!n || !isActiveAndEnabled()) return;
+    // Also usable while a scene is being built (before its behaviours are live).
+    if (!n || !enabled() || !n->activeInHierarchy()) return;
     RectTransform* own = n->getBehaviour<RectTransform>();
     if (!own) return;
     const float innerWidth = own->width() - padding.x - padding.y;
@@ -19,7 +20,7 @@ void VerticalLayoutGroup::SetLayoutVertical() {
         RectTransform* rt = c->getBehaviour<RectTransform>();
         if (!rt) continue;
         const LayoutElement* le = c->getBehaviour<LayoutElement>();
-        if (le && le->isActiveAndEnabled() && le->ignoreLayout) continue;
+        if (le && le->enabled() && le->ignoreLayout) continue;
         if (!first) y += spacing;
         first = false;
         const glm::vec2 pivot = rt->pivot();
@@ -32,7 +33,7 @@ void VerticalLayoutGroup::SetLayoutVertical() {
             rt->setSizeWithCurrentAnchors(0, w);
         }
         float h = rt->height();
-        if (le && le->isActiveAndEnabled() && le->preferredHeight >= 0) {
+        if (le && le->enabled() && le->preferredHeight >= 0) {
             h = le->preferredHeight;
             rt->setSizeWithCurrentAnchors(1, h);
         } else if (childControlHeight) {

@@ -68,11 +68,12 @@ const TextCache::Entry& TextCache::get(const TextLabel& label) {
         while (j < glyphs.size() && glyphs[j].line == first.line &&
                glyphs[j].pixelSize == first.pixelSize && glyphs[j].color == first.color &&
                glyphs[j].code != U'\n') {
-            ui::appendUtf8(glyphs[j].code, run);
+            // Control characters (the carriage return of authored line breaks) draw nothing.
+            if (glyphs[j].code >= 0x20) ui::appendUtf8(glyphs[j].code, run);
             ++j;
         }
-        if (j == i) {
-            ++i;
+        if (j == i || run.empty()) {
+            i = j == i ? i + 1 : j;
             continue;
         }
         TTF_Font* font = fonts.get(first.pixelSize);

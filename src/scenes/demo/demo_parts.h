@@ -26,5 +26,11 @@ void buildWorld(platform::Scene& scene, std::vector<WorldLabel>& labels);
 void buildWidgets(platform::Node* canvas);
 /// Labels in both languages, markup, alignment and best fit.
 void buildTexts(platform::Node* canvas);
+/// HUD widgets, sounds, the language switch and the world followers.
+void buildHud(platform::Scene& scene, platform::Node* canvas);
+/// Two help boxes (Russian and English) with keyword buttons, tables and damage lines.
+void buildHelp(platform::Node* canvas);
+/// The transition circle on its own canvas above everything.
+void buildTransition(platform::Scene& scene);
 
 }  // namespace scenes::demo

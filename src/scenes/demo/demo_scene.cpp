@@ -32,6 +32,9 @@ void build(platform::Scene& scene) {
     }
     demo::buildWidgets(root);
     demo::buildTexts(root);
+    demo::buildHud(scene, root);
+    demo::buildHelp(root);
+    demo::buildTransition(scene);
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ void buildWorld(platform::Scene& scene, std::vector<WorldLabel>& labels) {
     // Particles: a fountain of dots and sparks from a texture sheet.
     {
         Node* n = world->createChild("Fountain");
-        n->setLocalPosition({-3.2f, -3.2f, 0});
+        n->setLocalPosition({-9.5f, -5.4f, 0});
         auto* p = n->addBehaviour<platform::ParticleSystem>();
         p->sprite = platform::SpriteLibrary::instance().get("dot");
         p->rateOverTime = 60;
@@ -188,7 +188,7 @@ void buildWorld(platform::Scene& scene, std::vector<WorldLabel>& labels) {
         p->endColor = {1, 0.4f, 0.8f, 0};
         p->randomSeed = 11;
         p->Simulate(2.0f);
-        labels.push_back(caption(n, "particles", {-3.2f, -4.0f, 0}));
+        labels.push_back(caption(n, "particles", {-13.0f, -5.4f, 0}));
         Node* c = n->createChild("Sparks");
         auto* s = c->addBehaviour<platform::ParticleSystem>();
         s->sprite = platform::SpriteLibrary::instance().get("spark_sheet");

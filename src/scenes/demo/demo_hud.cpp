@@ -1,0 +1,184 @@
+#include <memory>
+
+#include "core/common_state.h"
+#include "help/multi_lang.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/ui_builder.h"
+#include "presentation/circle_transition.h"
+#include "presentation/game_sounds.h"
+#include "presentation/hud_controls.h"
+#include "presentation/hud_widgets.h"
+#include "scenes/demo/demo_parts.h"
+
+namespace scenes::demo {
+namespace {
+
+using namespace platform;
+using platform::ui::createButton;
+using platform::ui::createImage;
+using platform::ui::createLabel;
+using platform::ui::createRect;
+
+// Starts the HUD widgets moving once the scene runs.
+class HudStarter : public Cloneable<HudStarter> {
+  public:
+    std::string_view typeName() const override { return "HudStarter"; }
+    Ref<MoneyLerp> money;
+    Ref<UIColorTint> tint;
+    Ref<GhostButton> ghost;
+    Ref<MyHealthBar> health;
+    Ref<ToggleGroup> toggles;
+    void start() override {
+        if (MoneyLerp* m = money.get()) m->SetText("9870");
+        if (UIColorTint* t = tint.get()) t->Flash(2);
+        if (GhostButton* g = ghost.get()) g->SetGhost();
+        if (MyHealthBar* h = health.get()) h->SetValue(65);
+        if (ToggleGroup* t = toggles.get()) t->Select(1);
+    }
+};
+
+}  // namespace
+
+void buildHud(Scene& scene, Node* canvas) {
+    // Sounds: the shared effects source and a music loop.
+    Node* sfx = scene.createNode(Common::SFXSourceName);
+    Common::SFXSource = sfx->addBehaviour<AudioSource>();
+    Node* musicNode = scene.createNode("Music");
+    auto* music = musicNode->addBehaviour<AudioSource>();
+    music->clip = GameSounds::get("musicMenu");
+    music->loop = true;
+    music->mixerGroup = Common::MusicVolumeName;
+    music->volume = 0.5f;
+    music->Play();
+
+    Image* p =
+        createImage(canvas, "HudPanel", {515, 282}, {250, 300}, {1, 1, 1, 1}, "ui_panel", {0, 0});
+    Node* n = p->node();
+    auto at = [](float x, float y) { return glm::vec2(x - 125, y - 150); };
+    auto* starter = n->addBehaviour<HudStarter>();
+
+    createLabel(n, "HudTitle", "HUD", at(30, 282), {50, 24}, 16);
+    // Counting label.
+    TextLabel* moneyLabel =
+        createLabel(n, "Money", "120", at(150, 282), {120, 26}, 20, TextAnchor::MiddleRight);
+    moneyLabel->color = {1, 0.9f, 0.4f, 1};
+    auto* money = moneyLabel->node()->addBehaviour<MoneyLerp>();
+    money->transitionTime = 3;
+    starter->money = money;
+
+    // Tint flash on a label.
+    TextLabel* level = createLabel(n, "LevelText", "LEVEL 3", at(125, 250), {200, 26}, 20);
+    auto* tint = level->node()->addBehaviour<UIColorTint>();
+    tint->thisElement = level;
+    tint->firstColor = {1, 1, 1, 1};
+    tint->secondColor = {1, 0.3f, 0.2f, 1};
+    tint->InTintDuration = 0.5f;
+    tint->OutTintDuration = 0.5f;
+    starter->tint = tint;
+
+    // Health bar.
+    createImage(n, "HealthBack", at(140, 218), {180, 16}, {0.2f, 0.05f, 0.05f, 1});
+    createImage(n, "Heart", at(30, 218), {26, 26}, {1, 1, 1, 1}, "ui_heart");
+    RectTransform* fill = createRect(n, "HealthFill", at(50, 218), {180, 16});
+    fill->setPivot({0, 0.5f});
+    fill->setAnchoredPosition(at(50, 218));
+    fill->node()->addBehaviour<Image>()->color = {1, 0.3f, 0.35f, 1};
+    auto* bar = n->createChild("HealthBar")->addBehaviour<MyHealthBar>();
+    bar->fill = fill;
+    bar->StartValue = 100;
+    starter->health = bar;
+
+    // Ghost button recharging (radial fill).
+    Image* ghostImage =
+        createImage(n, "Ghost", at(40, 170), {52, 52}, {0.6f, 0.9f, 1, 1}, "ui_knob");
+    ghostImage->type = ImageType::Filled;
+    ghostImage->fillMethod = FillMethod::Radial360;
+    auto* ghostButton = ghostImage->node()->addBehaviour<Button>();
+    auto* ghost = ghostImage->node()->addBehaviour<GhostButton>();
+    ghost->thisImage = ghostImage;
+    ghost->thisButton = ghostButton;
+    ghost->ghostTime = 0.2f;
+    ghost->recoverTime = 2.5f;
+    starter->ghost = ghost;
+    createLabel(n, "GhostCaption", "ghost", at(40, 136), {60, 16}, 11);
+
+    // Toggle group of three tools.
+    auto* group = n->createChild("Tools")->addBehaviour<ToggleGroup>();
+    for (int i = 0; i < 3; ++i) {
+        Image* t = createImage(n, "Tool" + std::to_string(i), at(105 + i * 45, 170), {38, 38},
+                               {1, 1, 1, 1},
+                               i == 0   ? "block_battery"
+                               : i == 1 ? "turret"
+                                        : "block_armor");
+        group->toggles.emplace_back(t);
+        auto* b = t->node()->addBehaviour<Button>();
+        b->onClick.AddListener([group, i] { group->Select(i); });
+    }
+    group->onSelect.resize(3);
+    group->onDeselect.resize(3);
+    starter->toggles = group;
+    createLabel(n, "ToolsCaption", "toggle group", at(150, 136), {120, 16}, 11);
+
+    // Press-and-hold button with its fill.
+    Button* holdButton = createButton(n, "Hold", "hold to sell", at(125, 100), {200, 36});
+    Image* holdFill =
+        createImage(holdButton->node(), "Fill", {0, 0}, {200, 36}, {1, 0.4f, 0.2f, 1});
+    holdFill->raycastTarget = false;
+    holdFill->node()->setAsFirstSibling();
+    auto* holder = holdButton->node()->addBehaviour<UIHolder>();
+    holder->fillImage = holdFill;
+    TextLabel* holdState = createLabel(n, "HoldState", "press or hold", at(125, 72), {200, 16}, 11);
+    holder->action.AddListener([holdState] { holdState->setText("held: sold"); });
+    holdButton->onClick.AddListener([holdState] { holdState->setText("clicked"); });
+    auto* sound = holdButton->node()->addBehaviour<ButtonSound>();
+    sound->buttonPressSound = GameSounds::get("click");
+    sound->buttonLeaveSound = GameSounds::get("click");
+
+    // Language switch: the labels rewrite themselves.
+    TextLabel* langLabel = createLabel(n, "Language", "", at(125, 40), {220, 20}, 13);
+    auto* ml = langLabel->node()->addBehaviour<MultiLangText>();
+    ml->textInLanguages = {"Язык: русский", "Language: English"};
+    ml->startStep();
+    Button* switchLang = createButton(n, "SwitchLanguage", "RU / EN", at(125, 14), {110, 24});
+    switchLang->node()->getBehaviourInChildren<TextLabel>()->fontSize = 13;
+    switchLang->onClick.AddListener([] {
+        Common::SetLanguage(Common::GetLanguage() == Language::Rus ? Language::Eng : Language::Rus);
+    });
+
+    // World: an arrow pointing at the enemy ship and a label following the shuttle.
+    Node* world = scene.find("World");
+    if (Node* enemy = world ? world->find("Damages") : nullptr) {
+        Node* arrowNode = world->createChild("Arrow");
+        arrowNode->setLocalPosition({-0.5f, 1.5f, 0});
+        arrowNode->setLocalScale({1.2f, 1.2f, 1});
+        arrowNode->addBehaviour<SpriteRenderer>()->sprite =
+            SpriteLibrary::instance().get("ui_arrow");
+        auto* pointer = arrowNode->addBehaviour<ArrowPointer>();
+        pointer->target = enemy;
+        pointer->AngularOffset = -90;
+        pointer->update();
+    }
+    if (Node* shuttle = world ? world->find("Story") : nullptr) {
+        TextLabel* follow = createLabel(canvas, "ShuttleTag", "follows", {0, 0}, {80, 16}, 11);
+        follow->color = {0.6f, 1, 0.6f, 1};
+        auto* follower = follow->node()->addBehaviour<GuiTransformFollower>();
+        follower->followObject = shuttle;
+        follower->offset = {0, 44};
+    }
+}
+
+void buildTransition(Scene& scene) {
+    // The demo starts as if it came from another scene: the circle opens from the button.
+    CircleSceneTransitionParameters::point = {0.5f - 755.0f / 1280, 0.5f - 668.0f / 720, 0, 0};
+    Canvas* top = platform::ui::createCanvas(scene, "TransitionCanvas", 100);
+    RectTransform* cover = platform::ui::createStretched(top->node(), "Cover");
+    auto* image = cover->node()->addBehaviour<Image>();
+    image->color = {0.01f, 0.01f, 0.03f, 1};
+    image->raycastTarget = false;
+    auto* transition = cover->node()->addBehaviour<CircleSceneTransition>();
+    transition->thisImage = image;
+    transition->mainCam = Common::mainCamera;
+}
+
+}  // namespace scenes::demo
