@@ -46,6 +46,8 @@ platform::Task EnergyManager::management() {
 }
 
 void EnergyManager::Step() {
+    pendingFillWrites_.reserve(powerNodes.size());
+    deferFillWrites_ = true;
     // Index loops: nothing in a step registers or removes nodes.
     for (std::size_t i = 0; i < powerStations.size(); ++i) powerStations[i]->Generate();
     for (std::size_t i = 0; i < junctionBoxes.size(); ++i) junctionBoxes[i]->SendToWireless();
@@ -53,6 +55,9 @@ void EnergyManager::Step() {
     for (std::size_t i = 0; i < powerStations.size(); ++i) {
         powerStations[i]->DissolveExcessEnergy();
     }
+    deferFillWrites_ = false;
+    for (PowerNode* node : pendingFillWrites_) node->writeMaterialEnergy();
+    pendingFillWrites_.clear();
 }
 
 void EnergyManager::UpdateEnergyMap() {

@@ -43,6 +43,12 @@ class EnergyManager {
     static platform::Node* FindBlockAtCell(Vector2Int cell);
 
   private:
+    friend class PowerNode;
+
     static void indexFootprints();
     static inline bool footprintsIndexed_ = false;
+    // While a step runs, each node's fill shader value is written once, at the end of the
+    // step, however often its energy changed.
+    static inline bool deferFillWrites_ = false;
+    static inline std::vector<PowerNode*> pendingFillWrites_;
 };

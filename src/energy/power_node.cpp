@@ -82,12 +82,23 @@ void PowerNode::fixedUpdate() {
 }
 
 void PowerNode::SetMaterialEnergy(float value) {
-    if (hasEnergyMaterial) {
-        if (platform::Renderer* renderer = sprRenderer.get()) {
-            Common::SetFloatInBlock(*renderer, "_Energy", value);
-        }
-    }
     _matEnergy = value;
+    if (!hasEnergyMaterial) return;
+    if (EnergyManager::deferFillWrites_) {
+        if (!fillWritePending_) {
+            fillWritePending_ = true;
+            EnergyManager::pendingFillWrites_.push_back(this);
+        }
+        return;
+    }
+    writeMaterialEnergy();
+}
+
+void PowerNode::writeMaterialEnergy() {
+    fillWritePending_ = false;
+    if (platform::Renderer* renderer = sprRenderer.get()) {
+        Common::SetFloatInBlock(*renderer, "_Energy", _matEnergy);
+    }
 }
 
 void PowerNode::SetMaterialDisabled(bool value) {

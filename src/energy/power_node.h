@@ -71,4 +71,9 @@ class PowerNode : public platform::Cloneable<PowerNode> {
     bool IsConnectedTo(const PowerNode* target) const;
 
     void remapReferences(const platform::CloneMap& map) override;
+
+  private:
+    friend class EnergyManager;
+    void writeMaterialEnergy();
+    bool fillWritePending_ = false;
 };

@@ -190,6 +190,24 @@ TEST_F(EnergyStepTest, ShaderValuesFollowTheFillAndTheDisabledState) {
     EXPECT_FALSE(n->_matDisabledDirty);
 }
 
+TEST_F(EnergyStepTest, AStepLeavesEachFillShowingItsFinalEnergy) {
+    std::vector<PowerNode*> nodes;
+    for (int i = 0; i < 3; ++i) {
+        PowerNode* n = make({10 + 2 * i, 10}, 10, 4.0f * i, false);
+        n->hasEnergyMaterial = true;
+        n->sprRenderer = n->node()->addBehaviour<platform::SpriteRenderer>();
+        nodes.push_back(n);
+    }
+    frames(1);
+    wire(nodes[2], nodes[1], 10);
+    wire(nodes[1], nodes[0], 10);
+    EnergyManager::Step();  // the middle node changes four times
+    for (PowerNode* n : nodes) {
+        EXPECT_FLOAT_EQ(Common::GetFloatFromBlock(*n->sprRenderer, "_Energy"), n->Energy() / 10);
+        EXPECT_FLOAT_EQ(n->MaterialEnergy(), n->Energy() / 10);
+    }
+}
+
 TEST_F(EnergyStepTest, TheHumStopsWhileDisabledAndFollowsTheFill) {
     PowerNode* n = make({10, 10}, 10, 5, false);
     auto* hum = n->node()->addBehaviour<platform::AudioSource>();
