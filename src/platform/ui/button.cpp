@@ -106,7 +106,7 @@ void Slider::setNormalizedValue(float t) {
 
 void Slider::SetValueWithoutNotify(float v) {
     v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
-    if (wholeNumbers) v = std::round(v);
+    if (wholeNumbers) v = std::nearbyint(v);  // halves to even
     value_ = v;
     updateVisuals();
 }

@@ -62,7 +62,9 @@ Node* EventSystem::raycast(glm::vec2 p) {
     refreshTargets();
     for (std::size_t i = targets_.size(); i-- > 0;) {
         const RaycastTarget& t = targets_[i];
-        Graphic* g = t.graphic;
+        // The list is made once a frame: skip what went away or was switched off since.
+        Graphic* g = t.graphic.get();
+        if (!g || !g->isActiveAndEnabled() || !g->raycastTarget) continue;
         if (t.clipped &&
             (p.x < t.clipMin.x || p.y < t.clipMin.y || p.x > t.clipMax.x || p.y > t.clipMax.y)) {
             continue;

@@ -19,7 +19,7 @@ class Scene;
 
 /// One hit-testable graphic in drawing order, with its clip in screen pixels.
 struct RaycastTarget {
-    Graphic* graphic;
+    Ref<Graphic> graphic;
     bool clipped;
     glm::vec2 clipMin;
     glm::vec2 clipMax;

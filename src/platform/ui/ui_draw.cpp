@@ -100,7 +100,7 @@ void collectNode(Node* n, const Clip& clip, std::vector<RaycastTarget>& out) {
     for (const auto& b : n->behaviours()) {
         if (auto* g = dynamic_cast<Graphic*>(b.get());
             g && g->raycastTarget && g->isActiveAndEnabled() && g->rectTransform()) {
-            out.push_back({g, clip.on, clip.min, clip.max});
+            out.push_back({Ref<Graphic>(g), clip.on, clip.min, clip.max});
         }
     }
     const RectMask2D* mask = n->getBehaviour<RectMask2D>();
