@@ -1,6 +1,11 @@
 # Shared settings for every target of the project.
 
 set(GC_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 at -O3 reports impossible overlaps inside std::string's own inlined copies
+  # (GCC bug 105329); the warning says nothing about our code there.
+  list(APPEND GC_WARNINGS -Wno-restrict)
+endif()
 
 if(GC_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)

@@ -226,7 +226,7 @@ std::shared_ptr<Sprite> rasterise(const ShapeDescription& shape) {
     std::vector<glm::vec4> canvas(static_cast<std::size_t>(sprite->width * sprite->height),
                                   glm::vec4(0));
     for (const ShapePart& part : shape.parts) {
-        glm::vec2 lo, hi;
+        glm::vec2 lo{0, 0}, hi{0, 0};
         bounds(part, lo, hi);
         const float margin = part.outlineWidth + 2;
         const int x0 = std::max(0, static_cast<int>(std::floor(lo.x - margin)));
