@@ -40,14 +40,17 @@ void JunctionBox::start() {
 
 void JunctionBox::CastEnergy() {
     // No Enabled test: a disabled box still casts, with its energy read as -1. Incoming wires
-    // are left to their sources.
+    // are left to their sources. Only wires that can take something share the energy: an
+    // overfull receiver (a station between generation and excess removal) has a negative
+    // demand, and counting it could leave a sum near zero that blows the other offers up.
     float sum = 0;
-    for (const auto& wire : outputConnections) sum += demand(*wire);
+    for (const auto& wire : outputConnections) sum += std::max(0.0f, demand(*wire));
     if (sum == 0) return;
     const float energy = Energy();
     for (std::size_t i = 0; i < outputConnections.size(); ++i) {
         WireConnection& wire = *outputConnections[i];
-        wire.Cast(energy * demand(wire) / sum);
+        const float share = demand(wire);
+        if (share > 0) wire.Cast(energy * share / sum);
     }
 }
 

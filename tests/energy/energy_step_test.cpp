@@ -81,6 +81,21 @@ TEST_F(EnergyStepTest, AJunctionBoxOffersItsEnergyInProportionToDemand) {
     }
 }
 
+TEST_F(EnergyStepTest, AnOverfullReceiverTakesNoShareOfABox) {
+    // Between generation and excess removal a full station holds 10.5: its wire from the box
+    // demands -0.5, and the battery's 0.51 would leave a sum of 0.01.
+    JunctionBox* box = make<JunctionBox>({10, 10}, 10, 1);
+    PowerStation* station = make<PowerStation>({20, 10}, 10, 10);
+    PowerNode* battery = make({30, 10}, 10, 0);
+    wire(box, station, 10);
+    wire(box, battery, 5.1f);
+    station->Generate();
+    box->CastEnergy();
+    EXPECT_FLOAT_EQ(station->Energy(), 10.5f);
+    EXPECT_FLOAT_EQ(battery->Energy(), 0.51f);
+    EXPECT_FLOAT_EQ(box->Energy(), 0.49f);
+}
+
 TEST_F(EnergyStepTest, WirelessSharesTheBudgetByWhatEachReceiverLacks) {
     JunctionBox* box = make<JunctionBox>({10, 10}, 10, 5);
     PowerNode* first = make({9, 10}, 10, 0);
