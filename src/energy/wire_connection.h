@@ -17,7 +17,10 @@ class PowerNode;
 class Wire;
 
 class WireConnection : public std::enable_shared_from_this<WireConnection> {
-    struct Key {};
+    // Connections are made only by Create(), which hands out the shared owner.
+    struct Key {
+        explicit Key() = default;
+    };
 
   public:
     static inline const std::string highlightParamName = "_Highlight";

@@ -201,6 +201,7 @@ TEST_F(EnergyStepTest, ShaderValuesFollowTheFillAndTheDisabledState) {
     frames(20);
     EXPECT_FLOAT_EQ(Common::GetFloatFromBlock(*sprite, "_Disabled"), 1);
     frames(20);  // enabled again: cleared at the next physics step
+    EXPECT_FLOAT_EQ(n->Energy(), 2);
     EXPECT_FLOAT_EQ(Common::GetFloatFromBlock(*sprite, "_Disabled"), 0);
     EXPECT_FALSE(n->_matDisabledDirty);
 }
