@@ -1,5 +1,6 @@
 #include "presentation/game_sounds.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -187,7 +188,16 @@ std::shared_ptr<const platform::AudioClip> get(std::string_view name) {
     static std::map<std::string, std::shared_ptr<const platform::AudioClip>, std::less<>> cache;
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
-    std::shared_ptr<const platform::AudioClip> c = make(name);
+    std::shared_ptr<platform::AudioClip> made = make(name);
+    if (made) {
+        // Keep every clip below full scale so mixing never clips harshly.
+        float peak = 0;
+        for (float v : made->samples) peak = std::max(peak, std::abs(v));
+        if (peak > 0.9f) {
+            for (float& v : made->samples) v *= 0.9f / peak;
+        }
+    }
+    std::shared_ptr<const platform::AudioClip> c = made;
     if (!c) {
         platform::Log::warning("no sound named '" + std::string(name) + "'");
         return nullptr;
