@@ -1,6 +1,8 @@
 #pragma once
 // The energy store of a block: capacity, stored energy, the wires that touch it and the shader
 // values that show its fill and its disabled state. A disabled node reads as energy -1.
+// Add it after the entity on the same object: the entity sets its cell and registers it when
+// it starts, before the node's own creation step updates the energy map.
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
