@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <cinttypes>
-#include <memory>
 #include <cstdio>
+#include <memory>
 
 #include "app/input_script.h"
 #include "app/runner.h"
 #include "app/state_hash.h"
+#include "core/common_state.h"
 #include "platform/application.h"
+#include "platform/audio/sound_output.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/render/scene_renderer.h"
@@ -48,11 +50,14 @@ int runHeadless(const Options& options) {
         target->render(engine);
         if (!target->savePng(path)) shotFailed = true;
     };
+    // No sound device: sources keep time and their one-shots are dropped.
+    auto sound = platform::SoundOutput::silent();
     int frame = 0;
     for (; frame < options.frames && !platform::Application::quitRequested(); ++frame) {
         input.beginFrame();
         script.apply(frame, input);
         engine.frame(options.frameSeconds);
+        sound->update(engine, Common::audioMixer.get());
         if (target && std::find(options.screenshotFrames.begin(), options.screenshotFrames.end(),
                                 frame + 1) != options.screenshotFrames.end()) {
             shoot(frame + 1);

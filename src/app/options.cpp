@@ -25,7 +25,8 @@ std::string usageText() {
            "  --scene NAME        the scene to start in\n"
            "  --input FILE        input script for headless runs (format in the README)\n"
            "  --data-dir DIR      where saves and logs live (default: the per-user data folder)\n"
-           "  --screenshot FILE   headless: write the frame as a PNG ({frame} in FILE: its number)\n"
+           "  --screenshot FILE   headless: write the frame as a PNG ({frame} in FILE: its "
+           "number)\n"
            "  --screenshot-frame N[,N...]  the frames to capture (default: the last one)\n"
            "  --list-scenes       print the scene names and exit\n"
            "  --help              print this text and exit\n";
@@ -82,7 +83,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 const std::size_t comma = std::min(v.find(',', start), v.size());
                 int n = 0;
                 if (!parseNumber(v.substr(start, comma - start), n) || n < 1) {
-                    return fail("--screenshot-frame: '" + v + "' is not a list of frame numbers (1 or more)");
+                    return fail("--screenshot-frame: '" + v +
+                                "' is not a list of frame numbers (1 or more)");
                 }
                 options.screenshotFrames.push_back(n);
                 start = comma + 1;

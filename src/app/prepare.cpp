@@ -1,7 +1,9 @@
 #include <cstdio>
+#include <memory>
 
 #include "app/runner.h"
 #include "app/scene_registry.h"
+#include "core/common_state.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 
@@ -10,6 +12,13 @@ namespace app {
 bool prepareEngine(platform::Engine& engine, const Options& options) {
     if (!options.dataDirectory.empty()) platform::files::setDataDirectory(options.dataDirectory);
     registerAllScenes(engine);
+    // The mixer's exposed volumes, in decibels, until the game's settings set them.
+    if (!Common::audioMixer) {
+        Common::audioMixer = std::make_shared<platform::AudioMixer>();
+        Common::audioMixer->expose(Common::sfxVolumeName);
+        Common::audioMixer->expose(Common::MusicVolumeName);
+        Common::audioMixer->expose(Common::GlobalVolumeName);
+    }
     const std::string scene = options.scene.empty() ? kDefaultScene : options.scene;
     if (!engine.hasScene(scene)) {
         std::string known;

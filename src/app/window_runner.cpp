@@ -2,11 +2,15 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 
 #include "app/debug_view.h"
 #include "app/runner.h"
+#include "core/common_state.h"
 #include "platform/application.h"
+#include "platform/audio/sound_output.h"
 #include "platform/engine.h"
+#include "platform/render/scene_renderer.h"
 #include "platform/screen.h"
 
 namespace app {
@@ -149,6 +153,12 @@ int runWindow(const Options& options) {
         return 1;
     }
 
+    // The canvas keeps its aspect: the frame is drawn at 1280 x 720 and scaled into the
+    // window with bars where the shapes differ.
+    SDL_RenderSetLogicalSize(renderer, platform::Screen::width, platform::Screen::height);
+    auto sound = platform::SoundOutput::open();
+    auto sceneRenderer = std::make_unique<platform::SceneRenderer>(renderer);
+
     const std::uint32_t seed =
         options.seedGiven ? options.seed : static_cast<std::uint32_t>(SDL_GetPerformanceCounter());
     int exitCode = 0;
@@ -161,15 +171,13 @@ int runWindow(const Options& options) {
             const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
             Uint64 last = SDL_GetPerformanceCounter();
             while (!platform::Application::quitRequested()) {
-                int w = 0, h = 0;
-                SDL_GetRendererOutputSize(renderer, &w, &h);
-                platform::Screen::width = w > 0 ? w : 1;
-                platform::Screen::height = h > 0 ? h : 1;
                 engine.input().beginFrame();
                 if (!events.pump()) break;
                 const Uint64 now = SDL_GetPerformanceCounter();
                 engine.frame(static_cast<float>((now - last) / frequency));
                 last = now;
+                sound->update(engine, Common::audioMixer.get());
+                sceneRenderer->render(engine);
                 drawDebugView(renderer, engine);
                 SDL_RenderPresent(renderer);
                 // Without a target the platform default is about 60 frames a second.
@@ -181,6 +189,8 @@ int runWindow(const Options& options) {
             }
         }
     }
+    sceneRenderer.reset();
+    sound.reset();
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

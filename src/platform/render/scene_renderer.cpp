@@ -57,7 +57,9 @@ void SceneRenderer::collect(Scene& scene) {
 
 void SceneRenderer::render(Engine& engine) {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    // With a logical size (a window keeping the canvas aspect) drawing works in it.
+    SDL_RenderGetLogicalSize(sdl_, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetRendererOutputSize(sdl_, &w, &h);
     RenderContext& ctx = context_;
     ctx.sdl = sdl_;
     ctx.width = w;
