@@ -56,6 +56,19 @@ void syncFolder(const fs::path& folder) {
     }
 }
 
+// A writer killed mid-save leaves its temporary file behind; the next good save clears them.
+void removeStaleTemporaries(const fs::path& target, const std::string& current) {
+    const std::string prefix = target.filename().string() + ".tmp";
+    std::error_code ec;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && entry.path().string() != current) {
+            fs::remove(entry.path(), ec);
+        }
+    }
+}
+
 }  // namespace
 
 const std::string& dataDirectory() {
@@ -114,6 +127,7 @@ bool writeAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes
         return false;
     }
     syncFolder(folder);
+    removeStaleTemporaries(target, temp);
     return true;
 }
 
