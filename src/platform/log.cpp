@@ -14,7 +14,11 @@ struct LogState {
     LogLevel stderrLevel = LogLevel::Warning;
     bool stderrEnabled = true;
     bool delivering = false;
+    std::vector<LogEntry> pending;  // logged by subscribers while a message was delivered
 };
+
+// A subscriber that logs on every message would feed itself forever: bound the echoes.
+constexpr std::size_t kMaxEchoesPerMessage = 64;
 
 LogState& state() {
     static LogState s;
@@ -57,11 +61,21 @@ void Log::write(LogLevel level, std::string_view message) {
     if (s.stderrEnabled && level >= s.stderrLevel) {
         std::fprintf(stderr, "[%s] %s\n", levelName(level), entry.message.c_str());
     }
-    // A subscriber that logs would recurse forever; such messages only reach stderr.
-    if (s.delivering) return;
+    // Messages logged by a subscriber wait until the current one has reached everybody.
+    if (s.delivering) {
+        if (s.pending.size() < kMaxEchoesPerMessage) s.pending.push_back(std::move(entry));
+        return;
+    }
     s.delivering = true;
-    const auto subscribers = s.subscribers;  // a subscriber may unsubscribe itself
-    for (const auto& [id, subscriber] : subscribers) subscriber(entry);
+    std::size_t delivered = 0;
+    for (;;) {
+        const auto subscribers = s.subscribers;  // a subscriber may unsubscribe itself
+        for (const auto& [id, subscriber] : subscribers) subscriber(entry);
+        if (s.pending.empty() || delivered++ >= kMaxEchoesPerMessage) break;
+        entry = std::move(s.pending.front());
+        s.pending.erase(s.pending.begin());
+    }
+    s.pending.clear();
     s.delivering = false;
 }
 
