@@ -1,6 +1,8 @@
 #include "core/common_stuff.h"
 
+#include "combat/entity_registry.h"
 #include "core/common_time.h"
+#include "energy/energy_manager.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -17,6 +19,11 @@ void CommonStuff::awake() {
     // stays as it was.
     engine.time().setTimeScale(0);
     Common::commonStuff = this;
+    // Nothing of the scene has registered yet: every block and entity does so in its own
+    // creation step, after this one.
+    Common::AllEnemies.clear();
+    Common::AllPlayerEn.clear();
+    EnergyManager::ClearAllData();
     if (!engine.input().mousePresent()) engine.time().setTargetFrameRate(60);
 
     Common::alwaysActiveMono = this;
@@ -30,6 +37,7 @@ void CommonStuff::awake() {
     Common::gradePointsText = gradePointsText;
 
     Common::SetMoney(StartMoney);
+    startTask(EnergyManager::management());
 
     Common::islandPrefab = islandPrefab;
     Common::_LittleModeHideGUI = LittleModeHideGUI;

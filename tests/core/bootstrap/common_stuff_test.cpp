@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../platform/engine_fixture.h"
+#include "../../platform/engine_fixture.h"
+#include "combat/entity_registry.h"
+#include "energy/energy_manager.h"
 #include "platform/files.h"
 
 namespace {
@@ -46,6 +48,21 @@ TEST_F(BootstrapTest, StopsTimeRegistersTheSceneAndShowsTheStartMoney) {
     EXPECT_EQ(Common::Money(), 123456);
     EXPECT_EQ(Common::moneyText->text(), "123,456 K");
     EXPECT_NE(Common::_prBlock, nullptr);
+}
+
+TEST_F(BootstrapTest, ALevelStartsWithEmptyRegistriesAndTheEnergyStepRunning) {
+    Common::AllEnemies.push_back(nullptr);
+    Common::AllPlayerEn.push_back(nullptr);
+    EnergyManager::powerNodes.push_back(nullptr);
+    CommonStuff* stuff = start(0);
+    EXPECT_TRUE(Common::AllEnemies.empty());
+    EXPECT_TRUE(Common::AllPlayerEn.empty());
+    EXPECT_TRUE(EnergyManager::powerNodes.empty());
+    // The energy step is the bootstrap's own task: it stops with the scene.
+    EXPECT_EQ(engine.tasks().runningCount(), 1u);
+    engine.destroy(stuff->node());
+    frames(1);
+    EXPECT_EQ(engine.tasks().runningCount(), 0u);
 }
 
 TEST_F(BootstrapTest, TheCheatMarkerOverridesMoneyAndGradePoints) {
