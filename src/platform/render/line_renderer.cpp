@@ -76,20 +76,17 @@ void LineRenderer::draw(RenderContext& ctx) {
     auto world = [&](std::size_t i) {
         return useWorldSpace ? positions_[i] : node()->transformPoint(positions_[i]);
     };
-    for (std::size_t i = 0; i < n; ++i) {
-        const glm::vec3 p = world(i);
-        const glm::vec3 prev = world(i == 0 ? 0 : i - 1);
-        const glm::vec3 next = world(i + 1 < n ? i + 1 : n - 1);
-        glm::vec2 dir = glm::vec2(next - prev);
-        if (glm::length(dir) < 1e-6f) dir = {1, 0};
-        dir = glm::normalize(dir);
+    // Long segments are cut into short pieces: the software renderer fills a triangle over
+    // its whole bounding box, so thin diagonal triangles should stay small on screen.
+    constexpr float kPiecePixels = 24;
+    int pointIndex = 0;
+    auto emit = [&](glm::vec3 p, glm::vec2 dir, float t, float along) {
         const glm::vec2 normal{-dir.y, dir.x};
-        const float t = lengths_[i] / total;
         const float half = widthAt(t) * 0.5f;
         glm::vec4 c = colorAt(t) * look.color;
         if (glitch != 0) {
             // Bright pulses run along the wire, faster with a higher speed.
-            const float phase = lengths_[i] * 2.0f - static_cast<float>(ctx.realTime) * glitch;
+            const float phase = along * 2.0f - static_cast<float>(ctx.realTime) * glitch;
             const float pulse = std::pow(0.5f + 0.5f * std::sin(phase), 6.0f);
             c = {glm::min(glm::vec3(c) + glm::vec3(0.9f, 0.9f, 0.5f) * pulse, glm::vec3(1)), c.a};
         }
@@ -99,11 +96,38 @@ void LineRenderer::draw(RenderContext& ctx) {
         const int base = static_cast<int>(ctx.vertices.size());
         ctx.vertices.push_back({a, sc, {0, 0}});
         ctx.vertices.push_back({b, sc, {0, 0}});
-        if (i > 0) {
+        if (pointIndex++ > 0) {
             for (int k : {-2, -1, 0, -1, 1, 0}) ctx.indices.push_back(base + k);
         }
+    };
+    auto directionAt = [&](std::size_t i) {
+        const glm::vec3 prev = world(i == 0 ? 0 : i - 1);
+        const glm::vec3 next = world(i + 1 < n ? i + 1 : n - 1);
+        glm::vec2 dir = glm::vec2(next - prev);
+        if (glm::length(dir) < 1e-6f) dir = {1, 0};
+        return glm::normalize(dir);
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec3 p = world(i);
+        emit(p, directionAt(i), lengths_[i] / total, lengths_[i]);
+        if (i + 1 == n) break;
+        const glm::vec3 q = world(i + 1);
+        const float pixels = glm::length(glm::vec2(q - p)) * ctx.pixelsPerUnit;
+        const int pieces = std::min(64, static_cast<int>(pixels / kPiecePixels));
+        if (pieces < 2) continue;
+        const glm::vec2 dir = glm::normalize(glm::vec2(q - p));
+        for (int k = 1; k < pieces; ++k) {
+            const float f = static_cast<float>(k) / pieces;
+            const float along = lengths_[i] + (lengths_[i + 1] - lengths_[i]) * f;
+            emit(p + (q - p) * f, dir, along / total, along);
+        }
     }
+    // Opaque lines skip blending, which the software renderer does per pixel.
+    bool opaque = true;
+    for (const SDL_Vertex& v : ctx.vertices) opaque = opaque && v.color.a == 255;
+    if (opaque) SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_NONE);
     ctx.flush(nullptr);
+    if (opaque) SDL_SetRenderDrawBlendMode(ctx.sdl, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace platform

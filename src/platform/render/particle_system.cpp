@@ -133,6 +133,23 @@ void ParticleSystem::draw(RenderContext& ctx) {
             colorOverLifetime ? p.startColor + (endColor - p.startColor) * age : p.startColor;
         c *= look.color;
         const float size = p.startSize * (1 + (endSizeMultiplier - 1) * age) * 0.5f;
+        if (sprite && tiles == 1 && p.rotation == 0 && ctx.cameraSin == 0) {
+            // Upright particles copy from a copy of the sprite at their size.
+            const SDL_FPoint centre = ctx.worldToPixel(p.position + offset);
+            const int side =
+                std::max(1, static_cast<int>(std::lround(size * 2 * ctx.pixelsPerUnit)));
+            if (SDL_Texture* t = ctx.textures->scaled(*sprite, side, side)) {
+                const SDL_Color sc = toSdlColor(c);
+                if (sc.a == 0) continue;
+                const SDL_Rect dst{static_cast<int>(std::lround(centre.x - side * 0.5f)),
+                                   static_cast<int>(std::lround(centre.y - side * 0.5f)), side,
+                                   side};
+                SDL_SetTextureColorMod(t, sc.r, sc.g, sc.b);
+                SDL_SetTextureAlphaMod(t, sc.a);
+                SDL_RenderCopy(ctx.sdl, t, nullptr, &dst);
+                continue;
+            }
+        }
         const float rad = glm::radians(p.rotation);
         const glm::vec3 ax{std::cos(rad) * size, std::sin(rad) * size, 0};
         const glm::vec3 ay{-ax.y, ax.x, 0};

@@ -20,6 +20,16 @@ SDL_FPoint at(const std::array<SDL_FPoint, 4>& c, float s, float t) {
     return lerp(lerp(c[0], c[3], s), lerp(c[1], c[2], s), t);
 }
 
+// The drawing surface's own format, so the software renderer blits without converting.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// Sprite pixels (bytes R, G, B, A) as ARGB8888 values.
+std::uint32_t toArgb(std::uint32_t rgbaBytes) {
+    const std::uint32_t r = rgbaBytes & 0xff, g = (rgbaBytes >> 8) & 0xff,
+                        b = (rgbaBytes >> 16) & 0xff, a = rgbaBytes >> 24;
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
 float cellHash(int i, int j, float seed) {
     std::uint32_t h = static_cast<std::uint32_t>(i * 73856093) ^
                       static_cast<std::uint32_t>(j * 19349663) ^
@@ -72,20 +82,138 @@ Look lookOf(const Renderer& r, glm::vec4 base) {
 
 TextureCache::~TextureCache() {
     for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture);
+    for (auto& [key, s] : scaled_) SDL_DestroyTexture(s.texture);
     if (noise_) SDL_DestroyTexture(noise_);
 }
 
 SDL_Texture* TextureCache::get(const Sprite& sprite) {
     auto it = textures_.find(sprite.id);
     if (it != textures_.end()) return it->second;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+    SDL_Texture* t = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC,
                                        sprite.width, sprite.height);
     if (t) {
-        SDL_UpdateTexture(t, nullptr, sprite.pixels.data(), sprite.width * 4);
+        std::vector<std::uint32_t> argb(sprite.pixels.size());
+        for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = toArgb(sprite.pixels[i]);
+        SDL_UpdateTexture(t, nullptr, argb.data(), sprite.width * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     }
     textures_.emplace(sprite.id, t);
     return t;
+}
+
+namespace {
+
+constexpr int kMaxSide = 256;
+constexpr std::size_t kMaxEntries = 1024;
+constexpr int kRotationSteps = 128;
+
+// Premultiplied bilinear sample of the sprite at a point in its pixels.
+glm::vec4 sample(const Sprite& s, float x, float y) {
+    x -= 0.5f;
+    y -= 0.5f;
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const float fx = x - x0, fy = y - y0;
+    glm::vec4 sum(0);
+    for (int k = 0; k < 4; ++k) {
+        const int px = x0 + (k & 1), py = y0 + (k >> 1);
+        const float w = ((k & 1) ? fx : 1 - fx) * ((k >> 1) ? fy : 1 - fy);
+        const glm::vec4 c =
+            s.pixel(std::clamp(px, 0, s.width - 1), std::clamp(py, 0, s.height - 1));
+        const bool outside = px < 0 || py < 0 || px >= s.width || py >= s.height;
+        if (!outside) sum += glm::vec4(glm::vec3(c) * c.a, c.a) * w;
+    }
+    return sum;
+}
+
+std::uint32_t packPremultiplied(glm::vec4 sum) {
+    const glm::vec3 rgb = sum.a > 0 ? glm::vec3(sum) / sum.a : glm::vec3(0);
+    const SDL_Color c = toSdlColor({rgb, sum.a});
+    return (static_cast<std::uint32_t>(c.a) << 24) | (static_cast<std::uint32_t>(c.r) << 16) |
+           (static_cast<std::uint32_t>(c.g) << 8) | static_cast<std::uint32_t>(c.b);
+}
+
+}  // namespace
+
+SDL_Texture* TextureCache::find(std::uint64_t key) {
+    ++uses_;
+    auto it = scaled_.find(key);
+    if (it == scaled_.end()) return nullptr;
+    it->second.lastUse = uses_;
+    return it->second.texture;
+}
+
+SDL_Texture* TextureCache::keep(std::uint64_t key, const std::vector<std::uint32_t>& argb, int w,
+                                int h) {
+    if (scaled_.size() >= kMaxEntries) {
+        // Forget the least recently used copy.
+        auto oldest = scaled_.begin();
+        for (auto i = scaled_.begin(); i != scaled_.end(); ++i) {
+            if (i->second.lastUse < oldest->second.lastUse) oldest = i;
+        }
+        SDL_DestroyTexture(oldest->second.texture);
+        scaled_.erase(oldest);
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    scaled_.emplace(key, Scaled{t, uses_});
+    return t;
+}
+
+SDL_Texture* TextureCache::scaled(const Sprite& sprite, int w, int h) {
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
+    const std::uint64_t key =
+        (sprite.id << 28) ^ (static_cast<std::uint64_t>(w) << 9) ^ static_cast<std::uint64_t>(h);
+    if (SDL_Texture* t = find(key)) return t;
+    // Box-filtered, premultiplied while averaging so edges do not darken.
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h));
+    for (int y = 0; y < h; ++y) {
+        const int sy0 = y * sprite.height / h,
+                  sy1 = std::max(sy0 + 1, ((y + 1) * sprite.height + h - 1) / h);
+        for (int x = 0; x < w; ++x) {
+            const int sx0 = x * sprite.width / w,
+                      sx1 = std::max(sx0 + 1, ((x + 1) * sprite.width + w - 1) / w);
+            glm::vec4 sum(0);
+            for (int py = sy0; py < sy1; ++py) {
+                for (int px = sx0; px < sx1; ++px) {
+                    const glm::vec4 c = sprite.pixel(px, py);
+                    sum += glm::vec4(glm::vec3(c) * c.a, c.a);
+                }
+            }
+            pixels[static_cast<std::size_t>(y * w + x)] =
+                packPremultiplied(sum / static_cast<float>((sy1 - sy0) * (sx1 - sx0)));
+        }
+    }
+    return keep(key, pixels, w, h);
+}
+
+SDL_Texture* TextureCache::rotated(const Sprite& sprite, int w, int h, int step, int& bw, int& bh) {
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
+    step = ((step % kRotationSteps) + kRotationSteps) % kRotationSteps;
+    const float angle = 6.2831853f * static_cast<float>(step) / kRotationSteps;
+    const float ca = std::cos(angle), sa = std::sin(angle);
+    bw = static_cast<int>(std::ceil(std::abs(w * ca) + std::abs(h * sa))) + 1;
+    bh = static_cast<int>(std::ceil(std::abs(w * sa) + std::abs(h * ca))) + 1;
+    const std::uint64_t key = (sprite.id << 28) ^ (static_cast<std::uint64_t>(step + 1) << 18) ^
+                              (static_cast<std::uint64_t>(w) << 9) ^ static_cast<std::uint64_t>(h);
+    if (SDL_Texture* t = find(key)) return t;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(bw * bh));
+    const float sx = static_cast<float>(sprite.width) / w,
+                sy = static_cast<float>(sprite.height) / h;
+    for (int y = 0; y < bh; ++y) {
+        for (int x = 0; x < bw; ++x) {
+            // Rows grow downwards: a clockwise turn on screen.
+            const float dx = x + 0.5f - bw * 0.5f, dy = y + 0.5f - bh * 0.5f;
+            const float lx = ca * dx + sa * dy + w * 0.5f;
+            const float ly = -sa * dx + ca * dy + h * 0.5f;
+            pixels[static_cast<std::size_t>(y * bw + x)] =
+                (lx < -1 || ly < -1 || lx > w + 1 || ly > h + 1)
+                    ? 0
+                    : packPremultiplied(sample(sprite, lx * sx, ly * sy));
+        }
+    }
+    return keep(key, pixels, bw, bh);
 }
 
 SDL_Texture* TextureCache::noise() {
@@ -126,6 +254,53 @@ void RenderContext::flush(SDL_Texture* texture) {
     }
     vertices.clear();
     indices.clear();
+}
+
+void RenderContext::drawSprite(const Sprite& sprite, const std::array<SDL_FPoint, 4>& c,
+                               glm::vec4 uv, const Look& look) {
+    const bool plain = look.dissolve <= 0 && look.energy < 0 && look.highlight <= 0 &&
+                       look.flash <= 0 && look.noise <= 0 && uv == glm::vec4(0, 0, 1, 1);
+    const bool upright = std::abs(c[0].x - c[1].x) < 0.01f && std::abs(c[1].y - c[2].y) < 0.01f &&
+                         c[0].x < c[3].x && c[1].y < c[0].y;
+    if (plain && upright && look.color.a > 0.003f) {
+        const int x0 = static_cast<int>(std::lround(c[1].x)),
+                  y0 = static_cast<int>(std::lround(c[1].y));
+        const int w = static_cast<int>(std::lround(c[3].x)) - x0,
+                  h = static_cast<int>(std::lround(c[3].y)) - y0;
+        if (SDL_Texture* t = textures->scaled(sprite, w, h)) {
+            const SDL_Color color = toSdlColor(look.color);
+            const SDL_Rect dst{x0, y0, w, h};
+            SDL_SetTextureColorMod(t, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(t, color.a);
+            SDL_RenderCopy(sdl, t, nullptr, &dst);
+            ++drawCalls;
+            return;
+        }
+    }
+    if (plain && look.color.a > 0.003f) {
+        // Turned (not mirrored): a copy turned to the nearest of 128 steps.
+        const float ex = c[3].x - c[0].x, ey = c[3].y - c[0].y;  // the sprite's x axis
+        const float fx = c[1].x - c[0].x, fy = c[1].y - c[0].y;  // its y axis (up)
+        if (ex * fy - ey * fx < 0) {
+            const int w = static_cast<int>(std::lround(std::sqrt(ex * ex + ey * ey)));
+            const int h = static_cast<int>(std::lround(std::sqrt(fx * fx + fy * fy)));
+            const float angle = std::atan2(ey, ex);
+            const int step = static_cast<int>(std::lround(angle / 6.2831853f * 128));
+            int bw = 0, bh = 0;
+            if (SDL_Texture* t = textures->rotated(sprite, w, h, step, bw, bh)) {
+                const float cx = (c[0].x + c[2].x) * 0.5f, cy = (c[0].y + c[2].y) * 0.5f;
+                const SDL_Rect dst{static_cast<int>(std::lround(cx - bw * 0.5f)),
+                                   static_cast<int>(std::lround(cy - bh * 0.5f)), bw, bh};
+                const SDL_Color color = toSdlColor(look.color);
+                SDL_SetTextureColorMod(t, color.r, color.g, color.b);
+                SDL_SetTextureAlphaMod(t, color.a);
+                SDL_RenderCopy(sdl, t, nullptr, &dst);
+                ++drawCalls;
+                return;
+            }
+        }
+    }
+    drawQuad(textures->get(sprite), c, uv, look);
 }
 
 void RenderContext::drawQuad(SDL_Texture* texture, const std::array<SDL_FPoint, 4>& c, glm::vec4 uv,

@@ -41,6 +41,13 @@ class TextureCache {
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
     SDL_Texture* get(const Sprite& sprite);
+    /// The sprite resampled to a pixel size, so that upright sprites copy one to one (the
+    /// software renderer's fast path). Null when the size is too large to keep.
+    SDL_Texture* scaled(const Sprite& sprite, int width, int height);
+    /// The sprite at a pixel size turned by one of 128 steps of a full turn (clockwise on
+    /// screen), in a texture of its bounding box.
+    SDL_Texture* rotated(const Sprite& sprite, int width, int height, int step, int& boxWidth,
+                         int& boxHeight);
     /// A 64 x 64 grey grain picture for the noise effect.
     SDL_Texture* noise();
     std::size_t size() const { return textures_.size(); }
@@ -48,6 +55,14 @@ class TextureCache {
   private:
     SDL_Renderer* renderer_;
     std::unordered_map<std::uint64_t, SDL_Texture*> textures_;
+    struct Scaled {
+        SDL_Texture* texture;
+        std::uint64_t lastUse;
+    };
+    std::unordered_map<std::uint64_t, Scaled> scaled_;
+    SDL_Texture* keep(std::uint64_t key, const std::vector<std::uint32_t>& argb, int w, int h);
+    SDL_Texture* find(std::uint64_t key);
+    std::uint64_t uses_ = 0;
     SDL_Texture* noise_ = nullptr;
 };
 
@@ -85,6 +100,10 @@ struct RenderContext {
     /// the top edge.
     void drawQuad(SDL_Texture* texture, const std::array<SDL_FPoint, 4>& corners, glm::vec4 uv,
                   const Look& look);
+    /// The same for a whole sprite: upright and without effects it is copied from a copy
+    /// resampled to its size on screen.
+    void drawSprite(const Sprite& sprite, const std::array<SDL_FPoint, 4>& corners, glm::vec4 uv,
+                    const Look& look);
     /// Submits the vertex and index buffers as one draw and clears them.
     void flush(SDL_Texture* texture);
     /// Appends one quad (two triangles) to the buffers.

@@ -31,7 +31,7 @@ void SpriteRenderer::draw(RenderContext& ctx) {
     if (flipY) std::swap(uv.y, uv.w);
     Look look = lookOf(*this, color * glm::vec4(glm::vec3(vs.tint), vs.alpha));
     look.highlight = std::min(1.0f, look.highlight + vs.flash);
-    ctx.drawQuad(ctx.textures->get(*sprite), px, uv, look);
+    ctx.drawSprite(*sprite, px, uv, look);
 }
 
 }  // namespace platform

@@ -53,9 +53,9 @@ void buildHud(Scene& scene, Node* canvas) {
     music->Play();
 
     Image* p =
-        createImage(canvas, "HudPanel", {515, 282}, {250, 300}, {1, 1, 1, 1}, "ui_panel", {0, 0});
+        createImage(canvas, "HudPanel", {515, 265}, {250, 290}, {1, 1, 1, 1}, "ui_panel", {0, 0});
     Node* n = p->node();
-    auto at = [](float x, float y) { return glm::vec2(x - 125, y - 150); };
+    auto at = [](float x, float y) { return glm::vec2(x - 125, y - 145); };
     auto* starter = n->addBehaviour<HudStarter>();
 
     createLabel(n, "HudTitle", "HUD", at(30, 282), {50, 24}, 16);

@@ -113,7 +113,7 @@ void buildWorld(platform::Scene& scene, std::vector<WorldLabel>& labels) {
         labels.push_back(caption(r->node(), "_Damages"));
     }
     {
-        auto* r = sprite(world, "Story", "shuttle", {x - step, y - 3.6f, 0});
+        auto* r = sprite(world, "Story", "shuttle", {x - step, y - 3.0f, 0});
         effect(r, "_Brightness", 1.4f);
         effect(r, "_Noise", 0.45f);
         effect(r, "_Seed", 7);
@@ -121,16 +121,16 @@ void buildWorld(platform::Scene& scene, std::vector<WorldLabel>& labels) {
     }
     {
         // A material copy: the tint lives on this renderer's own material only.
-        auto* r = sprite(world, "Tinted", "shuttle", {x - 2 * step, y - 3.6f, 0});
+        auto* r = sprite(world, "Tinted", "shuttle", {x - 2 * step, y - 3.0f, 0});
         r->material().SetColor("_COLOR", {1, 0.6f, 0.3f, 1});
         r->node()->setLocalRotation(30);
         labels.push_back(caption(r->node(), "_COLOR"));
     }
     {
-        auto* r = sprite(world, "Alpha", "coin", {x - 3 * step, y - 3.6f, 0}, 2.4f);
+        auto* r = sprite(world, "Alpha", "coin", {x - 3 * step, y - 3.0f, 0}, 2.4f);
         r->color = {1, 1, 1, 0.5f};
         labels.push_back(caption(r->node(), "alpha 0.5"));
-        auto* flipped = sprite(world, "Flipped", "enemy_ship", {x - 4 * step, y - 3.6f, 0});
+        auto* flipped = sprite(world, "Flipped", "enemy_ship", {x - 4 * step, y - 3.0f, 0});
         flipped->flipY = true;
         labels.push_back(caption(flipped->node(), "flipY"));
     }
