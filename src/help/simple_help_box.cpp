@@ -195,13 +195,15 @@ std::string SimpleHelpBox::applyLanguage(const std::string& text, Language lan) 
     const std::size_t n = open.size();
     std::size_t start = a + n + 1;
     if (start < text.size() && text[start] == '\n') ++start;
-    const std::size_t firstClose = text.find(close);
     const std::size_t lastClose = text.rfind(close);
-    if (lastClose == std::string::npos || lastClose < start + 1) {
+    if (lastClose == std::string::npos || lastClose < start) {
         return start < text.size() ? text.substr(start) : std::string();
     }
-    std::size_t end = lastClose - 1;
-    if (firstClose > 0 && text[firstClose - 1] == '\n' && end > start) --end;
+    // The line break before the closing tag is not part of the section, whether it is one
+    // character or two.
+    std::size_t end = lastClose;
+    if (end > start && text[end - 1] == '\n') --end;
+    if (end > start && text[end - 1] == '\r') --end;
     return end > start ? text.substr(start, end - start) : std::string();
 }
 

@@ -82,6 +82,8 @@ TEST_F(HelpBox, LanguageSectionsDropTheirLineBreaks) {
     EXPECT_EQ(box->applyLanguage(kPage, Language::Rus), "Имя\r\nурон 1");
     EXPECT_EQ(box->applyLanguage(kPage, Language::Eng),
               "Name <red>x</red>\r\ndamage 1\r\nDPS 1\r\nend");
+    // A one-character line break around the section is dropped just the same.
+    EXPECT_EQ(box->applyLanguage("<en>\nplain\nbreaks\n</en>", Language::Eng), "plain\nbreaks");
     EXPECT_EQ(box->applyLanguage("<ru>\r\nтолько\r\n</ru>", Language::Eng),
               "Sorry, text was not yet translated to <en> language");
     EXPECT_EQ(box->GetNameByDescription(kPage), "Name x");
