@@ -25,10 +25,6 @@ const std::vector<TweenRule>& defaults() {
     return rules;
 }
 
-std::string keyOf(const TweenRule& r) {
-    return r.flag + "#" + std::to_string(static_cast<int>(r.channel));
-}
-
 }  // namespace
 
 VisualState visualStateOf(const Node& node) {
@@ -112,12 +108,18 @@ void Animator::step(float dt) {
     collectRules(rules);
     VisualState v;
     bool scaleUsed = false;
-    std::vector<std::string> played;
+    static thread_local std::vector<std::string> played;
+    played.clear();
     for (const TweenRule* r : rules) {
         const bool on = GetFloat(r->flag) != 0;
-        const std::string key = keyOf(*r);
-        auto [it, inserted] = progress_.try_emplace(key, on ? 1.0f : 0.0f);
-        float& p = it->second;
+        auto it = std::find_if(progress_.begin(), progress_.end(), [r](const Progress& q) {
+            return q.channel == r->channel && q.flag == r->flag;
+        });
+        if (it == progress_.end()) {
+            progress_.push_back({r->flag, r->channel, on ? 1.0f : 0.0f});
+            it = progress_.end() - 1;
+        }
+        float& p = it->value;
         const float speed = r->seconds > 0 ? dt / r->seconds : 1e6f;
         p = on ? std::min(1.0f, p + speed) : std::max(0.0f, p - speed);
         const float value = r->offValue + (r->onValue - r->offValue) * p;

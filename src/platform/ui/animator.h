@@ -68,7 +68,12 @@ class Animator : public Cloneable<Animator> {
     std::map<std::string, float, std::less<>> params_;
     std::vector<std::string> triggers_;
     std::vector<TweenRule> rules_;
-    std::map<std::string, float, std::less<>> progress_;  // per rule flag+channel: 0 off .. 1 on
+    struct Progress {
+        std::string flag;
+        TweenChannel channel;
+        float value;  // 0 off .. 1 on
+    };
+    std::vector<Progress> progress_;
     VisualState visual_;
     glm::vec3 baseScale_{1, 1, 1};
     float playFlash_ = 0;
