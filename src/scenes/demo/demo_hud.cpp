@@ -1,8 +1,10 @@
 #include <memory>
 
 #include "core/common_state.h"
+#include "core/common_time.h"
 #include "help/multi_lang.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_builder.h"
 #include "presentation/circle_transition.h"
@@ -169,8 +171,11 @@ void buildHud(Scene& scene, Node* canvas) {
 }
 
 void buildTransition(Scene& scene) {
-    // The demo starts as if it came from another scene: the circle opens from the button.
-    CircleSceneTransitionParameters::point = {0.5f - 755.0f / 1280, 0.5f - 668.0f / 720, 0, 0};
+    // The first time, the demo starts as if it came from another scene: the circle opens from
+    // the button. Later loads open from wherever the circle closed.
+    if (!CircleSceneTransitionParameters::hasPoint()) {
+        CircleSceneTransitionParameters::point = {0.5f - 755.0f / 1280, 0.5f - 668.0f / 720, 0, 0};
+    }
     Canvas* top = platform::ui::createCanvas(scene, "TransitionCanvas", 100);
     RectTransform* cover = platform::ui::createStretched(top->node(), "Cover");
     auto* image = cover->node()->addBehaviour<Image>();
@@ -179,6 +184,18 @@ void buildTransition(Scene& scene) {
     auto* transition = cover->node()->addBehaviour<CircleSceneTransition>();
     transition->thisImage = image;
     transition->mainCam = Common::mainCamera;
+
+    // "close": the circle closes around the button and follows it; after the 1.15 s of real
+    // time a scene change waits, the scene loads again and opens from there.
+    Node* panel = scene.find("Canvas/WidgetPanel");
+    if (!panel) return;
+    Button* close = createButton(panel, "CloseCircle", "close circle", {-110, -126.5f}, {130, 36});
+    auto* trigger = close->node()->addBehaviour<CircleTransitionTrigger>();
+    trigger->thisCircleTransit = transition;
+    close->onClick.AddListener([trigger] {
+        trigger->SelectThis();
+        Common::doSmthLater([] { platform::engine().loadScene("Demo"); }, 1.15f, trigger, true);
+    });
 }
 
 }  // namespace scenes::demo

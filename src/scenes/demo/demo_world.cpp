@@ -204,6 +204,4 @@ void buildWorld(platform::Scene& scene, std::vector<WorldLabel>& labels) {
     }
 }
 
-void registerDemoEffects() {}
-
 }  // namespace scenes::demo
