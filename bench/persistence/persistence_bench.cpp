@@ -4,105 +4,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include "persistence/nrbf/field_reference.h"
+#include "cruiser/layout/ship_layout.h"
 #include "persistence/nrbf/mapping.h"
+#include "persistence/stored/item_reflector.h"
 
 namespace {
 
-struct Cell {
-    std::int32_t x = 0, y = 0;
-};
-struct SaveBlock {
-    std::int32_t ID = 0;
-    Cell coordinate;
-    float rotation = 0;
-};
-struct SaveWire {
-    std::optional<Cell> fromPoint, toPoint, offset;
-    std::int32_t ID = 0;
-};
-struct Ship {
-    std::vector<SaveBlock> blocks;
-    std::vector<SaveWire> wires;
-};
-struct FieldValue {
-    nrbf::FieldReference value1;
-    nrbf::Boxed value2;
-};
-enum class ItemTypes : std::int32_t { Guns = 0, Gadgets = 1, Hulls = 2 };
-struct ItemReflector {
-    std::vector<FieldValue> fieldsValues;
-    ItemTypes actualType = ItemTypes::Guns;
-    std::int32_t baseItemID = 0;
-};
+// A cruiser and an inventory in one file: the endless and general saves together.
 struct Layout {
-    Ship ship;
-    std::vector<ItemReflector> saveInventory;
+    ShipLayout::Ship ship;
+    std::vector<Items::ItemReflector> saveInventory;
 };
 
 }  // namespace
 
-template <>
-struct nrbf::Schema<Cell> {
-    static constexpr std::string_view name = "ShipSaver+SerializableCell";
-    template <class Io, class Self>
-    static void fields(Io& io, Self& s) {
-        io.field("x", s.x);
-        io.field("y", s.y);
-    }
-};
-template <>
-struct nrbf::Schema<SaveBlock> {
-    static constexpr std::string_view name = "ShipSaver+Ship+SaveBlock";
-    template <class Io, class Self>
-    static void fields(Io& io, Self& s) {
-        io.field("ID", s.ID);
-        io.field("coordinate", s.coordinate);
-        io.field("rotation", s.rotation);
-    }
-};
-template <>
-struct nrbf::Schema<SaveWire> {
-    static constexpr std::string_view name = "ShipSaver+Ship+SaveWire";
-    template <class Io, class Self>
-    static void fields(Io& io, Self& s) {
-        io.field("fromPoint", s.fromPoint);
-        io.field("toPoint", s.toPoint);
-        io.field("offset", s.offset);
-        io.field("ID", s.ID);
-    }
-};
-template <>
-struct nrbf::Schema<Ship> {
-    static constexpr std::string_view name = "ShipSaver+Ship";
-    template <class Io, class Self>
-    static void fields(Io& io, Self& s) {
-        io.list("blocks", s.blocks);
-        io.list("wires", s.wires);
-    }
-};
-template <>
-struct nrbf::Schema<FieldValue> {
-    static constexpr std::string_view name =
-        "Common+ValuePair`2[[System.Reflection.FieldInfo, mscorlib, Version=4.0.0.0, "
-        "Culture=neutral, PublicKeyToken=b77a5c561934e089],[System.Object, mscorlib, "
-        "Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]]";
-    template <class Io, class Self>
-    static void fields(Io& io, Self& s) {
-        io.field("value1", s.value1);
-        io.boxed("value2", s.value2);
-    }
-};
-template <>
-struct nrbf::Schema<ItemReflector> {
-    static constexpr std::string_view name = "Items.ItemReflector";
-    template <class Io, class Self>
-    static void fields(Io& io, Self& s) {
-        io.list("fieldsValues", s.fieldsValues);
-        io.field("actualType", s.actualType);
-        io.field("baseItemID", s.baseItemID);
-    }
-};
 template <>
 struct nrbf::Schema<Layout> {
     static constexpr std::string_view name = "Bench+Layout";
@@ -115,46 +30,41 @@ struct nrbf::Schema<Layout> {
 
 namespace {
 
-ItemReflector gunSnapshot(std::int32_t id) {
-    auto field = [](const char* name, const char* owner, const char* type) {
-        return nrbf::FieldReference{name,         std::string(nrbf::kGameLibrary),
-                                    owner,        std::string(type) + " " + name,
-                                    std::nullopt, 4};
-    };
-    using nrbf::Boxed;
-    ItemReflector r;
+Items::ItemReflector gunSnapshot(std::int32_t id) {
+    Items::ItemReflector r;
+    r.actualType = Items::ItemTypes::Guns;
     r.baseItemID = id % 40;
-    r.fieldsValues = {
-        {field("Socket", "Items.Item", "Int32"), Boxed{id % 3}},
-        {field("ID", "Items.Item", "Int32"), Boxed{id % 40}},
-        {field("title", "Items.Item", "System.String[]"),
-         Boxed{std::vector<std::string>{"Лазерная пушка", "Laser gun"}}},
-        {field("price", "Items.Item", "Int32"), Boxed{150 + id}},
-        {field("rarity", "Items.Item", "Items.RarityTypes"),
-         Boxed{nrbf::EnumValue{"Items.RarityTypes", id % 5}}},
-        {field("type", "Items.Item", "Items.ItemTypes"),
-         Boxed{nrbf::EnumValue{"Items.ItemTypes", 0}}},
-        {field("level", "Items.Item", "Int32"), Boxed{id % 10}},
-        {field("damage", "Items.GunDetail", "Single[]"),
-         Boxed{std::vector<float>{12.5f, 0, 0, 3, 0}}},
-        {field("fireRate", "Items.GunDetail", "Single"), Boxed{2.5f}},
-        {field("bulletVelocity", "Items.GunDetail", "Single"), Boxed{40.0f}},
-        {field("rotationSpeed", "Items.GunDetail", "Single"), Boxed{180.0f}},
-        {field("maxDistanceToTarget", "Items.GunDetail", "Single"), Boxed{25.0f}},
-    };
+    r.Add("Socket", id % 3);
+    r.Add("ID", id % 40);
+    r.Add("title", std::vector<std::string>{"Лазерная пушка", "Laser gun"});
+    r.Add("price", 150 + id);
+    r.Add("rarity", Items::Box(static_cast<Items::RarityTypes>(id % 5)));
+    r.Add("type", Items::Box(Items::ItemTypes::Guns));
+    r.Add("level", id % 10);
+    r.Add("damage", std::vector<float>{12.5f, 0, 0, 3, 0});
+    r.Add("fireRate", 2.5f);
+    r.Add("bulletVelocity", 40.0f);
+    r.Add("rotationSpeed", 180.0f);
+    r.Add("maxDistanceToTarget", 25.0f);
     return r;
 }
 
 Layout bigLayout() {
+    using ShipLayout::SaveBlock;
+    using ShipLayout::SaveWire;
+    using ShipLayout::SerializableCell;
     Layout layout;
+    std::vector<SaveBlock>& blocks = layout.ship.blocks.emplace();
+    std::vector<SaveWire>& wires = layout.ship.wires.emplace();
     for (std::int32_t i = 0; i < 1000; ++i) {
-        layout.ship.blocks.push_back({i == 0 ? 99 : 1 + i % 12,
-                                      {i % 40 - 20, i / 40 - 12},
-                                      static_cast<float>(90 * (i % 4))});
+        blocks.push_back({i == 0 ? 99 : 1 + i % 12,
+                          SerializableCell(Vector2Int{i % 40 - 20, i / 40 - 12}),
+                          static_cast<float>(90 * (i % 4))});
     }
     for (std::int32_t i = 0; i < 500; ++i) {
-        const Cell from{i % 40 - 20, i / 40 - 12};
-        layout.ship.wires.push_back({from, Cell{from.x + 1, from.y}, Cell{0, 0}, 1 + i % 3});
+        const Vector2Int from{i % 40 - 20, i / 40 - 12};
+        wires.push_back({SerializableCell(from), SerializableCell(Vector2Int{from.x + 1, from.y}),
+                         SerializableCell(Vector2Int{0, 0}), 1 + i % 3});
     }
     for (std::int32_t i = 0; i < 200; ++i) layout.saveInventory.push_back(gunSnapshot(i));
     return layout;
@@ -176,7 +86,7 @@ void BM_ReadSave(benchmark::State& state) {
     const auto bytes = nrbf::toBytes(bigLayout());
     for (auto _ : state) {
         const Layout layout = nrbf::fromBytes<Layout>(bytes, "bench.save");
-        benchmark::DoNotOptimize(layout.ship.blocks.data());
+        benchmark::DoNotOptimize(layout.ship.blocks->data());
     }
     state.counters["file_bytes"] = static_cast<double>(bytes.size());
 }
