@@ -5,34 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include "cruiser/layout/ship_layout.h"
 #include "persistence/nrbf/field_reference.h"
 
 namespace {
 
 using namespace nrbf;
+using ShipLayout::Ship;
 
 enum class Rarity : std::int32_t { Damaged = 0, Legendary = 4 };
 
-struct Cell {
-    std::int32_t x = 0, y = 0;
-    bool operator==(const Cell&) const = default;
-};
-struct Block {
-    std::int32_t ID = 0;
-    Cell coordinate;
-    float rotation = 0;
-    bool operator==(const Block&) const = default;
-};
-struct Wire {
-    std::optional<Cell> fromPoint, toPoint;
-    std::int32_t ID = 0;
-    bool operator==(const Wire&) const = default;
-};
-struct Ship {
-    std::vector<Block> blocks;
-    std::optional<std::vector<Wire>> wires;
-    bool operator==(const Ship&) const = default;
-};
 struct Kit {
     std::string name;
     std::optional<std::string> note;
@@ -56,44 +38,6 @@ struct Chain {
 
 }  // namespace
 
-template <>
-struct nrbf::Schema<Cell> {
-    static constexpr std::string_view name = "ShipSaver+SerializableCell";
-    template <class Io, class Self>
-    static void fields(Io& io, Self& s) {
-        io.field("x", s.x);
-        io.field("y", s.y);
-    }
-};
-template <>
-struct nrbf::Schema<Block> {
-    static constexpr std::string_view name = "ShipSaver+Ship+SaveBlock";
-    template <class Io, class Self>
-    static void fields(Io& io, Self& s) {
-        io.field("ID", s.ID);
-        io.field("coordinate", s.coordinate);
-        io.field("rotation", s.rotation);
-    }
-};
-template <>
-struct nrbf::Schema<Wire> {
-    static constexpr std::string_view name = "ShipSaver+Ship+SaveWire";
-    template <class Io, class Self>
-    static void fields(Io& io, Self& s) {
-        io.field("fromPoint", s.fromPoint);
-        io.field("toPoint", s.toPoint);
-        io.field("ID", s.ID);
-    }
-};
-template <>
-struct nrbf::Schema<Ship> {
-    static constexpr std::string_view name = "ShipSaver+Ship";
-    template <class Io, class Self>
-    static void fields(Io& io, Self& s) {
-        io.list("blocks", s.blocks);
-        io.list("wires", s.wires);
-    }
-};
 template <>
 struct nrbf::Schema<Kit> {
     static constexpr std::string_view name = "Items.Kit";
@@ -154,10 +98,16 @@ struct nrbf::Schema<HalfCell> {
 
 namespace {
 
+ShipLayout::SerializableCell cell(int x, int y) {
+    return ShipLayout::SerializableCell(Vector2Int{x, y});
+}
+
 Ship sampleShip() {
     Ship ship;
-    ship.blocks = {{99, {0, 0}, 0}, {3, {1, -2}, 270}, {3, {2, -2}, 90}};
-    ship.wires = std::vector<Wire>{{Cell{1, -2}, Cell{2, -2}, 7}, {std::nullopt, std::nullopt, 0}};
+    ship.blocks = std::vector<ShipLayout::SaveBlock>{
+        {99, cell(0, 0), 0}, {3, cell(1, -2), 270}, {3, cell(2, -2), 90}};
+    ship.wires = std::vector<ShipLayout::SaveWire>{{cell(1, -2), cell(2, -2), std::nullopt, 7},
+                                                   {std::nullopt, std::nullopt, std::nullopt, 0}};
     return ship;
 }
 
