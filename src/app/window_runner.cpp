@@ -59,7 +59,8 @@ int mouseButtonOf(Uint8 button) {
 // Turns SDL events into the engine's input: pixels with y growing upwards, small finger ids.
 class EventPump {
   public:
-    explicit EventPump(platform::Input& input) : input_(input) {}
+    EventPump(platform::Input& input, SDL_Window* window, SDL_Renderer* renderer)
+        : input_(input), window_(window), renderer_(renderer) {}
 
     /// Returns false when the window was closed.
     bool pump() {
@@ -109,7 +110,14 @@ class EventPump {
         input_.setTouchSupported(true);
         auto it = fingers_.find(f.fingerId);
         if (it == fingers_.end()) it = fingers_.emplace(f.fingerId, nextFinger_++).first;
-        const glm::vec2 p{f.x * platform::Screen::width, (1 - f.y) * platform::Screen::height};
+        // Fingers come in window fractions; the canvas may sit between bars in the window.
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        float lx = f.x * platform::Screen::width, ly = f.y * platform::Screen::height;
+        if (renderer_)
+            SDL_RenderWindowToLogical(renderer_, static_cast<int>(f.x * ww),
+                                      static_cast<int>(f.y * wh), &lx, &ly);
+        const glm::vec2 p{lx, platform::Screen::height - ly};
         if (type == SDL_FINGERDOWN) {
             input_.touchBegin(it->second, p);
         } else if (type == SDL_FINGERMOTION) {
@@ -122,6 +130,8 @@ class EventPump {
     }
 
     platform::Input& input_;
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 0;
 };
@@ -167,7 +177,7 @@ int runWindow(const Options& options) {
         if (!prepareEngine(engine, options)) {
             exitCode = 2;
         } else {
-            EventPump events(engine.input());
+            EventPump events(engine.input(), window, renderer);
             const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
             Uint64 last = SDL_GetPerformanceCounter();
             while (!platform::Application::quitRequested()) {
