@@ -145,6 +145,14 @@ int main() {
         std::printf("accelerated renderer: skipped, no display (%s)\n", SDL_GetError());
         return 0;
     }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy") {
+        // No screen: an "accelerated" context here would be a software rasteriser as well.
+        std::printf("accelerated renderer: skipped, no display (video driver %s)\n",
+                    driver.c_str());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return 0;
+    }
     SDL_Window* window = SDL_CreateWindow("render bench", SDL_WINDOWPOS_UNDEFINED,
                                           SDL_WINDOWPOS_UNDEFINED, 1280, 720, SDL_WINDOW_HIDDEN);
     SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
