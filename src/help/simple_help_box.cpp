@@ -438,6 +438,26 @@ glm::vec2 SimpleHelpBox::GetCharPos(const platform::TextLabel& label, const std:
     return {0, 0};
 }
 
+void TableMaker::CreateTable() {
+    SimpleHelpBox* box = mainHelpBox.get();
+    platform::TextLabel* column = mainText.get();
+    if (!box || !column || !thisItem) return;
+    const std::string stats = box->ReplaceColorTags(thisItem(*box));
+    box->CreateTable("", stats, "\n", box->distanceBetweenColumns, true, column,
+                     &distanceBetweenColumnsOverride, &colors);
+    platform::RectTransform* rect = content.get();
+    if (!rect || SimpleHelpBox::staticGeneratedStuff.empty()) return;
+    const platform::Node* first = SimpleHelpBox::staticGeneratedStuff.front().get();
+    const platform::TextLabel* firstColumn =
+        first ? first->getBehaviour<platform::TextLabel>() : nullptr;
+    if (firstColumn)
+        rect->setHeight(std::max(rect->height(), firstColumn->preferredHeight() * 0.5f + 55));
+}
+
+void TableMaker::start() {
+    if (SimpleHelpBox* box = mainHelpBox.get()) box->startStep();
+}
+
 std::string LoadHelpText(const std::string& name) {
     std::ifstream in(platform::contentDirectory() + "/help/" + name + ".txt", std::ios::binary);
     if (!in) {

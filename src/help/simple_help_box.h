@@ -4,6 +4,7 @@
 // text columns, offers one button per keyword found in the text and keeps a page history for
 // the back control.
 
+#include <functional>
 #include <glm/vec4.hpp>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "platform/behaviour.h"
 #include "platform/clone.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 
 namespace SimpleHelp {
@@ -110,6 +112,26 @@ class SimpleHelpBox : public platform::Cloneable<SimpleHelpBox> {
                        const std::vector<glm::vec4>* changeColors, bool isStaticCall);
     platform::Ref<platform::Animator> backAnimator_;
     platform::TaskHandle backHide_;
+};
+
+/// The item panel's stand-alone stats table: the item's stats with their next-level column,
+/// laid out as columns of copies of mainText.
+class TableMaker : public platform::Cloneable<TableMaker> {
+  public:
+    std::string_view typeName() const override { return "TableMaker"; }
+
+    platform::Ref<SimpleHelpBox> mainHelpBox;
+    std::vector<float> distanceBetweenColumnsOverride{8, 5};
+    std::vector<glm::vec4> colors;
+    /// The stats table text of the shown item with its next-level column; the item panel
+    /// supplies it (it stands for the item, whose stats text comes from the item itself).
+    std::function<std::string(SimpleHelpBox&)> thisItem;
+    platform::Ref<platform::TextLabel> mainText;
+    platform::Ref<platform::RectTransform> content;
+
+    void CreateTable();
+    void awake() override { CreateTable(); }
+    void start() override;
 };
 
 /// A help text from content/help/NAME.txt with its line breaks as authored help texts have

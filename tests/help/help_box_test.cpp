@@ -206,3 +206,44 @@ TEST_F(HelpBox, GlyphPositionsRunAlongTheLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HelpBox, StandAloneStatsTablesReplaceTheirColumnsAndGrowTheContent) {
+    RectTransform* content = nullptr;
+    TextLabel* column = nullptr;
+    Node* panel = root->createChild("ItemPanel");
+    content = ui::createRect(panel, "Content", {0, 0}, {300, 40});
+    column = ui::createLabel(content->node(), "Stat", "", {0, 0}, {200, 30}, 16);
+    auto* maker = panel->addBehaviour<SimpleHelp::TableMaker>();
+    maker->mainHelpBox = box;
+    maker->mainText = column;
+    maker->content = content;
+    maker->colors = {{1, 1, 1, 1}, {1, 1, 0, 1}};
+    maker->thisItem = [](SimpleHelp::SimpleHelpBox&) {
+        return std::string("<red>Damage</red> 10 12\nRange 5 6\nReload 1 0,9\nMass 3 3\n");
+    };
+    maker->CreateTable();
+    const auto& made = SimpleHelpBox::staticGeneratedStuff;
+    ASSERT_EQ(made.size(), 3u);
+    std::vector<TextLabel*> columns;
+    for (const auto& n : made) columns.push_back(n->getBehaviour<TextLabel>());
+    EXPECT_EQ(columns[0]->text(),
+              "<color=#00000000></color><color=#FF0000FF>Damage</color>\nRange\nReload\nMass\n");
+    EXPECT_EQ(columns[2]->text(), "<color=#00000000></color>12\n6\n0,9\n3\n");
+    // Gaps of 8 and 5 units of 50 before the second and third column; colours per column.
+    EXPECT_NEAR(columns[1]->node()->localPosition().x - column->node()->localPosition().x, 400,
+                1e-3f);
+    EXPECT_NEAR(columns[2]->node()->localPosition().x - column->node()->localPosition().x, 650,
+                1e-3f);
+    EXPECT_EQ(columns[1]->color, glm::vec4(1, 1, 0, 1));
+    EXPECT_EQ(columns[2]->color, column->color);  // no colour given for it
+    EXPECT_EQ(made.back().get(), content->node()->children().back().get());  // appended last
+    EXPECT_NEAR(content->height(), columns[0]->preferredHeight() * 0.5f + 55, 1e-3f);
+
+    maker->CreateTable();  // a new table replaces the old columns
+    EXPECT_EQ(SimpleHelpBox::staticGeneratedStuff.size(), 3u);
+    EXPECT_FALSE(columns[0]->node()->activeSelf());
+}
+
+}  // namespace

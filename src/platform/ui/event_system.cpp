@@ -53,9 +53,8 @@ void EventSystem::refreshTargets() {
     targetsFrame_ = frame;
     if (Node* n = node(); n && n->scene()) collectRaycastTargets(*n->scene(), targets_);
     // UI in the persistent scene (kept across loads) counts too.
-    std::vector<RaycastTarget> extra;
-    collectRaycastTargets(engine().persistentScene(), extra);
-    targets_.insert(targets_.end(), extra.begin(), extra.end());
+    collectRaycastTargets(engine().persistentScene(), extra_);
+    targets_.insert(targets_.end(), extra_.begin(), extra_.end());
 }
 
 Node* EventSystem::raycast(glm::vec2 p) {

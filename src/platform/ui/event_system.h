@@ -63,6 +63,7 @@ class EventSystem : public Cloneable<EventSystem> {
 
     std::map<int, Pointer> pointers_;
     std::vector<RaycastTarget> targets_;
+    std::vector<RaycastTarget> extra_;
     std::uint64_t targetsFrame_ = ~0ull;
 };
 

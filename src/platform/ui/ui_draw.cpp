@@ -122,7 +122,7 @@ void drawCanvases(RenderContext& ctx, Scene& scene) {
 
 void collectRaycastTargets(Scene& scene, std::vector<RaycastTarget>& out) {
     out.clear();
-    std::vector<Canvas*> canvases;
+    static thread_local std::vector<Canvas*> canvases;
     sortedCanvases(scene, canvases);
     for (Canvas* c : canvases) {
         c->refresh();
