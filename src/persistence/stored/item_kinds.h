@@ -3,6 +3,7 @@
 // enumeration's class with the one member `value__`.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "persistence/nrbf/boxed.h"
