@@ -99,7 +99,8 @@ class SimpleHelpBox : public platform::Cloneable<SimpleHelpBox> {
                             const std::vector<glm::vec4>* changeColors = nullptr);
     void GenerateKeyWordButtons(std::string source);
     /// Centre of a character's glyph quad in the label's local space, for text laid out in
-    /// the label; (0, 0) past the end.
+    /// the label; (0, 0) past the end. The index counts the characters of text (not bytes),
+    /// tags included; an index inside a tag gives the next visible character's quad.
     static glm::vec2 GetCharPos(const platform::TextLabel& label, const std::string& text,
                                 int charIndex);
 

@@ -154,6 +154,10 @@ void Image::drawUI(RenderContext& ctx, float alpha) {
         ctx.flush(texture);
         return;
     }
+    if (sprite && uv == glm::vec4(0, 0, 1, 1)) {
+        ctx.drawSprite(*sprite, px, uv, look);
+        return;
+    }
     ctx.drawQuad(texture, px, uv, look);
 }
 

@@ -161,6 +161,27 @@ void buildHud(Scene& scene, Node* canvas) {
         pointer->AngularOffset = -90;
         pointer->update();
     }
+    if (world) {
+        // Build rotation arrows turning a preview turret a quarter turn per press.
+        Node* preview = world->createChild("Preview");
+        preview->setLocalPosition({-15.5f, -5.2f, 0});
+        Node* turret = preview->createChild("Turret");
+        turret->setLocalScale({1.4f, 1.4f, 1});
+        turret->addBehaviour<SpriteRenderer>()->sprite = SpriteLibrary::instance().get("turret");
+        TextLabel* turns = createLabel(canvas, "Turns", "rotation 0", {82, 145}, {110, 16}, 11,
+                                       TextAnchor::MiddleCenter, {0, 0});
+        auto* arrows = canvas->createChild("RotateArrows")->addBehaviour<RotateArrows>();
+        arrows->previewParent = preview;
+        arrows->addRotation = [turns, total = 0](int step) mutable {
+            total += step;
+            turns->setText("rotation " + std::to_string(total));
+        };
+        Button* left = createButton(canvas, "RotateLeft", "↺", {30, 200}, {34, 30}, {0, 0});
+        Button* right = createButton(canvas, "RotateRight", "↻", {134, 200}, {34, 30}, {0, 0});
+        left->onClick.AddListener([arrows] { arrows->RotateLeft(); });
+        right->onClick.AddListener([arrows] { arrows->RotateRight(); });
+        arrows->RotateRight();
+    }
     if (Node* shuttle = world ? world->find("Story") : nullptr) {
         TextLabel* follow = createLabel(canvas, "ShuttleTag", "follows", {0, 0}, {80, 16}, 11);
         follow->color = {0.6f, 1, 0.6f, 1};
