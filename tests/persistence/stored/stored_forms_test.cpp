@@ -165,7 +165,9 @@ TEST(StoredForms, GeneralSaveNestsSnapshotsAndCurrencyUnderTheirNames) {
               (std::vector<std::string>{"fieldsValues", "actualType", "baseItemID"}));
     EXPECT_EQ(declared(snapshot, "actualType"), MemberType::of(PrimitiveType::Int32));
     const ClassObject& pair = firstOf(snapshot, "fieldsValues");
-    EXPECT_TRUE(pair.info->name.starts_with("Common+ValuePair`2[[System.Reflection.FieldInfo, "));
+    EXPECT_EQ(pair.info->name, "Common+ValuePair`2[[" +
+                                   qualifiedName("System.Reflection.FieldInfo", "") + "],[" +
+                                   qualifiedName("System.Object", "") + "]]");
     EXPECT_EQ(memberNames(pair), (std::vector<std::string>{"value1", "value2"}));
     EXPECT_EQ(declared(pair, "value2"), MemberType::object());
 
