@@ -1,0 +1,285 @@
+#include "cruiser/block.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/entity_registry.h"
+#include "core/common_log.h"
+#include "core/common_time.h"
+#include "cruiser/block_registry.h"
+#include "cruiser/cell_map.h"
+#include "cruiser/cruiser_hooks.h"
+#include "cruiser/islands.h"
+#include "energy/energy_manager.h"
+#include "energy/junction_box.h"
+#include "energy/power_node.h"
+#include "energy/power_station.h"
+#include "energy/wire_connection.h"
+#include "platform/engine.h"
+
+namespace Common {
+
+platform::Node* FindTransformByCell(Vector2Int cell) {
+    for (const Block* block : AllBlocks) {
+        if (block && block->isPointInsideBlock(cell)) return block->node();
+    }
+    return nullptr;
+}
+
+void RemoveBlock(std::vector<Block*>& list, const Block* block) {
+    std::erase(list, block);
+}
+
+std::optional<BoolMatrix> OrientedMatrix(SearchTypes type, int blockSize, float degrees) {
+    const BoolMatrix* shared = ToMatrix(type, blockSize);
+    std::optional<BoolMatrix> matrix;
+    if (shared) matrix = *shared;
+    float z = std::fmod(degrees, 360.0f);
+    if (z < 0) z += 360.0f;
+    // Default rounding: halves go to the even turn count.
+    int turns = static_cast<int>(std::nearbyint(z / -90.0f));
+    while (turns != 0) {
+        matrix = RotateMatrix(matrix, turns > 0 ? Rotations::right : Rotations::left);
+        turns += turns > 0 ? -1 : 1;
+    }
+    return matrix;
+}
+
+}  // namespace Common
+
+namespace {
+
+enum class Reach { None, Found, Broken };
+
+// Scans from's ring (x outer, y inner) for a pattern cell inside into's footprint. A missing
+// pattern, or one too small for the ring, breaks the scan where it runs out.
+Reach firstReach(const Block& from, const Block& into) {
+    if (!from.connectionMatrix) return Reach::Broken;
+    const Common::BoolMatrix& pattern = *from.connectionMatrix;
+    const Vector2Int c = from.coordinate;
+    for (int x = c.x - 1; x <= c.x + from.size.x; ++x) {
+        for (int y = c.y - 1; y <= c.y + from.size.y; ++y) {
+            const int i = x - c.x + 1;
+            const int j = y - c.y + 1;
+            if (!pattern.contains(i, j)) return Reach::Broken;
+            if (pattern.at(i, j) && into.isPointInsideBlock({x, y})) return Reach::Found;
+        }
+    }
+    return Reach::None;
+}
+
+// Whether a's ring can meet b's footprint at all; most pairs are far apart.
+bool ringMeetsFootprint(const Block& a, const Block& b) {
+    return b.coordinate.x <= a.coordinate.x + a.size.x &&
+           b.coordinate.x + b.size.x - 1 >= a.coordinate.x - 1 &&
+           b.coordinate.y <= a.coordinate.y + a.size.y &&
+           b.coordinate.y + b.size.y - 1 >= a.coordinate.y - 1;
+}
+
+}  // namespace
+
+Block::~Block() {
+    // A block destroyed without leaving the grid must not stay listed.
+    Common::RemoveBlock(Common::AllBlocks, this);
+    Common::RemoveBlock(Common::island, this);
+    Common::RemoveBlock(Common::uncollected, this);
+}
+
+void Block::start() {
+    Entity::start();
+    connectionMatrix =
+        Common::OrientedMatrix(howToSearchTouchingBlocks, size.x, node()->rotation());
+    coordinate = Common::WorldToCell(node()->position());
+    Common::AllBlocks.push_back(this);
+    // Once blocks exist, the energy network finds them through the grid.
+    if (!EnergyManager::blockAtCell) EnergyManager::blockAtCell = &Common::FindTransformByCell;
+}
+
+bool Block::IsTouching(const Block* otherBlock, bool allowOneWayConnections) const {
+    if (!otherBlock || isFloating || otherBlock->isFloating) return false;
+    if (!ringMeetsFootprint(*this, *otherBlock)) return false;
+    const Reach forward = firstReach(*this, *otherBlock);
+    if (forward == Reach::Found && allowOneWayConnections) return true;
+    const Reach back = forward == Reach::Found ? firstReach(*otherBlock, *this) : forward;
+    if (back == Reach::Broken) {
+        Common::DebugLogError("WTF");
+        return false;
+    }
+    return back == Reach::Found;
+}
+
+std::vector<Block*>& Block::GetTouchingBlocks(bool allowOneWayConnections) {
+    blocks.clear();
+    for (Block* candidate : Common::AllBlocks) {
+        if (candidate && candidate != this && candidate->IsTouching(this, allowOneWayConnections)) {
+            blocks.push_back(candidate);
+        }
+    }
+    return blocks;
+}
+
+void Block::GetTouchingBlocks(std::vector<Block*>& CollectedBlocks,
+                              std::vector<Block*>& UncollectedBlocks,
+                              bool allowOneWayConnections) {
+    for (std::size_t i = 0; i < UncollectedBlocks.size();) {
+        Block* candidate = UncollectedBlocks[i];
+        // A block never collects itself, whatever its pattern covers.
+        if (candidate && candidate != this && candidate->IsTouching(this, allowOneWayConnections)) {
+            CollectedBlocks.push_back(candidate);
+            UncollectedBlocks.erase(UncollectedBlocks.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void Block::PlaceExplosion(bool reusable, bool instantiateAsChild) {
+    platform::Node* explosion = curExplosion.get();
+    Entity::PlaceExplosion(reusable, instantiateAsChild);
+    if (!explosion) return;
+    const glm::vec2 cell = Common::gridGeometry().cellSize;
+    const glm::vec3 offset{(static_cast<float>(size.x) - 1) * cell.x / 2,
+                           (static_cast<float>(size.y) - 1) * cell.y / 2, 0};
+    explosion->setPosition(explosion->position() + offset);
+}
+
+void Block::clearFootprint() {
+    if (coordinate == FloatingCoordinate) return;
+    Common::occupancyMap().Fill(coordinate, size, CellMap::Free);
+}
+
+void Block::Kill(bool CreateIslands) {
+    // Health is re-read every frame until the object goes: a doomed block dies once.
+    if (detached_.value) return;
+    detached_.value = true;
+    Entity::Kill(CreateIslands);
+    if (ShakeCameraOnDeath) {
+        const float amplitude = 0.07f * static_cast<float>(cellCount());
+        CruiserHooks::ShakeCamera(amplitude, amplitude);
+    }
+    KillPowerNode();
+    DamageTouchingOnDeath();
+    clearFootprint();
+    CruiserHooks::RefreshBuildCheck();
+    Common::RemoveBlock(Common::AllBlocks, this);
+    if (CreateIslands) ProcessIslands();
+}
+
+void Block::Uninstall(bool CreateIslands, bool PlaceExplosion, bool shakeCamera,
+                      bool invokeOnDeath) {
+    if (detached_.value) return;
+    detached_.value = true;
+    // At the node itself, not the footprint's centre.
+    if (PlaceExplosion) Entity::PlaceExplosion(false, false);
+    if (shakeCamera && ShakeCameraOnDeath) {
+        const float amplitude = 0.07f * static_cast<float>(cellCount());
+        CruiserHooks::ShakeCamera(amplitude, amplitude);
+    }
+    if (invokeOnDeath && onDeath) onDeath();
+    KillPowerNode();
+    Common::RemoveBlock(Common::AllBlocks, this);
+    if (CreateIslands) ProcessIslands();
+    clearFootprint();
+    CruiserHooks::RefreshBuildCheck();
+    Common::RemoveEntity(Common::AllPlayerEn, this);
+    platform::engine().destroy(node());
+}
+
+void Block::DamageTouchingOnDeath() {
+    if (damageTouchingOnDeath == 0) return;
+    const float delay = std::abs(damageTouchingDelay);
+    // The mutual neighbours as the block leaves, whatever the list held from earlier queries.
+    GetTouchingBlocks(false);
+    std::vector<platform::Ref<Block>> targets(blocks.begin(), blocks.end());
+    const float amount = damageTouchingOnDeath;
+    Common::doSmthLater(
+        [targets = std::move(targets), amount] {
+            for (const platform::Ref<Block>& target : targets) {
+                Block* block = target.get();
+                if (block && !block->killed) block->SetHealth(block->Health() - amount);
+            }
+        },
+        delay, Common::alwaysActiveMono.get(), false);
+}
+
+bool Block::IsBasicStructure() {
+    GetTouchingBlocks(false);
+    if (blocks.empty()) return false;
+    const std::vector<Block*> rest = Common::GetBlockIsland(blocks.front(), true, this);
+    return Common::AllBlocks.size() != rest.size() + 1;
+}
+
+void Block::ProcessIslands() {
+    GetTouchingBlocks(false);
+    if (blocks.size() < 2) return;
+    const std::vector<Block*> neighbours = blocks;
+    const std::size_t total = Common::AllBlocks.size();
+    std::vector<std::vector<Block*>> candidates;
+    std::size_t held = 0;
+    std::size_t heaviest = 0;
+    int heaviestWeight = -1;
+    for (std::size_t i = 0; i < neighbours.size(); ++i) {
+        candidates.push_back(Common::GetBlockIsland(neighbours[i], i == 0, nullptr));
+        const std::vector<Block*>& candidate = candidates.back();
+        if (candidate.size() == total) return;  // still whole
+        // Strictly heavier only: on equal weight the island found first stays.
+        const int weight = Common::getIslandWeight(candidate);
+        if (!candidate.empty() && weight > heaviestWeight) {
+            heaviestWeight = weight;
+            heaviest = i;
+        }
+        held += candidate.size();
+        if (held >= total) break;
+    }
+    std::size_t nonEmpty = 0;
+    for (const auto& candidate : candidates) nonEmpty += candidate.empty() ? 0 : 1;
+    if (nonEmpty < 2) return;
+    const glm::vec3 source = node()->position();
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (i == heaviest || candidates[i].empty()) continue;
+        Common::CreateFloatingBlockFromIsland(candidates[i], {source.x, source.y});
+    }
+}
+
+void Block::MakeFloating() {
+    clearFootprint();
+    coordinate = FloatingCoordinate;
+    Common::RemoveBlock(Common::AllBlocks, this);
+    KillPowerNode();
+    isFloating = true;
+    const int seconds = platform::engine().random().Range(2, 6);
+    const platform::Ref<Block> self = this;
+    Common::doSmthLater(
+        [self] {
+            if (Block* block = self.get()) block->Kill(true);
+        },
+        static_cast<float>(seconds), this, false);
+}
+
+void Block::KillPowerNode() {
+    PowerNode* energyNode = powerNode.get();
+    if (!energyNode) return;
+    std::erase(EnergyManager::powerNodes, energyNode);
+    if (auto* station = dynamic_cast<PowerStation*>(energyNode)) {
+        std::erase(EnergyManager::powerStations, station);
+    } else if (auto* box = dynamic_cast<JunctionBox*>(energyNode)) {
+        std::erase(EnergyManager::junctionBoxes, box);
+    }
+    while (!energyNode->connections.empty()) {
+        const std::shared_ptr<WireConnection> wire = energyNode->connections.front();
+        wire->Destroy();
+        // Destroy takes the wire out of both ends; make sure the loop moves on regardless.
+        if (!energyNode->connections.empty() && energyNode->connections.front() == wire) {
+            energyNode->connections.erase(energyNode->connections.begin());
+        }
+    }
+    EnergyManager::UpdateEnergyMap();
+}
+
+void Block::remapReferences(const platform::CloneMap& map) {
+    Entity::remapReferences(map);
+    for (auto& sprite : adiditionalSprites) map.remap(sprite);
+    // A copy starts off the grid, with no neighbours of its own.
+    blocks.clear();
+    connectionMatrix.reset();
+}
