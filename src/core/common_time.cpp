@@ -3,16 +3,13 @@
 #include <algorithm>
 
 #include "core/common_log.h"
-#include "core/common_stuff.h"
 #include "platform/engine.h"
 
 namespace Common {
 namespace {
 
 bool pauseMenuOpen() {
-    const CommonStuff* stuff = commonStuff.get();
-    const platform::Node* menu = stuff ? stuff->pauseMenu.get() : nullptr;
-    return menu && menu->activeSelf();
+    return IsPauseMenuOpen && IsPauseMenuOpen();
 }
 
 platform::TaskHandle startOn(platform::Behaviour* attachTo, platform::Task task) {

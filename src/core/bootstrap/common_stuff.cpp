@@ -2,6 +2,8 @@
 
 #include "combat/entity_registry.h"
 #include "core/common_time.h"
+#include "cruiser/block_registry.h"
+#include "cruiser/cell_map.h"
 #include "energy/energy_manager.h"
 #include "platform/application.h"
 #include "platform/engine.h"
@@ -11,6 +13,16 @@ namespace {
 // Its presence in the data directory gives money and grade points for testing levels.
 constexpr const char* kCheatMarkerFile = "/wabblequint7.txt";
 constexpr std::int64_t kCheatAmount = 999999999;
+
+// Installed with this file: wherever a level bootstrap can exist, ramps see its pause menu.
+const bool pauseMenuTestInstalled = [] {
+    Common::IsPauseMenuOpen = [] {
+        const CommonStuff* stuff = Common::commonStuff.get();
+        const platform::Node* menu = stuff ? stuff->pauseMenu.get() : nullptr;
+        return menu && menu->activeSelf();
+    };
+    return true;
+}();
 }  // namespace
 
 void CommonStuff::awake() {
@@ -23,7 +35,11 @@ void CommonStuff::awake() {
     // creation step, after this one.
     Common::AllEnemies.clear();
     Common::AllPlayerEn.clear();
+    Common::AllBlocks.clear();
     EnergyManager::ClearAllData();
+    // The network finds blocks through the grid; the new level's map starts empty.
+    EnergyManager::blockAtCell = &Common::FindTransformByCell;
+    Common::RecreateOccupancyMap();
     if (!engine.input().mousePresent()) engine.time().setTargetFrameRate(60);
 
     Common::alwaysActiveMono = this;
