@@ -2,6 +2,8 @@
 
 #include "combat/entity_registry.h"
 #include "core/common_time.h"
+#include "cruiser/block_registry.h"
+#include "cruiser/cell_map.h"
 #include "energy/energy_manager.h"
 #include "platform/application.h"
 #include "platform/engine.h"
@@ -33,7 +35,11 @@ void CommonStuff::awake() {
     // creation step, after this one.
     Common::AllEnemies.clear();
     Common::AllPlayerEn.clear();
+    Common::AllBlocks.clear();
     EnergyManager::ClearAllData();
+    // The network finds blocks through the grid; the new level's map starts empty.
+    EnergyManager::blockAtCell = &Common::FindTransformByCell;
+    Common::RecreateOccupancyMap();
     if (!engine.input().mousePresent()) engine.time().setTargetFrameRate(60);
 
     Common::alwaysActiveMono = this;
