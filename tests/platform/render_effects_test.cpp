@@ -211,6 +211,44 @@ TEST_F(RenderTest, ParticlesEmitSimulateAndCanBeRewritten) {
     EXPECT_NEAR(p->particleCount(), 10, 1);
 }
 
+TEST_F(RenderTest, SheetFramesCanBeFixedPerParticleAndDrawTheirTile) {
+    // A two-tile sheet: red on the left, green on the right.
+    ShapeDescription sheet;
+    sheet.name = "sheet";
+    sheet.width = 32;
+    sheet.height = 16;
+    sheet.pixelsPerUnit = 16;
+    ShapePart left, right;
+    left.b = {16, 16};
+    left.fill = {1, 0, 0, 1};
+    right.a = {16, 0};
+    right.b = {16, 16};
+    right.fill = {0, 1, 0, 1};
+    sheet.parts = {left, right};
+    ParticleSystem* p = nullptr;
+    withCamera([&](Scene& s) {
+        p = s.createNode("Sorted")->addBehaviour<ParticleSystem>();
+        p->playOnAwake = false;
+        p->sprite = rasterise(sheet);
+        p->sheetTilesX = 2;
+        p->startSpeed = {0, 0};
+        p->startSize = {1, 1};
+        p->startLifetime = {5, 5};
+    });
+    p->sheetFrameOverTime = {0.5f, 0.5f};  // the second tile, for every particle
+    p->Emit({0.5f, 0, 3}, 1);
+    p->sheetFrameOverTime = {0, 0};
+    p->Emit({-0.5f, 0, 1}, 1);
+    std::vector<Particle> live;
+    ASSERT_EQ(p->GetParticles(live), 2);
+    EXPECT_EQ(live[0].position, glm::vec3(0.5f, 0, 3));
+    EXPECT_EQ(live[0].sheetFrame, 0.5f);
+    draw();
+    EXPECT_GT(target.pixel(48, 32).g, 200);  // right particle: green tile
+    EXPECT_GT(target.pixel(16, 32).r, 200);  // left particle: red tile
+    EXPECT_FLOAT_EQ(p->GetCurrentSize(live[0]), 1);
+}
+
 TEST_F(RenderTest, TransitionCoverFollowsItsSize) {
     // _Amount 1: covered; 0: a circle of half the height open at the point; -1.85: open.
     struct Case {

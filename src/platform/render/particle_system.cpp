@@ -42,6 +42,24 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Emit(int count) {
+    emit(count, nullptr);
+}
+
+void ParticleSystem::Emit(glm::vec3 position, int count) {
+    emit(count, &position);
+}
+
+float ParticleSystem::GetCurrentSize(const Particle& p) const {
+    const float age = p.startLifetime > 0 ? 1 - p.remainingLifetime / p.startLifetime : 1;
+    return p.startSize * (1 + (endSizeMultiplier - 1) * age);
+}
+
+glm::vec4 ParticleSystem::GetCurrentColor(const Particle& p) const {
+    const float age = p.startLifetime > 0 ? 1 - p.remainingLifetime / p.startLifetime : 1;
+    return colorOverLifetime ? p.startColor + (endColor - p.startColor) * age : p.startColor;
+}
+
+void ParticleSystem::emit(int count, const glm::vec3* at) {
     if (!seeded_) {
         random_.setSeed(randomSeed);
         seeded_ = true;
@@ -52,13 +70,17 @@ void ParticleSystem::Emit(int count) {
         const glm::vec2 dir2 = random_.insideUnitCircle();
         const float len = std::sqrt(dir2.x * dir2.x + dir2.y * dir2.y);
         const glm::vec2 dir = len > 1e-4f ? dir2 / len : glm::vec2(0, 1);
-        p.position = origin + glm::vec3(dir2 * shapeRadius, 0);
+        p.position = at ? *at : origin + glm::vec3(dir2 * shapeRadius, 0);
         p.velocity = glm::vec3(dir * random_.Range(startSpeed.min, startSpeed.max), 0);
         p.startLifetime = p.remainingLifetime = random_.Range(startLifetime.min, startLifetime.max);
         p.startSize = random_.Range(startSize.min, startSize.max);
         p.rotation = random_.Range(startRotation.min, startRotation.max);
         p.startColor = startColor;
         p.randomSeed = random_.nextUInt();
+        if (sheetFrameOverTime.min >= 0) {
+            p.sheetFrame = random_.Range(sheetFrameOverTime.min,
+                                         std::max(sheetFrameOverTime.min, sheetFrameOverTime.max));
+        }
         particles_.push_back(p);
     }
 }
@@ -157,7 +179,9 @@ void ParticleSystem::draw(RenderContext& ctx) {
         glm::vec4 uv{0, 0, 1, 1};
         if (sprite && tiles > 1) {
             const int frame =
-                std::min(tiles - 1, static_cast<int>(age * sheetCycles * tiles) % tiles);
+                p.sheetFrame >= 0
+                    ? std::min(tiles - 1, static_cast<int>(p.sheetFrame * tiles))
+                    : std::min(tiles - 1, static_cast<int>(age * sheetCycles * tiles) % tiles);
             const float tw = 1.0f / std::max(1, sheetTilesX), th = 1.0f / std::max(1, sheetTilesY);
             const int fx = frame % std::max(1, sheetTilesX), fy = frame / std::max(1, sheetTilesX);
             uv = {fx * tw, fy * th, (fx + 1) * tw, (fy + 1) * th};

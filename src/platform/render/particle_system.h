@@ -25,6 +25,9 @@ struct Particle {
     float startLifetime = 1;
     float remainingLifetime = 1;
     std::uint32_t randomSeed = 0;
+    /// Texture-sheet frame as a fraction of the frames, fixed at emission; below zero the
+    /// frames run over the lifetime.
+    float sheetFrame = -1;
 };
 
 /// A value drawn uniformly between min and max for each particle.
@@ -63,12 +66,21 @@ class ParticleSystem : public Cloneable<ParticleSystem, Renderer> {
     int sheetTilesX = 1;
     int sheetTilesY = 1;
     float sheetCycles = 1;
+    /// A constant frame between min and max (fractions of the frames) for each new particle;
+    /// below zero the frames run over the lifetime, sheetCycles times.
+    MinMax sheetFrameOverTime{-1, -1};
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true);
     void Clear(bool withChildren = true);
     bool isPlaying() const { return playing_; }
     void Emit(int count);
+    /// Emits count particles at a position (world, or local without worldSpace) instead of
+    /// inside the shape.
+    void Emit(glm::vec3 position, int count);
+    /// Size and colour of a live particle now (over-lifetime changes applied).
+    float GetCurrentSize(const Particle& p) const;
+    glm::vec4 GetCurrentColor(const Particle& p) const;
     /// Advances by t seconds; restart first clears and rewinds; fixedTimeStep advances in
     /// steps of the physics step length.
     void Simulate(float t, bool withChildren = true, bool restart = true,
@@ -87,6 +99,7 @@ class ParticleSystem : public Cloneable<ParticleSystem, Renderer> {
 
   private:
     void step(float dt);
+    void emit(int count, const glm::vec3* at);
     std::vector<ParticleSystem*> withChildrenList(bool withChildren);
 
     std::vector<Particle> particles_;
