@@ -9,10 +9,6 @@
 namespace platform::ui {
 namespace {
 
-struct Scratch {
-    std::vector<StyledChar> chars;
-};
-
 // One pass at a given base size; returns whether the text fits the rect.
 bool layoutAt(const std::vector<StyledChar>& chars, const TextSettings& s, float baseSize,
               float sourceBase, TextLayout& out) {
@@ -21,7 +17,6 @@ bool layoutAt(const std::vector<StyledChar>& chars, const TextSettings& s, float
     out.lines.clear();
     out.fontSize = baseSize;
     const float scale = s.scale > 0 ? s.scale : 1;
-    const float ratio = sourceBase > 0 ? baseSize / sourceBase : 1;
     const float maxWidth = s.rectSize.x;
 
     // Pass 1: x positions with breaks.
@@ -73,7 +68,6 @@ bool layoutAt(const std::vector<StyledChar>& chars, const TextSettings& s, float
         out.glyphs.push_back(g);
         x += adv;
     }
-    (void)ratio;
 
     // Pass 2: line heights and widths.
     const int lineCount = line + 1;
@@ -148,10 +142,11 @@ bool layoutAt(const std::vector<StyledChar>& chars, const TextSettings& s, float
 }  // namespace
 
 void layoutText(std::string_view text, const TextSettings& s, TextLayout& out) {
-    static thread_local Scratch scratch;
-    parseMarkup(text, s.fontSize, s.richText, scratch.chars);
+    // Reused between calls: laying out allocates nothing once warmed up.
+    static thread_local std::vector<StyledChar> chars;
+    parseMarkup(text, s.fontSize, s.richText, chars);
     if (!s.bestFit) {
-        layoutAt(scratch.chars, s, s.fontSize, s.fontSize, out);
+        layoutAt(chars, s, s.fontSize, s.fontSize, out);
         return;
     }
     // The largest size between min and max at which the text fits.
@@ -161,14 +156,14 @@ void layoutText(std::string_view text, const TextSettings& s, TextLayout& out) {
     probe.truncate = false;
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
-        if (layoutAt(scratch.chars, probe, static_cast<float>(mid), s.fontSize, out)) {
+        if (layoutAt(chars, probe, static_cast<float>(mid), s.fontSize, out)) {
             best = mid;
             lo = mid + 1;
         } else {
             hi = mid - 1;
         }
     }
-    layoutAt(scratch.chars, s, static_cast<float>(best), s.fontSize, out);
+    layoutAt(chars, s, static_cast<float>(best), s.fontSize, out);
 }
 
 glm::vec2 preferredTextSize(std::string_view text, TextSettings settings) {
