@@ -119,8 +119,7 @@ std::vector<Block*>& Block::GetTouchingBlocks(bool allowOneWayConnections) {
 }
 
 void Block::GetTouchingBlocks(std::vector<Block*>& CollectedBlocks,
-                              std::vector<Block*>& UncollectedBlocks,
-                              bool allowOneWayConnections) {
+                              std::vector<Block*>& UncollectedBlocks, bool allowOneWayConnections) {
     for (std::size_t i = 0; i < UncollectedBlocks.size();) {
         Block* candidate = UncollectedBlocks[i];
         // A block never collects itself, whatever its pattern covers.
