@@ -12,22 +12,73 @@ std::int64_t cellKey(int x, int y) {
 
 }  // namespace
 
+// Beyond this many cells the grid would cost more than the blocks are worth.
+constexpr std::int64_t kMaxDenseCells = 1 << 20;
+
 void IslandIndex::Build(const std::vector<Block*>& list) {
     blocks_ = list;
-    pending_.assign(list.size(), true);
+    pending_.assign(list.size(), 1);
     cells_.clear();
+    entries_.clear();
+    // Floating blocks touch nothing; they only need to stay listed.
+    auto indexed = [](const Block* block) { return block && !block->isFloating; };
+    int minX = 0, minY = 0, maxX = -1, maxY = -1;
+    bool any = false;
+    for (const Block* block : list) {
+        if (!indexed(block)) continue;
+        const int right = block->coordinate.x + block->size.x - 1;
+        const int top = block->coordinate.y + block->size.y - 1;
+        minX = any ? std::min(minX, block->coordinate.x) : block->coordinate.x;
+        minY = any ? std::min(minY, block->coordinate.y) : block->coordinate.y;
+        maxX = any ? std::max(maxX, right) : right;
+        maxY = any ? std::max(maxY, top) : top;
+        any = true;
+    }
+    const std::int64_t area =
+        (static_cast<std::int64_t>(maxX) - minX + 1) * (static_cast<std::int64_t>(maxY) - minY + 1);
+    dense_ = any && area <= kMaxDenseCells;
+    if (dense_) {
+        minX_ = minX;
+        minY_ = minY;
+        width_ = maxX - minX + 1;
+        height_ = maxY - minY + 1;
+        heads_.assign(static_cast<std::size_t>(area), -1);
+    }
     for (std::size_t rank = 0; rank < list.size(); ++rank) {
         const Block* block = list[rank];
-        // Floating blocks touch nothing; they only need to stay listed.
-        if (!block || block->isFloating) continue;
+        if (!indexed(block)) continue;
         for (int x = 0; x < block->size.x; ++x) {
             for (int y = 0; y < block->size.y; ++y) {
-                cells_.emplace_back(cellKey(block->coordinate.x + x, block->coordinate.y + y),
-                                    static_cast<int>(rank));
+                const int cx = block->coordinate.x + x;
+                const int cy = block->coordinate.y + y;
+                if (!dense_) {
+                    cells_.emplace_back(cellKey(cx, cy), static_cast<int>(rank));
+                    continue;
+                }
+                int& head = heads_[static_cast<std::size_t>((cy - minY_) * width_ + (cx - minX_))];
+                entries_.emplace_back(static_cast<int>(rank), head);
+                head = static_cast<int>(entries_.size()) - 1;
             }
         }
     }
-    std::sort(cells_.begin(), cells_.end());
+    if (!dense_) std::sort(cells_.begin(), cells_.end());
+}
+
+template <class Visit>
+void IslandIndex::forEachAt(int x, int y, Visit&& visit) const {
+    if (dense_) {
+        if (x < minX_ || y < minY_ || x >= minX_ + width_ || y >= minY_ + height_) return;
+        for (int e = heads_[static_cast<std::size_t>((y - minY_) * width_ + (x - minX_))]; e >= 0;
+             e = entries_[static_cast<std::size_t>(e)].second) {
+            visit(entries_[static_cast<std::size_t>(e)].first);
+        }
+        return;
+    }
+    const std::int64_t key = cellKey(x, y);
+    for (auto it = std::lower_bound(cells_.begin(), cells_.end(), std::pair{key, -1});
+         it != cells_.end() && it->first == key; ++it) {
+        visit(it->second);
+    }
 }
 
 int IslandIndex::rankOf(const Block* block) const {
@@ -53,11 +104,9 @@ void IslandIndex::Collect(const Block& target, std::vector<Block*>& out) {
     const Vector2Int c = target.coordinate;
     for (int x = c.x - 1; x <= c.x + target.size.x; ++x) {
         for (int y = c.y - 1; y <= c.y + target.size.y; ++y) {
-            const std::int64_t key = cellKey(x, y);
-            auto it = std::lower_bound(cells_.begin(), cells_.end(), std::pair{key, -1});
-            for (; it != cells_.end() && it->first == key; ++it) {
-                if (pending_[static_cast<std::size_t>(it->second)]) scratch_.push_back(it->second);
-            }
+            forEachAt(x, y, [this](int rank) {
+                if (pending_[static_cast<std::size_t>(rank)]) scratch_.push_back(rank);
+            });
         }
     }
     std::sort(scratch_.begin(), scratch_.end());

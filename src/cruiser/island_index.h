@@ -23,12 +23,26 @@ class IslandIndex {
     /// The unvisited blocks, in list order.
     void WriteBack(std::vector<Block*>& list) const;
 
+    /// Whether the last Build laid its cells out as one grid (false: a sorted cell list).
+    bool Dense() const { return dense_; }
+
   private:
     int rankOf(const Block* block) const;
+    template <class Visit>
+    void forEachAt(int x, int y, Visit&& visit) const;
 
     std::vector<Block*> blocks_;
-    std::vector<bool> pending_;
-    // (cell key, rank), sorted: the blocks covering each cell.
+    std::vector<char> pending_;
+    // The blocks covering each cell. Normally a grid over the blocks' bounding box, heads_
+    // giving each cell's first entry and next_ chaining the blocks that share it; blocks too
+    // far apart for a grid fall back to (cell key, rank) pairs in sorted order.
+    bool dense_ = false;
+    int minX_ = 0;
+    int minY_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<int> heads_;
+    std::vector<std::pair<int, int>> entries_;  // (rank, next entry or -1)
     std::vector<std::pair<std::int64_t, int>> cells_;
     std::vector<int> scratch_;
 };

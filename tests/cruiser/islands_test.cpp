@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "cruiser/island_index.h"
 #include "cruiser_fixture.h"
 #include "platform/random.h"
 
@@ -170,19 +171,9 @@ TEST_F(IslandsTest, FrozenTimeMakesTheIslandButDoesNotPushIt) {
 }
 
 TEST_F(IslandsTest, IslandsFollowTheListOrderOfAPlainSearch) {
-    // A random patch of mixed patterns and turns; the search must give the islands, in the
-    // same order, that collecting through the whole unvisited list gives.
-    const SearchTypes types[] = {SearchTypes::Cross3x3, SearchTypes::Normal, SearchTypes::OnRight,
-                                 SearchTypes::OnLeftRight, SearchTypes::OnTop};
-    platform::Random random(99);
-    for (int x = 40; x < 52; ++x) {
-        for (int y = 40; y < 52; ++y) {
-            if (random.value() < 0.3f) continue;
-            add({x, y}, {1, 1}, types[random.Range(0, 5)], 90.0f * random.Range(0, 4));
-        }
-    }
-    frames(1);
-    const std::vector<Block*> all = Common::AllBlocks;
+    // A random patch of mixed patterns, turns and sizes, some sharing cells; the search must
+    // give the islands, in the same order, that collecting through the whole unvisited list
+    // gives. A stray block far off makes the index drop its grid for a sorted cell list.
     auto plainIsland = [](Block* start, std::vector<Block*>& unvisited, Block* exclude) {
         std::vector<Block*> found;
         if (std::find(unvisited.begin(), unvisited.end(), start) == unvisited.end()) return found;
@@ -197,22 +188,46 @@ TEST_F(IslandsTest, IslandsFollowTheListOrderOfAPlainSearch) {
         }
         return found;
     };
-    std::vector<Block*> unvisited = all;
-    std::size_t islands = 0;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const std::vector<Block*> expected = plainIsland(all[i], unvisited, nullptr);
-        EXPECT_EQ(Common::GetBlockIsland(all[i], i == 0, nullptr), expected) << i;
-        EXPECT_EQ(Common::uncollected, unvisited) << i;
-        islands += expected.empty() ? 0 : 1;
+    const SearchTypes types[] = {SearchTypes::Cross3x3, SearchTypes::Normal, SearchTypes::OnRight,
+                                 SearchTypes::OnLeftRight, SearchTypes::OnTop};
+    for (const bool stray : {false, true}) {
+        SCOPED_TRACE(stray ? "with a stray block" : "one patch");
+        platform::Random random(stray ? 7 : 99);
+        for (int x = 40; x < 52; ++x) {
+            for (int y = 40; y < 52; ++y) {
+                if (random.value() < 0.3f) continue;
+                add({x, y}, {1, 1}, types[random.Range(0, 5)], 90.0f * random.Range(0, 4));
+            }
+        }
+        for (int k = 0; k < 6; ++k) {
+            add({random.Range(40, 51), random.Range(40, 51)}, {2, 2}, SearchTypes::Cross4x4thick);
+        }
+        if (stray) add({5000, -5000});
+        frames(1);
+        const std::vector<Block*> all = Common::AllBlocks;
+        IslandIndex probe;
+        probe.Build(all);
+        EXPECT_EQ(probe.Dense(), !stray);
+
+        std::vector<Block*> unvisited = all;
+        std::size_t islands = 0;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const std::vector<Block*> expected = plainIsland(all[i], unvisited, nullptr);
+            EXPECT_EQ(Common::GetBlockIsland(all[i], i == 0, nullptr), expected) << i;
+            EXPECT_EQ(Common::uncollected, unvisited) << i;
+            islands += expected.empty() ? 0 : 1;
+        }
+        EXPECT_GT(islands, 3u);
+        for (std::size_t i = 0; i < all.size(); i += 7) {
+            unvisited = all;
+            Block* start = all[(i + 1) % all.size()];
+            const std::vector<Block*> expected = plainIsland(start, unvisited, all[i]);
+            EXPECT_EQ(Common::GetBlockIsland(start, true, all[i]), expected);
+        }
+        EXPECT_TRUE(errors.empty());
+        for (Block* b : all) engine.destroy(b->node());
+        frames(1);
     }
-    EXPECT_GT(islands, 3u);
-    for (std::size_t i = 0; i < all.size(); i += 7) {
-        unvisited = all;
-        const std::vector<Block*> expected =
-            plainIsland(all[(i + 1) % all.size()], unvisited, all[i]);
-        EXPECT_EQ(Common::GetBlockIsland(all[(i + 1) % all.size()], true, all[i]), expected);
-    }
-    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(IslandsTest, ALoadBearingBlockIsOneWhoseLossCutsSomethingOff) {

@@ -156,11 +156,18 @@ TEST_F(TouchingTest, TheNodeRotationTurnsThePattern) {
         float degrees;
         Vector2Int reached;
     } cases[] = {
-        {0, {51, 50}},   {90, {50, 51}}, {180, {49, 50}}, {270, {50, 49}}, {-90, {50, 49}},
-        {450, {50, 51}}, {44, {51, 50}}, {46, {50, 51}},  {45, {51, 50}},  // -0.5 turns: halves go
-                                                                           // to the even count,
-                                                                           // none
-        {135, {49, 50}},                                                   // -1.5 turns: two
+        {0, {51, 50}},
+        {90, {50, 51}},
+        {180, {49, 50}},
+        {270, {50, 49}},
+        {-90, {50, 49}},
+        {450, {50, 51}},
+        {44, {51, 50}},
+        {46, {50, 51}},
+        {45, {51, 50}},   // -0.5 turns: halves go
+                          // to the even count,
+                          // none
+        {135, {49, 50}},  // -1.5 turns: two
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degrees);
