@@ -152,23 +152,13 @@ TEST_F(TouchingTest, PatternsDecideTouchingBothWaysOrOneWay) {
 
 TEST_F(TouchingTest, TheNodeRotationTurnsThePattern) {
     // A right-only block at (50, 50) turned by the node: which neighbour does it reach?
+    // 45 degrees is -0.5 turns and 135 is -1.5: halves go to the even count, 0 and 2.
     struct Case {
         float degrees;
         Vector2Int reached;
-    } cases[] = {
-        {0, {51, 50}},
-        {90, {50, 51}},
-        {180, {49, 50}},
-        {270, {50, 49}},
-        {-90, {50, 49}},
-        {450, {50, 51}},
-        {44, {51, 50}},
-        {46, {50, 51}},
-        {45, {51, 50}},   // -0.5 turns: halves go
-                          // to the even count,
-                          // none
-        {135, {49, 50}},  // -1.5 turns: two
-    };
+    } cases[] = {{0, {51, 50}},   {90, {50, 51}},  {180, {49, 50}}, {270, {50, 49}},
+                 {-90, {50, 49}}, {450, {50, 51}}, {44, {51, 50}},  {46, {50, 51}},
+                 {45, {51, 50}},  {135, {49, 50}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degrees);
         Block* turned = add({50, 50}, {1, 1}, SearchTypes::OnRight, c.degrees);
