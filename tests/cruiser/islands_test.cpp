@@ -170,6 +170,31 @@ TEST_F(IslandsTest, FrozenTimeMakesTheIslandButDoesNotPushIt) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(IslandsTest, AnIslandCentredOnItsSourceIsNotPushed) {
+    Block* a = add({50, 50});
+    Block* b = add({52, 50});
+    frames(1);
+    const glm::vec3 source = Common::CellToWorld(Vector2Int{51, 50});
+    Common::CreateFloatingBlockFromIsland({a, b}, {source.x, source.y});
+    ASSERT_EQ(islandNodes().size(), 1u);
+    auto* body = islandNodes()[0]->getBehaviour<platform::RigidBody2D>();
+    frames(2);
+    EXPECT_EQ(body->velocity(), glm::vec2(0, 0));
+    EXPECT_EQ(body->position(), glm::vec2(source.x, source.y));
+}
+
+TEST_F(IslandsTest, WithoutAnIslandTemplateTheBlocksStillFloatAndDie) {
+    Common::islandPrefab.reset();
+    std::vector<Block*> line = picture({"####"}, {50, 50});
+    const platform::Ref<Block> cut = line[3];
+    line[2]->Kill(true);
+    EXPECT_TRUE(line[3]->isFloating);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(islandNodes().empty());
+    runFor(5.1f);
+    EXPECT_FALSE(cut);
+}
+
 TEST_F(IslandsTest, IslandsFollowTheListOrderOfAPlainSearch) {
     // A random patch of mixed patterns, turns and sizes, some sharing cells; the search must
     // give the islands, in the same order, that collecting through the whole unvisited list

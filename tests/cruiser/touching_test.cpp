@@ -183,6 +183,9 @@ TEST_F(TouchingTest, APatternTooSmallForItsRingIsLoggedAndTouchesNothing) {
     EXPECT_FALSE(small->IsTouching(big, false));
     EXPECT_EQ(errors, std::vector<std::string>{"WTF"});
     EXPECT_TRUE(small->IsTouching(big, true));  // the one-way reach needs no reverse test
+    errors.clear();
+    EXPECT_FALSE(big->IsTouching(small, true));  // its own scan runs out of pattern too
+    EXPECT_EQ(errors, std::vector<std::string>{"WTF"});
     // A block that has not started has no pattern yet.
     Block* left = add({48, 50});
     frames(1);
