@@ -16,6 +16,8 @@
 #include "cruiser/cell_map.h"
 #include "cruiser/islands.h"
 #include "energy/energy_manager.h"
+#include "energy/junction_box.h"
+#include "energy/power_node.h"
 #include "platform/clone.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -33,15 +35,24 @@ struct Cruiser {
     Block* link = nullptr;
 };
 
-Cruiser build(platform::Engine& engine) {
+// withNodes: every fourth block stores energy and every 25th is a junction box, so each
+// block lifted off takes its node out of a network that looks its blocks up by cell.
+Cruiser build(platform::Engine& engine, bool withNodes) {
     Cruiser cruiser;
     engine.startScene("Bench", [&](platform::Scene& s) {
         Common::alwaysActiveMono = s.createNode("Always")->addBehaviour<Host>();
+        int placed = 0;
         auto place = [&](int x, int y) {
             platform::Node* node = s.createNode("Block");
             node->setPosition(Common::CellToWorld(Vector2Int{x, y}));
             auto* block = node->addBehaviour<Block>();
             block->Player = true;
+            const int n = placed++;
+            if (withNodes && n % 25 == 0) {
+                node->addBehaviour<JunctionBox>();
+            } else if (withNodes && n % 4 == 0) {
+                node->addBehaviour<PowerNode>();
+            }
             return block;
         };
         for (int y = 50; y < 50 + kHeight; ++y) {
@@ -119,7 +130,7 @@ int main() {
     std::size_t islands = 0;
     for (int r = 0; r < kRepeats; ++r) {
         Common::RecreateOccupancyMap();
-        Cruiser cruiser = build(engine);
+        Cruiser cruiser = build(engine, false);
         // The search runs on the list without the lost block, as it does at death.
         std::erase(Common::AllBlocks, cruiser.link);
         auto start = Clock::now();
@@ -147,6 +158,16 @@ int main() {
         }
         engine.frame(1.0f / 60);
     }
+    Figures powered;
+    for (int r = 0; r < kRepeats; ++r) {
+        Common::RecreateOccupancyMap();
+        EnergyManager::ClearAllData();
+        Cruiser cruiser = build(engine, true);
+        const auto start = Clock::now();
+        cruiser.link->Kill(true);
+        powered.add(since(start));
+        engine.frame(1.0f / 60);
+    }
     std::printf("island split of a 1,000-block cruiser after its one link goes (%d runs)\n",
                 kRepeats);
     std::printf("  stays %zu blocks, floats %zu blocks in %zu island(s)\n", stays, floats, islands);
@@ -156,7 +177,10 @@ int main() {
                 plain.best());
     std::printf("  whole death with the lift-off: median %.3f ms, best %.3f ms\n", death.median(),
                 death.best());
+    std::printf("  the same with energy nodes: median %.3f ms, best %.3f ms\n", powered.median(),
+                powered.best());
     engine.startScene("Empty", {});
+    EnergyManager::ClearAllData();
     Common::AllBlocks.clear();
     Common::islandPrefab.reset();
     return 0;

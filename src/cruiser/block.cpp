@@ -234,6 +234,7 @@ void Block::ProcessIslands() {
     for (const auto& candidate : candidates) nonEmpty += candidate.empty() ? 0 : 1;
     if (nonEmpty < 2) return;
     const glm::vec3 source = node()->position();
+    const EnergyMapBatch batch;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (i == heaviest || candidates[i].empty()) continue;
         Common::CreateFloatingBlockFromIsland(candidates[i], {source.x, source.y});
@@ -271,6 +272,20 @@ void Block::KillPowerNode() {
         if (!energyNode->connections.empty() && energyNode->connections.front() == wire) {
             energyNode->connections.erase(energyNode->connections.begin());
         }
+    }
+    EnergyMapBatch::UpdateEnergyMap();
+}
+
+EnergyMapBatch::~EnergyMapBatch() {
+    if (--depth_ > 0 || !pending_) return;
+    pending_ = false;
+    EnergyManager::UpdateEnergyMap();
+}
+
+void EnergyMapBatch::UpdateEnergyMap() {
+    if (depth_ > 0) {
+        pending_ = true;
+        return;
     }
     EnergyManager::UpdateEnergyMap();
 }

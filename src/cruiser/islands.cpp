@@ -57,6 +57,7 @@ void CreateFloatingBlockFromIsland(const std::vector<Block*>& blocks, glm::vec2 
     if (blocks.empty()) return;
     glm::vec2 sum{0, 0};
     int weight = 0;
+    const EnergyMapBatch batch;
     const Vector2Int firstCell = blocks.front()->coordinate;
     for (Block* block : blocks) {
         const int cells = block->cellCount();

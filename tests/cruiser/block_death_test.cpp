@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cruiser_fixture.h"
+#include "energy/junction_box.h"
 #include "energy/power_node.h"
 #include "energy/power_station.h"
 #include "energy/wire_connection.h"
@@ -49,6 +50,33 @@ TEST_F(BlockDeathTest, DeathFreesTheCellsTheEnergyNodeAndTheLists) {
     EXPECT_EQ(buildChecks, 1);
     frames(1);
     EXPECT_FALSE(object);
+}
+
+TEST_F(BlockDeathTest, AFloatingIslandLeavesTheEnergyNetworkWholeAtOnce) {
+    //      .N#     N: a store, J: a junction box whose ring holds N on its corner
+    //      J.#
+    //  #####L#     L: the link that goes
+    std::vector<Block*> row = picture({"#####"}, {50, 50});
+    Block* boxBlock = add({54, 51});
+    auto* box = boxBlock->node()->addBehaviour<JunctionBox>();
+    Block* link = add({55, 50});
+    std::vector<Block*> far{add({56, 50}), add({56, 51}), add({56, 52})};
+    Block* storeBlock = add({55, 52});
+    auto* store = storeBlock->node()->addBehaviour<PowerNode>();
+    auto* other = far[0]->node()->addBehaviour<PowerNode>();
+    frames(1);
+    WireConnection::Create(box, other, 5, nullptr, nullptr, true);
+    ASSERT_EQ(box->wirelessReceivers.size(), 1u);
+    ASSERT_EQ(box->wirelessReceivers[0].get(), store);
+
+    link->Kill(true);
+    EXPECT_TRUE(storeBlock->isFloating);
+    EXPECT_FALSE(boxBlock->isFloating);
+    EXPECT_TRUE(box->wirelessReceivers.empty());
+    EXPECT_TRUE(box->connections.empty());
+    EXPECT_TRUE(box->outputConnections.empty());
+    EXPECT_EQ(EnergyManager::powerNodes, std::vector<PowerNode*>{box});
+    EXPECT_EQ(EnergyManager::junctionBoxes, std::vector<JunctionBox*>{box});
 }
 
 TEST_F(BlockDeathTest, TheDeathExplosionSitsAtTheFootprintCentreAndTheSaleOneAtTheNode) {
