@@ -18,7 +18,7 @@ Engine::Engine(std::uint32_t seed) : random_(seed), tasks_(time_) {
     assert(current_ == nullptr && "only one engine at a time");
     current_ = this;
     TaskScheduler::setCurrent(&tasks_);
-    persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
+    persistent_ = std::make_unique<Scene>(*this, "Persistent");
     persistent_->live_ = true;
     active_ = std::make_unique<Scene>(*this, "Empty");
     active_->live_ = true;
@@ -314,7 +314,7 @@ Scene& Engine::startScene(const std::string& name, const SceneBuilder& builder) 
     return *active_;
 }
 
-void Engine::dontDestroyOnLoad(Node* node) {
+void Engine::keepAcrossSceneLoads(Node* node) {
     if (!node || node->scene_ == persistent_.get()) return;
     if (node->parent()) {
         Log::warning("Only top-level nodes survive scene loads: " + node->name() + " is a child");

@@ -56,7 +56,7 @@ class Engine {
     /// Holds the nodes that survive scene loads.
     Scene& persistentScene() { return *persistent_; }
     /// Moves a top-level node (with its subtree) to the persistent scene.
-    void dontDestroyOnLoad(Node* node);
+    void keepAcrossSceneLoads(Node* node);
     /// Builds a scene from a builder at once, replacing the active one (tests, runners).
     Scene& startScene(const std::string& name, const SceneBuilder& builder);
 

@@ -70,7 +70,7 @@ void TaskScheduler::suspend(std::uint32_t index, WaitRequest&& request) {
             slot.wakeAt = time_.time() + request.seconds;
             break;
         case WaitKind::RealSeconds:
-            slot.wakeAt = time_.realtimeSinceStartup() + request.seconds;
+            slot.wakeAt = time_.realTime() + request.seconds;
             break;
         default:
             break;
@@ -103,7 +103,7 @@ bool TaskScheduler::due(const Slot& slot) const {
         case WaitKind::GameSeconds:
             return time_.time() >= slot.wakeAt;
         case WaitKind::RealSeconds:
-            return time_.realtimeSinceStartup() >= slot.wakeAt;
+            return time_.realTime() >= slot.wakeAt;
         case WaitKind::Condition:
             return !slot.wait.condition || slot.wait.condition();
         case WaitKind::Task:

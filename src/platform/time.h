@@ -10,7 +10,7 @@ class Time {
     /// Game clock in seconds; stands still while the time scale is 0.
     double time() const { return time_; }
     /// Real seconds since the engine started.
-    double realtimeSinceStartup() const { return realTime_; }
+    double realTime() const { return realTime_; }
     /// Game seconds of the current frame (inside a physics step: the step length).
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }

@@ -128,7 +128,7 @@ UIHolder::UIHolder(const UIHolder& o)
       onStopHold(o.onStopHold) {}
 
 float UIHolder::now() {
-    return static_cast<float>(platform::engine().time().realtimeSinceStartup());
+    return static_cast<float>(platform::engine().time().realTime());
 }
 
 void UIHolder::awake() {

@@ -209,7 +209,7 @@ TEST_F(LifecycleTest, SceneLoadsReplaceTheSceneButNotPersistentNodes) {
         keeper->addBehaviour<Recorder>("k");
         s.createNode("Old");
     });
-    engine.dontDestroyOnLoad(keeper);
+    engine.keepAcrossSceneLoads(keeper);
     auto load = engine.loadSceneAsync("Next");
     frames(1);
     EXPECT_FALSE(load->isDone);

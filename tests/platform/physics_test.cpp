@@ -648,7 +648,7 @@ TEST_F(PhysicsTest, NodesThatSurviveSceneLoadsTakeTheirBodiesAlong) {
         body(ship, {6, 0});
         box(ship);
     });
-    engine.dontDestroyOnLoad(ship);
+    engine.keepAcrossSceneLoads(ship);
     frames(1);
     EXPECT_EQ(engine.persistentScene().physics().bodyCount(), 1u);
     scene();  // the old scene and its world go

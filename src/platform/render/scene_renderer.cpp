@@ -64,7 +64,7 @@ void SceneRenderer::render(Engine& engine) {
     ctx.sdl = sdl_;
     ctx.width = w;
     ctx.height = h;
-    ctx.realTime = engine.time().realtimeSinceStartup();
+    ctx.realTime = engine.time().realTime();
     ctx.gameTime = engine.time().time();
     ctx.textures = textures_.get();
     ctx.texts = texts_.get();

@@ -32,7 +32,7 @@ void EventSystem::onEnable() {
     g_current = this;
     ui::pointerOverTest() = [](int pointerId) {
         EventSystem* es = EventSystem::current();
-        return es && es->IsPointerOverGameObject(pointerId);
+        return es && es->IsPointerOverUI(pointerId);
     };
 }
 
@@ -74,7 +74,7 @@ Node* EventSystem::raycast(glm::vec2 p) {
     return nullptr;
 }
 
-bool EventSystem::IsPointerOverGameObject(int pointerId) {
+bool EventSystem::IsPointerOverUI(int pointerId) {
     const Input& input = engine().input();
     if (pointerId < 0) {
         if (!input.mousePresent()) return false;
@@ -170,7 +170,7 @@ void EventSystem::release(Pointer& p, bool cancelled) {
         forEachHandler<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
         if (!cancelled && d.eligibleForClick &&
             findEventHandler<IPointerClickHandler>(hit) == press) {
-            const double now = engine().time().realtimeSinceStartup();
+            const double now = engine().time().realTime();
             d.clickCount = now - d.clickTime < 0.3 ? d.clickCount + 1 : 1;
             d.clickTime = now;
             forEachHandler<IPointerClickHandler>(

@@ -38,7 +38,7 @@ class EventSystem : public Cloneable<EventSystem> {
     static EventSystem* current();
     /// The topmost UI node under a screen point (null when none).
     Node* raycast(glm::vec2 screenPoint);
-    bool IsPointerOverGameObject(int pointerId);
+    bool IsPointerOverUI(int pointerId);
 
     void awake() override;
     void onEnable() override;

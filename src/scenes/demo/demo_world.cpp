@@ -23,7 +23,7 @@ class EffectAnimator : public platform::Cloneable<EffectAnimator> {
     void update() override {
         auto* r = node()->getBehaviour<platform::Renderer>();
         if (!r) return;
-        const float t = static_cast<float>(platform::engine().time().realtimeSinceStartup());
+        const float t = static_cast<float>(platform::engine().time().realTime());
         platform::MaterialPropertyBlock block;
         r->GetPropertyBlock(block);
         block.SetFloat(property, base + amplitude * std::sin(t * speed));
