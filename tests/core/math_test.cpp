@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/error_log.h"
 #include "core/common_math.h"
 #include "platform/log.h"
 
@@ -70,16 +71,8 @@ TEST(FloatArrays, AbsArrayAndSum) {
 
 class AddArrayTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        id_ = platform::Log::subscribe([this](const platform::LogEntry& e) {
-            if (e.level == platform::LogLevel::Error) errors.push_back(e.message);
-        });
-    }
-    void TearDown() override { platform::Log::unsubscribe(id_); }
-    std::vector<std::string> errors;
-
-  private:
-    int id_ = 0;
+    platform::testing::ErrorLog log;
+    std::vector<std::string>& errors = log.errors;
 };
 
 TEST_F(AddArrayTest, ChangeSourceAddsIntoTheSource) {

@@ -5,24 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
+#include "../platform/error_log.h"
 
 namespace {
 
-// Collects the error messages logged while it lives.
-class ErrorLog {
-  public:
-    ErrorLog() {
-        id_ = platform::Log::subscribe([this](const platform::LogEntry& e) {
-            if (e.level == platform::LogLevel::Error) errors.push_back(e.message);
-        });
-    }
-    ~ErrorLog() { platform::Log::unsubscribe(id_); }
-    std::vector<std::string> errors;
-
-  private:
-    int id_;
-};
+using platform::testing::ErrorLog;
 
 TEST(NumberEnumeration, ContainsIncludesBothRangeEndsAndSoloValues) {
     const NumberEnumeration set({{5, 5}, {10, 12}}, {3, 20});
