@@ -1,8 +1,11 @@
 #include <cstdio>
+#include <iostream>
 
+#include "app/content_check.h"
 #include "app/options.h"
 #include "app/runner.h"
 #include "app/scene_registry.h"
+#include "platform/render/sprite.h"
 
 int main(int argc, char** argv) {
     const app::ParseResult parsed =
@@ -16,6 +19,11 @@ int main(int argc, char** argv) {
     if (options.showHelp) {
         std::printf("%s", app::usageText().c_str());
         return 0;
+    }
+    if (options.checkContent) {
+        const int problems = app::checkContent(platform::contentDirectory(), std::cout);
+        std::printf("%d problem(s) in %s\n", problems, platform::contentDirectory().c_str());
+        return problems == 0 ? 0 : 1;
     }
     if (options.listScenes) {
         for (const std::string& name : app::sceneNames()) std::printf("%s\n", name.c_str());

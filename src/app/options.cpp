@@ -29,6 +29,7 @@ std::string usageText() {
            "number)\n"
            "  --screenshot-frame N[,N...]  the frames to capture (default: the last one)\n"
            "  --list-scenes       print the scene names and exit\n"
+           "  --check-content     read every content file, report problems, exit 1 on any\n"
            "  --help              print this text and exit\n";
 }
 
@@ -49,6 +50,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             options.showHelp = true;
         } else if (arg == "--list-scenes") {
             options.listScenes = true;
+        } else if (arg == "--check-content") {
+            options.checkContent = true;
         } else if (arg == "--frames") {
             if (!value(v)) return fail("--frames needs a number of frames");
             if (!parseNumber(v, options.frames) || options.frames < 0) {

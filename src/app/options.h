@@ -19,6 +19,7 @@ struct Options {
     std::string dataDirectory;
     bool showHelp = false;
     bool listScenes = false;
+    bool checkContent = false;
     /// Headless: write what the window would show as a PNG ("{frame}" in the name becomes
     /// the frame number), after each of these frames (1 = the first; empty = the last).
     std::string screenshot;

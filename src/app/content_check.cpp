@@ -1,0 +1,129 @@
+#include "app/content_check.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/input_script.h"
+#include "platform/render/sprite.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> filesIn(const fs::path& folder, const std::string& extension) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == extension) {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+// Strict UTF-8: every text the player reads is Russian or English in UTF-8.
+std::size_t firstInvalidUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const int length = c < 0x80           ? 1
+                           : (c >> 5) == 0x6  ? 2
+                           : (c >> 4) == 0xE  ? 3
+                           : (c >> 3) == 0x1E ? 4
+                                              : 0;
+        if (length == 0 || i + length > text.size()) return i;
+        for (int k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return i;
+        }
+        i += static_cast<std::size_t>(length);
+    }
+    return std::string::npos;
+}
+
+int lineOf(const std::string& text, std::size_t offset) {
+    return 1 + static_cast<int>(std::count(
+                   text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+class Checker {
+  public:
+    explicit Checker(std::ostream& out) : out_(out) {}
+    void problem(const fs::path& file, int line, const std::string& what) {
+        out_ << file.string();
+        if (line > 0) out_ << ":" << line;
+        out_ << ": " << what << "\n";
+        ++count_;
+    }
+    int count() const { return count_; }
+
+  private:
+    std::ostream& out_;
+    int count_ = 0;
+};
+
+void checkShapes(const fs::path& folder, Checker& check) {
+    for (const fs::path& file : filesIn(folder, ".json")) {
+        std::vector<platform::ShapeDescription> shapes;
+        std::string error;
+        if (!platform::parseShapes(readText(file), shapes, error)) check.problem(file, 0, error);
+    }
+}
+
+// A help text holds one section per language, each opened and closed once.
+void checkHelpTexts(const fs::path& folder, Checker& check) {
+    for (const fs::path& file : filesIn(folder, ".txt")) {
+        const std::string text = readText(file);
+        if (const std::size_t bad = firstInvalidUtf8(text); bad != std::string::npos) {
+            check.problem(file, lineOf(text, bad), "not UTF-8 text");
+            continue;
+        }
+        for (const char* language : {"ru", "en"}) {
+            const std::string open = std::string("<") + language + ">";
+            const std::string close = std::string("</") + language + ">";
+            const std::size_t begin = text.find(open);
+            const std::size_t end = text.find(close);
+            if (begin == std::string::npos) {
+                check.problem(file, 0, "no " + open + " section");
+            } else if (end == std::string::npos || end < begin) {
+                check.problem(file, lineOf(text, begin), open + " is never closed by " + close);
+            }
+        }
+    }
+}
+
+void checkInputScripts(const fs::path& folder, Checker& check) {
+    for (const fs::path& file : filesIn(folder, ".txt")) {
+        InputScript script;
+        std::string error;
+        if (!InputScript::parse(readText(file), script, error)) check.problem(file, 0, error);
+    }
+}
+
+}  // namespace
+
+int checkContent(const std::string& contentDirectory, std::ostream& out) {
+    Checker check(out);
+    const fs::path root(contentDirectory);
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) {
+        check.problem(root, 0, "no content folder");
+        return check.count();
+    }
+    checkShapes(root / "shapes", check);
+    checkHelpTexts(root / "help", check);
+    checkInputScripts(root / "scripts", check);
+    return check.count();
+}
+
+}  // namespace app

@@ -1,0 +1,51 @@
+#include "app/content_check.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ContentCheck : public ::testing::Test {
+  protected:
+    fs::path dir = fs::temp_directory_path() / ("gc-content-" + std::to_string(getpid()));
+    void SetUp() override {
+        for (const char* folder : {"shapes", "help", "scripts"})
+            fs::create_directories(dir / folder);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+};
+
+TEST_F(ContentCheck, TheGamesOwnContentIsClean) {
+    std::ostringstream out;
+    EXPECT_EQ(app::checkContent(std::string(GC_SOURCE_DIR) + "/content", out), 0) << out.str();
+}
+
+TEST_F(ContentCheck, EveryBrokenFileIsReportedWithWhereItIs) {
+    write("shapes/broken.json", "{\"shapes\": [");
+    write("help/half.txt", "<ru>\nтекст\n</ru>\n<en>\ntext\n");
+    write("help/latin1.txt", "<ru></ru>\n<en>caf\xe9</en>");
+    write("scripts/bad.txt", "5 mouse move 1 2\n6 fly\n");
+    std::ostringstream out;
+    EXPECT_EQ(app::checkContent(dir.string(), out), 4);
+    const std::string report = out.str();
+    for (const char* expected : {"broken.json: not valid JSON", "half.txt:4: <en> is never closed",
+                                 "latin1.txt:2: not UTF-8", "bad.txt: line 2: unknown event"}) {
+        EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+    }
+}
+
+TEST_F(ContentCheck, AMissingFolderIsAProblem) {
+    std::ostringstream out;
+    EXPECT_EQ(app::checkContent((dir / "nowhere").string(), out), 1);
+}
+
+}  // namespace
