@@ -89,7 +89,9 @@ glm::vec2 GetClosestToPoint(std::span<const glm::vec2> points, glm::vec2 point);
 /// counterclockwise) of eulerAngles turns the point; z of the point is kept.
 glm::vec3 RotatePointAroundPivot(glm::vec3 point, glm::vec3 pivot, glm::vec3 eulerAngles);
 /// The inverse of a rotation about the view axis (the game's rotations are angles in degrees).
-inline float Inversed(float rotationDegrees) { return -rotationDegrees; }
+inline float Inversed(float rotationDegrees) {
+    return -rotationDegrees;
+}
 
 inline float Square(float x) {
     return x * x;

@@ -6,7 +6,7 @@
 #include "platform/application.h"
 
 class CopyPaste {
-public:
+  public:
     static std::string ClipBoard() { return platform::Application::clipboardText(); }
     static void SetClipBoard(const std::string& text) {
         platform::Application::setClipboardText(text);
