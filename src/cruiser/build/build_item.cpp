@@ -1,0 +1,33 @@
+#include "cruiser/build/build_item.h"
+
+#include "core/common_state.h"
+#include "cruiser/build/build_hooks.h"
+#include "cruiser/build/build_menu.h"
+#include "cruiser/cell_map.h"
+
+BuildItem::CellTypes BuildItem::CheckCell(Vector2Int leftDownCorner) const {
+    const BuildMenu* menu = Common::buildMenu.get();
+    const int rotation = menu ? menu->CurrentRotation() : 0;
+    return Common::CheckPlacement(Common::occupancyMap(), leftDownCorner, size, searchType,
+                                  neededBlocks, rotation);
+}
+
+void BuildItem::SelectThis() {
+    if (BuildMenu* menu = Common::buildMenu.get()) menu->Select(*this);
+}
+
+void BuildItem::RefreshCheckCells() {
+    if (BuildMenu* menu = Common::buildMenu.get()) menu->RefreshCheckCells(*this);
+}
+
+void BuildItem::BuildThis() {
+    Common::SetMoney(Common::Money() - price);
+    const BuildMenu* menu = Common::buildMenu.get();
+    if (!menu) return;
+    Common::occupancyMap().Fill(menu->selectedCellCoord, size, ID);
+}
+
+void BuildItem::ShowHelp() {
+    if (!prefab || !BuildHooks::showItemHelp) return;
+    BuildHooks::showItemHelp(prefab->prototype(), isWire);
+}
