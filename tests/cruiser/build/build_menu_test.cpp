@@ -343,6 +343,9 @@ TEST_F(BuildMenuTest, OpeningClosingAndPages) {
     EXPECT_FALSE(pages[0]->activeSelf());
     EXPECT_TRUE(pages[1]->activeSelf());
     EXPECT_EQ(menu->thisMenu.get(), pages[1]);
+    menu->GoToMenu(2);  // no such page: the shown one stays
+    EXPECT_TRUE(pages[1]->activeSelf());
+    EXPECT_EQ(menu->thisMenu.get(), pages[1]);
 
     menu->ToggleBuild();
     EXPECT_FALSE(Common::isInBuildMenu);
