@@ -1,0 +1,131 @@
+#include "energy/wiring/wire_builder.h"
+
+#include "core/common_input.h"
+#include "cruiser/build/build_hooks.h"
+#include "cruiser/build/build_menu.h"
+#include "energy/wire_connection.h"
+#include "platform/node.h"
+
+// --- creation ------------------------------------------------------------------------------
+
+void WireBuilder::awake() {
+    Common::wireBuilder = this;
+    bindToolGroup();
+    installHooks();
+}
+
+void WireBuilder::onDestroy() {
+    if (Common::wireBuilder.get() != this) return;
+    Common::wireBuilder.reset();
+    BuildHooks::wireToolSelected = nullptr;
+    BuildHooks::deselectWireTools = nullptr;
+    BuildHooks::isPointGood = nullptr;
+    BuildHooks::selectWirePoint = nullptr;
+    BuildHooks::setWire = nullptr;
+    BuildHooks::scaleWireAnimations = nullptr;
+}
+
+void WireBuilder::bindToolGroup() {
+    ToggleGroup* group = toolGroup.get();
+    if (!group) return;
+    platform::Ref<WireBuilder> self = this;
+    constexpr Tools order[] = {Tools::WireCutters, Tools::Reverse, Tools::MagnifyingGlass};
+    if (group->onSelect.size() < group->toggles.size())
+        group->onSelect.resize(group->toggles.size());
+    for (std::size_t k = 0; k < group->onSelect.size() && k < std::size(order); ++k) {
+        const Tools tool = order[k];
+        group->onSelect[k].AddListener([self, tool] {
+            if (WireBuilder* builder = self.get()) builder->SelectTool(tool);
+        });
+    }
+    group->onDeselectEverything.AddListener([self] {
+        if (WireBuilder* builder = self.get()) builder->DisableTools();
+    });
+}
+
+void WireBuilder::installHooks() {
+    platform::Ref<WireBuilder> self = this;
+    BuildHooks::wireToolSelected = [self] {
+        const WireBuilder* builder = self.get();
+        return builder && builder->selectedTool != Tools::None;
+    };
+    BuildHooks::deselectWireTools = [self] {
+        if (WireBuilder* builder = self.get()) builder->DeselectAllTools();
+    };
+    BuildHooks::isPointGood = [self](Vector2Int cell) {
+        const WireBuilder* builder = self.get();
+        return builder && builder->isPointGood(cell);
+    };
+    BuildHooks::selectWirePoint = [self] {
+        if (WireBuilder* builder = self.get()) builder->SelectPoint();
+    };
+    BuildHooks::setWire = [self](platform::LineRenderer* line) {
+        if (WireBuilder* builder = self.get()) builder->wire = line;
+    };
+    BuildHooks::scaleWireAnimations = [self](float factor) {
+        const WireBuilder* builder = self.get();
+        if (!builder || factor <= 0) return;
+        if (factor >= 1) {
+            builder->SpeedUpWireAnimations(factor);
+        } else {
+            builder->SlowDownWireAnimations(1 / factor);
+        }
+    };
+}
+
+// --- tools ---------------------------------------------------------------------------------
+
+namespace {
+
+/// Shows or hides the build menu's cell marker and check cells, and sets its build button.
+void showCellSelection(bool shown) {
+    BuildMenu* menu = Common::buildMenu.get();
+    if (!menu) return;
+    if (platform::Node* marker = menu->CellSelection.get()) marker->setActive(shown);
+    for (const auto& cell : menu->checkingCells) {
+        if (platform::SpriteRenderer* renderer = cell.get()) renderer->node()->setActive(shown);
+    }
+    if (platform::Button* button = menu->buildButton.get()) button->setInteractable(shown);
+}
+
+}  // namespace
+
+void WireBuilder::SelectTool(Tools tool) {
+    selectedTool = tool;
+    showCellSelection(false);
+}
+
+void WireBuilder::DisableTools() {
+    selectedTool = Tools::None;
+    showCellSelection(true);
+    HideReverseSelectedOffer();
+}
+
+void WireBuilder::DeselectAllTools() {
+    if (ToggleGroup* group = toolGroup.get()) {
+        group->DeselectAll();
+    } else {
+        DisableTools();
+    }
+}
+
+void WireBuilder::HideReverseSelectedOffer() {
+    if (platform::Node* offer = reverseWireOffer.get()) offer->setActive(false);
+    WireConnection::UnhighlightLast();
+    selectedWire.reset();
+}
+
+void WireBuilder::ReverseSelectedWire() {
+    if (Wire* picked = selectedWire.get(); picked && picked->thisConnection) {
+        picked->thisConnection->Reverse();
+    }
+    WireConnection::UnhighlightLast();
+}
+
+// --- each frame ----------------------------------------------------------------------------
+
+void WireBuilder::update() {
+    glm::vec2 tapped{0, 0};
+    if (!Common::onShortClickout(tapped, 100, 0.2f)) return;
+    OnTap(tapped);
+}
