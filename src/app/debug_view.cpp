@@ -103,8 +103,6 @@ void drawTree(SDL_Renderer* r, const View& view, const platform::Node& node) {
 void drawDebugView(SDL_Renderer* renderer, platform::Engine& engine) {
     View view;
     view.camera = engine.activeScene().root()->getBehaviourInChildren<platform::Camera>();
-    SDL_SetRenderDrawColor(renderer, 8, 12, 24, 255);
-    SDL_RenderClear(renderer);
     drawTree(renderer, view, *engine.activeScene().root());
     drawTree(renderer, view, *engine.persistentScene().root());
 }

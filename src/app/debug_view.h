@@ -1,6 +1,6 @@
 #pragma once
-// A plain drawing of the scene for the window: every collider's outline (and every node
-// without one as a small cross), seen through the scene's first camera or a default view.
+// An overlay over the drawn scene (`--debug-view`): every collider's outline, and every node
+// without one as a small cross, seen through the scene's first camera or a default view.
 
 struct SDL_Renderer;
 

@@ -28,6 +28,7 @@ std::string usageText() {
            "  --screenshot FILE   headless: write the frame as a PNG ({frame} in FILE: its "
            "number)\n"
            "  --screenshot-frame N[,N...]  the frames to capture (default: the last one)\n"
+           "  --debug-view        window: draw collider outlines over the scene\n"
            "  --list-scenes       print the scene names and exit\n"
            "  --check-content     read every content file, report problems, exit 1 on any\n"
            "  --help              print this text and exit\n";
@@ -50,6 +51,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             options.showHelp = true;
         } else if (arg == "--list-scenes") {
             options.listScenes = true;
+        } else if (arg == "--debug-view") {
+            options.debugView = true;
         } else if (arg == "--check-content") {
             options.checkContent = true;
         } else if (arg == "--frames") {

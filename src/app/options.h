@@ -20,6 +20,7 @@ struct Options {
     bool showHelp = false;
     bool listScenes = false;
     bool checkContent = false;
+    bool debugView = false;
     /// Headless: write what the window would show as a PNG ("{frame}" in the name becomes
     /// the frame number), after each of these frames (1 = the first; empty = the last).
     std::string screenshot;

@@ -188,7 +188,7 @@ int runWindow(const Options& options) {
                 last = now;
                 sound->update(engine, Common::audioMixer.get());
                 sceneRenderer->render(engine);
-                drawDebugView(renderer, engine);
+                if (options.debugView) drawDebugView(renderer, engine);
                 SDL_RenderPresent(renderer);
                 // Without a target the platform default is about 60 frames a second.
                 const int fps =
