@@ -1,0 +1,68 @@
+#pragma once
+// The authored block set: every block and wire kind the player can build, read from
+// content/blocks/blocks.json with its help texts, each turned into a ready object template
+// and the values its build-menu item needs.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "core/common_grid.h"
+#include "core/neighbour_matrices.h"
+#include "core/number_enumeration.h"
+#include "help/multi_lang.h"
+#include "platform/clone.h"
+
+class BuildItem;
+
+namespace catalog {
+
+/// The core block's ID, on the map and in the catalog.
+constexpr int kCoreId = 99;
+
+struct CatalogEntry {
+    int id = 0;
+    /// Name of the kind in files and logs: "light_armour", "wire_copper", ...
+    std::string key;
+    bool isWire = false;
+    /// Build menu page.
+    int page = 0;
+    int price = 0;
+    Vector2Int size{1, 1};
+    /// searchType[k] and neededBlocks[k] make build requirement k.
+    std::vector<Common::SearchTypes> searchType;
+    std::vector<NumberEnumeration> neededBlocks;
+    MLString name;
+    /// The help text as read (Entity::description / Wire::description).
+    std::string helpText;
+    /// Sprite of the menu button picture.
+    std::string sprite;
+    /// What BuildItem::prefab builds.
+    std::shared_ptr<platform::Template> prefab;
+    /// Shown while the item is selected; may be null.
+    std::shared_ptr<platform::Template> preview;
+};
+
+struct BlockCatalog {
+    /// In file order, the core included.
+    std::vector<CatalogEntry> blocks;
+    std::vector<CatalogEntry> wires;
+
+    /// The core block (ID 99), or null.
+    const CatalogEntry* core() const;
+    /// The block or wire of an ID, or null.
+    const CatalogEntry* find(int id) const;
+};
+
+/// Reads the catalog and its help texts under the content folder; every problem is appended
+/// to errors as "file:line: message" (or "file: message") and the entry is skipped. Templates
+/// are laid out for cells of cellSize world units.
+BlockCatalog loadBlockCatalog(const std::string& contentDir, std::vector<std::string>& errors,
+                              glm::vec2 cellSize = {1, 1});
+
+/// Fills a build item from an entry (prefab, preview, price, ID, size, requirements, isWire).
+void applyToBuildItem(const CatalogEntry& entry, BuildItem& item);
+
+}  // namespace catalog
