@@ -22,7 +22,11 @@
 #include "platform/task.h"
 #include "platform/ui/text_label.h"
 
+class CircleSceneTransition;
 class CommonStuff;
+class GhostButton;
+class RotateArrows;
+class UIColorTint;
 
 namespace Common {
 
@@ -43,6 +47,11 @@ inline int startEnemyCnt = 0;
 inline glm::vec2 beforeFollowPosition{0, 0};
 /// Whether the dangerous controls are hidden.
 inline bool guiHidden = false;
+/// The controls a window or dialogue hides: the build menu's open button, the pause button and
+/// the mode button. Built on first use in each level.
+inline std::vector<platform::Ref<platform::Node>> DangerousGUI;
+/// Which of DangerousGUI were shown when they were hidden.
+inline std::vector<bool> GUIneededToBeShown;
 
 // Registered by the main scene's bootstrap.
 inline platform::Ref<platform::TextLabel> moneyText;
@@ -55,6 +64,14 @@ inline std::vector<platform::Ref<platform::Node>> _LittleModeGUI;
 inline platform::Ref<platform::Node> ChangeModeButton;
 inline platform::Ref<platform::Node> PauseButton;
 inline platform::Ref<platform::Node> DeathScreen;
+/// Rotation arrows of the build selection.
+inline platform::Ref<RotateArrows> rotateArrows;
+/// The level caption.
+inline platform::Ref<UIColorTint> levelText;
+/// The shuttle's ghost button.
+inline platform::Ref<GhostButton> ghostButton;
+/// The effect that covers the screen while a scene change waits.
+inline platform::Ref<CircleSceneTransition> circleSceneTransition;
 inline std::shared_ptr<const platform::Template> islandPrefab;
 inline platform::Ref<platform::Camera> mainCamera;
 inline platform::Ref<CommonStuff> commonStuff;

@@ -10,6 +10,14 @@
 #include "core/common_state.h"
 #include "platform/behaviour.h"
 
+class BuildMenu;
+class CameraController;
+class Entity;
+class ShipSaver;
+namespace platform {
+class RectTransform;
+}
+
 class CommonStuff : public platform::Cloneable<CommonStuff> {
   public:
     std::string_view typeName() const override { return "CommonStuff"; }
@@ -17,6 +25,12 @@ class CommonStuff : public platform::Cloneable<CommonStuff> {
     // Authored on the main scene.
     platform::Ref<platform::Camera> mainCamera;
     platform::Ref<platform::Node> gunsTarget;
+    /// The menus register themselves too: an empty field keeps what registered.
+    platform::Ref<BuildMenu> buildMenu;
+    platform::Ref<CameraController> cameraController;
+    /// The shuttle of the scene.
+    platform::Ref<Entity> myShip;
+    platform::Ref<ShipSaver> shipSaver;
     std::int64_t StartMoney = 0;
     glm::vec4 GoodCellColor{0, 1, 0, 1};
     glm::vec4 BadCellColor{1, 0, 0, 1};
@@ -27,14 +41,20 @@ class CommonStuff : public platform::Cloneable<CommonStuff> {
     platform::Ref<platform::TextLabel> moneyText;
     platform::Ref<platform::TextLabel> gradePointsText;
     platform::Ref<platform::Node> pauseMenu;
+    platform::Ref<RotateArrows> rotateArrows;
     std::vector<platform::Ref<platform::Node>> LittleModeHideGUI;
     std::vector<platform::Ref<platform::Node>> LittleModeGUI;
     std::vector<platform::Ref<platform::Node>> pauseHideGUI;
     platform::Ref<platform::Node> DeathScreen;
+    platform::Ref<UIColorTint> levelText;
+    platform::Ref<GhostButton> ghostButton;
+    platform::Ref<CircleSceneTransition> circleTransition;
     /// Shown only in endless mode.
     platform::Ref<platform::Node> endlessModeImage;
     platform::Ref<platform::Node> ChangeModeButton;
     platform::Ref<platform::Node> PauseButton;
+    /// The build notification banner.
+    platform::Ref<platform::RectTransform> buildNotification;
     std::shared_ptr<const platform::AudioClip> slowDownTimeSound;
     std::shared_ptr<const platform::AudioClip> speedUpTimeSound;
     std::shared_ptr<platform::AudioMixer> audioMixer;
@@ -58,7 +78,46 @@ class CommonStuff : public platform::Cloneable<CommonStuff> {
     /// Money and grade points become 999999999 when the marker file exists in the data
     /// directory.
     void CheatMoney();
+    void SaveGeneral();
+    /// Saves only in endless mode.
+    void SaveEndless();
+    /// Deletes only in endless mode.
+    void DeleteEndlessSave(const std::string& fileName);
     void OpenUrl(const std::string& Url);
     void CloseApp();
     void SetTimeScale(float timeScale);
+
+    // Bound to the scene's buttons.
+    /// Toggles between shuttle and cruiser mode.
+    void ChangeMode();
+    void ChangeMode(bool toShuttle);
+    /// Restores the dangerous controls when they are hidden; otherwise nothing.
+    void HideDangerousGUI();
+    /// The first press dissolves the cruiser and kills the enemies, the second brings the
+    /// cruiser back.
+    void ToggleDissolve();
+    /// Opening stores the time scale and stops time; closing restores it.
+    void TogglePause();
+    /// Moves the build notification banner off the screen.
+    void HideBuildNotification();
+
+    // Leaving the level: each waits 1.15 s of real time while the transition closes.
+    /// Replaces a pending change; saves nothing.
+    void GoToMenu1dot15();
+    /// Replaces a pending change; saves the run and the campaign record.
+    void GoToHangar1dot15();
+    /// Nothing once the hangar change has begun; does not stop a pending change.
+    void GoToStory1dot15();
+    /// "Menu" loads at once; "2%Menu" after 2 s of game time.
+    void GoToScene(const std::string& sceneName);
+    /// Stops the pending change; a hangar change stays marked.
+    void StopSceneChange();
+
+  private:
+    void findSharedSoundSource();
+    platform::Task menuChange();
+    platform::Task hangarChange();
+    platform::Task storyChange();
+    /// The campaign record of the level the player leaves, in campaign mode.
+    void storeCampaignRecord();
 };

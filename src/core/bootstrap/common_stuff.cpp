@@ -1,18 +1,36 @@
 #include "core/common_stuff.h"
 
 #include "combat/entity_registry.h"
+#include "core/common_log.h"
+#include "core/common_modes.h"
 #include "core/common_time.h"
+#include "core/multi_scene_object.h"
 #include "cruiser/block_registry.h"
+#include "cruiser/build/build_menu.h"
 #include "cruiser/cell_map.h"
+#include "cruiser/layout/ship_saver.h"
 #include "energy/energy_manager.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/node.h"
+#include "platform/ui/rect_transform.h"
+#include "presentation/camera/camera_controller.h"
+#include "presentation/camera/shuttle_ref.h"
 
 namespace {
 // Its presence in the data directory gives money and grade points for testing levels.
 constexpr const char* kCheatMarkerFile = "/wabblequint7.txt";
 constexpr std::int64_t kCheatAmount = 999999999;
+// The level starts in shuttle mode this many frames after its creation.
+constexpr int kFirstModeChangeFrames = 3;
+
+// The menus, the camera and the saver register themselves when they wake, which may come
+// before or after this bootstrap: an empty field must not undo that.
+template <class T>
+void registerIfSet(platform::Ref<T>& common, const platform::Ref<T>& authored) {
+    if (authored) common = authored;
+}
 
 // Installed with this file: wherever a level bootstrap can exist, ramps see its pause menu.
 const bool pauseMenuTestInstalled = [] {
@@ -49,6 +67,11 @@ void CommonStuff::awake() {
     Common::BadCellColor = BadCellColor;
     Common::gameZoneLeftDownCorner = gameZoneLeftDownCorner;
     Common::gameZoneRightUpCorner = gameZoneRightUpCorner;
+    registerIfSet(Common::buildMenu, buildMenu);
+    Common::GoodCellColor = GoodCellColor;
+    Common::BadCellColor = BadCellColor;
+    Common::gameZoneLeftDownCorner = gameZoneLeftDownCorner;
+    Common::gameZoneRightUpCorner = gameZoneRightUpCorner;
     Common::moneyText = moneyText;
     Common::gradePointsText = gradePointsText;
 
@@ -56,27 +79,61 @@ void CommonStuff::awake() {
     startTask(EnergyManager::management());
 
     Common::islandPrefab = islandPrefab;
+    Common::rotateArrows = rotateArrows;
     Common::_LittleModeHideGUI = LittleModeHideGUI;
     Common::_LittleModeGUI = LittleModeGUI;
+    registerIfSet(Common::cameraController, cameraController);
+    registerIfSet(Common::myShip, myShip);
+    registerIfSet(Common::shipSaver, shipSaver);
     Common::DeathScreen = DeathScreen;
+    Common::levelText = levelText;
+    Common::ghostButton = ghostButton;
     Common::ChangeModeButton = ChangeModeButton;
     Common::PauseButton = PauseButton;
+    // The dangerous controls of the last level are gone: gather this level's on first use,
+    // all of them in their authored state.
+    Common::DangerousGUI.clear();
+    Common::GUIneededToBeShown.clear();
+    Common::guiHidden = false;
     Common::console = console;
 
     pauseHideGUIwasShown.assign(pauseHideGUI.size(), false);
     if (platform::Node* image = endlessModeImage.get()) image->setActive(Common::endlessMode);
     Common::_prBlock = std::make_unique<platform::MaterialPropertyBlock>();
+    Common::circleSceneTransition = circleTransition;
+    if (ShipSaver* saver = Common::shipSaver.get()) saver->Init();
     Common::slowDownTimeSound = slowDownTimeSound;
     Common::speedUpTimeSound = speedUpTimeSound;
+    findSharedSoundSource();
     Common::audioMixer = audioMixer;
 
+    Common::doSmthLater([] { Common::ChangeMode(true, false); }, kFirstModeChangeFrames, this);
+
     CheatMoney();
+}
+
+void CommonStuff::findSharedSoundSource() {
+    const MultiSceneObject* carrier = MultiSceneObject::FindObjectWithName(Common::SFXSourceName);
+    platform::AudioSource* source =
+        carrier ? carrier->node()->getBehaviour<platform::AudioSource>() : nullptr;
+    if (!source) {
+        Common::DebugLogWarning("No sound source on a persistent object named \"" +
+                                Common::SFXSourceName + "\": sound effects stay silent");
+    }
+    Common::SFXSource = source;
 }
 
 void CommonStuff::CheatMoney() {
     if (!platform::files::exists(platform::files::dataDirectory() + kCheatMarkerFile)) return;
     Common::SetMoney(kCheatAmount);
     Common::SetGradePoints(kCheatAmount);
+}
+
+void CommonStuff::HideBuildNotification() {
+    // Far below the screen; the banner is brought back by whoever shows it.
+    if (platform::RectTransform* banner = buildNotification.get()) {
+        banner->setAnchoredPosition({0, -5000});
+    }
 }
 
 void CommonStuff::OpenUrl(const std::string& Url) {

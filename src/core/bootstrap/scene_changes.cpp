@@ -1,0 +1,108 @@
+#include <charconv>
+#include <optional>
+#include <string>
+
+#include "core/common_log.h"
+#include "core/common_stuff.h"
+#include "core/common_time.h"
+#include "core/level_hooks.h"
+#include "platform/engine.h"
+#include "platform/ui/text_label.h"
+
+namespace {
+
+// Real seconds the transition circle takes to close before the scene goes.
+constexpr double kTransitionWait = 1.15;
+constexpr char kDelaySeparator = '%';
+
+void loadScene(const std::string& name) {
+    platform::engine().loadScene(name);
+}
+
+// The seconds before the separator of a delayed change: a decimal number with a point or a
+// comma; nullopt when the text is no number.
+std::optional<float> parseDelay(std::string text) {
+    for (char& c : text) {
+        if (c == ',') c = '.';
+    }
+    float seconds = 0;
+    const char* end = text.data() + text.size();
+    const auto [rest, error] = std::from_chars(text.data(), end, seconds);
+    if (error != std::errc{} || rest != end) return std::nullopt;
+    return seconds;
+}
+
+}  // namespace
+
+void CommonStuff::GoToMenu1dot15() {
+    StopSceneChange();
+    sceneChanger = startTask(menuChange());
+}
+
+void CommonStuff::GoToHangar1dot15() {
+    goHangar = true;
+    StopSceneChange();
+    LevelHooks::Run(LevelHooks::stopLevelDriverUpdate);
+    sceneChanger = startTask(hangarChange());
+}
+
+void CommonStuff::GoToStory1dot15() {
+    if (goHangar) return;
+    sceneChanger = startTask(storyChange());
+}
+
+void CommonStuff::StopSceneChange() {
+    stopTask(sceneChanger);
+    sceneChanger = {};
+}
+
+void CommonStuff::GoToScene(const std::string& sceneName) {
+    const std::size_t separator = sceneName.find(kDelaySeparator);
+    if (separator == std::string::npos) {
+        loadScene(sceneName);
+        return;
+    }
+    const std::optional<float> delay = parseDelay(sceneName.substr(0, separator));
+    if (!delay) {
+        Common::DebugLogError("Scene change \"" + sceneName +
+                              "\" names no delay in seconds before the '%'");
+        return;
+    }
+    Common::___nextSceneTime = *delay;
+    Common::___nextSceneName = sceneName.substr(separator + 1);
+    Common::doSmthLater(
+        [this, name = Common::___nextSceneName] {
+            if (platform::TextLabel* line = console.get()) line->setText("works!");
+            loadScene(name);
+        },
+        Common::___nextSceneTime, this, false);
+}
+
+platform::Task CommonStuff::menuChange() {
+    co_await platform::wait::realSeconds(kTransitionWait);
+    Common::SetTimeScale(1);
+    LevelHooks::Run(LevelHooks::stopLevelDriverTasks);
+    loadScene("Menu");
+}
+
+platform::Task CommonStuff::hangarChange() {
+    co_await platform::wait::realSeconds(kTransitionWait);
+    LevelHooks::Run(LevelHooks::stopLevelDriverTasks);
+    SaveGeneral();
+    SaveEndless();
+    storeCampaignRecord();
+    Common::SetTimeScale(1);
+    loadScene("Hangar");
+}
+
+platform::Task CommonStuff::storyChange() {
+    co_await platform::wait::realSeconds(kTransitionWait);
+    SaveGeneral();
+    storeCampaignRecord();
+    Common::SetTimeScale(1);
+    loadScene("Story");
+}
+
+void CommonStuff::storeCampaignRecord() {
+    if (!Common::endlessMode) LevelHooks::Run(LevelHooks::storeCampaignRecord);
+}
