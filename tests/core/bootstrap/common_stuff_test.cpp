@@ -58,8 +58,9 @@ TEST_F(BootstrapTest, ALevelStartsWithEmptyRegistriesAndTheEnergyStepRunning) {
     EXPECT_TRUE(Common::AllEnemies.empty());
     EXPECT_TRUE(Common::AllPlayerEn.empty());
     EXPECT_TRUE(EnergyManager::powerNodes.empty());
-    // The energy step is the bootstrap's own task: it stops with the scene.
-    EXPECT_EQ(engine.tasks().runningCount(), 1u);
+    // The energy step and the first mode change, three frames in, are the bootstrap's own
+    // tasks: they stop with the scene.
+    EXPECT_EQ(engine.tasks().runningCount(), 2u);
     engine.destroy(stuff->node());
     frames(1);
     EXPECT_EQ(engine.tasks().runningCount(), 0u);
