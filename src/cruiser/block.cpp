@@ -19,13 +19,6 @@
 
 namespace Common {
 
-platform::Node* FindTransformByCell(Vector2Int cell) {
-    for (const Block* block : AllBlocks) {
-        if (block && block->isPointInsideBlock(cell)) return block->node();
-    }
-    return nullptr;
-}
-
 void RemoveBlock(std::vector<Block*>& list, const Block* block) {
     std::erase(list, block);
 }
@@ -91,8 +84,10 @@ void Block::start() {
         Common::OrientedMatrix(howToSearchTouchingBlocks, size.x, node()->rotation());
     coordinate = Common::WorldToCell(node()->position());
     Common::AllBlocks.push_back(this);
-    // Once blocks exist, the energy network finds them through the grid.
+    // Once blocks exist, the energy network finds them through the grid, which may index their
+    // cells while a map update runs.
     if (!EnergyManager::blockAtCell) EnergyManager::blockAtCell = &Common::FindTransformByCell;
+    EnergyManager::holdBlocksSteady = &Common::HoldBlocksSteady;
 }
 
 bool Block::IsTouching(const Block* otherBlock, bool allowOneWayConnections) const {
@@ -273,20 +268,7 @@ void Block::KillPowerNode() {
             energyNode->connections.erase(energyNode->connections.begin());
         }
     }
-    EnergyMapBatch::UpdateEnergyMap();
-}
-
-EnergyMapBatch::~EnergyMapBatch() {
-    if (--depth_ > 0 || !pending_) return;
-    pending_ = false;
-    EnergyManager::UpdateEnergyMap();
-}
-
-void EnergyMapBatch::UpdateEnergyMap() {
-    if (depth_ > 0) {
-        pending_ = true;
-        return;
-    }
+    // Inside a batch (a floating island) the refresh waits for the batch to end.
     EnergyManager::UpdateEnergyMap();
 }
 

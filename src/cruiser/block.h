@@ -96,24 +96,6 @@ class Block : public platform::Cloneable<Block, Entity> {
     void clearFootprint();
 };
 
-/// While one lives, blocks that give up their energy nodes leave the refresh of the network's
-/// map to its end: one refresh for a whole floating island instead of one per block. Nothing
-/// reads the map in between. Batches nest; the outermost one refreshes.
-class EnergyMapBatch {
-  public:
-    EnergyMapBatch() { ++depth_; }
-    ~EnergyMapBatch();
-    EnergyMapBatch(const EnergyMapBatch&) = delete;
-    EnergyMapBatch& operator=(const EnergyMapBatch&) = delete;
-
-    /// Refreshes the map now, or at the end of the running batch.
-    static void UpdateEnergyMap();
-
-  private:
-    static inline int depth_ = 0;
-    static inline bool pending_ = false;
-};
-
 namespace Common {
 /// The neighbour pattern of a search type for a block size, turned by a node rotation in
 /// degrees (counterclockwise positive): one turn per -90 degrees, halves to even.

@@ -8,6 +8,7 @@
 #include "cruiser/block.h"
 #include "cruiser/block_registry.h"
 #include "cruiser/island_index.h"
+#include "energy/energy_manager.h"
 #include "platform/engine.h"
 #include "platform/physics/rigid_body.h"
 

@@ -61,9 +61,28 @@ void EnergyManager::Step() {
 }
 
 void EnergyManager::UpdateEnergyMap() {
+    if (EnergyMapBatch::depth_ > 0) {
+        EnergyMapBatch::pending_ = true;
+        return;
+    }
+    // Nothing in an update moves blocks: the grid may index their cells for its lookups.
+    struct SteadyBlocks {
+        SteadyBlocks() {
+            if (holdBlocksSteady) holdBlocksSteady(true);
+        }
+        ~SteadyBlocks() {
+            if (holdBlocksSteady) holdBlocksSteady(false);
+        }
+    } steady;
     indexFootprints();
     for (std::size_t i = 0; i < powerNodes.size(); ++i) powerNodes[i]->UpdateConnections();
     footprintsIndexed_ = false;
+}
+
+EnergyMapBatch::~EnergyMapBatch() {
+    if (--depth_ > 0 || !pending_) return;
+    pending_ = false;
+    EnergyManager::UpdateEnergyMap();
 }
 
 void EnergyManager::ClearAllData() {

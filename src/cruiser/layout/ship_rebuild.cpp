@@ -15,6 +15,7 @@
 #include "cruiser/cell_map.h"
 #include "cruiser/layout/ship_saver.h"
 #include "cruiser/mother_block.h"
+#include "energy/energy_manager.h"
 #include "energy/power_node.h"
 #include "energy/wire.h"
 #include "energy/wire_connection.h"
@@ -132,6 +133,10 @@ void LoadShipToScene(const Ship& ship) {
     }
     Common::doSmthLater(
         [wires = *ship.wires] {
+            // Laying wires moves no block and nothing reads the energy map meanwhile: the end
+            // cells come from an index of the blocks, and the map is refreshed once at the end.
+            const Common::SteadyBlocks steady;
+            const EnergyMapBatch batch;
             for (const SaveWire& record : wires) Create(record);
         },
         kWireDelayFrames, host);
