@@ -6,6 +6,7 @@
 #include "app/input_script.h"
 #include "app/runner.h"
 #include "app/state_hash.h"
+#include "app/status_report.h"
 #include "core/common_state.h"
 #include "platform/application.h"
 #include "platform/audio/sound_output.h"
@@ -52,12 +53,17 @@ int runHeadless(const Options& options) {
     };
     // No sound device: sources keep time and their one-shots are dropped.
     auto sound = platform::SoundOutput::silent();
+    double nextStatus = options.statusEvery;
     int frame = 0;
     for (; frame < options.frames && !platform::Application::quitRequested(); ++frame) {
         input.beginFrame();
         script.apply(frame, input);
         engine.frame(options.frameSeconds);
         sound->update(engine, Common::audioMixer.get());
+        if (options.statusEvery > 0 && engine.time().time() >= nextStatus) {
+            std::printf("%s\n", statusLine(engine).c_str());
+            while (nextStatus <= engine.time().time()) nextStatus += options.statusEvery;
+        }
         if (target && std::find(options.screenshotFrames.begin(), options.screenshotFrames.end(),
                                 frame + 1) != options.screenshotFrames.end()) {
             shoot(frame + 1);

@@ -29,6 +29,8 @@ std::string usageText() {
            "number)\n"
            "  --screenshot-frame N[,N...]  the frames to capture (default: the last one)\n"
            "  --debug-view        window: draw collider outlines over the scene\n"
+           "  --status SECONDS    headless: every SECONDS of game time print money, blocks and\n"
+           "                      every energy node's charge\n"
            "  --list-scenes       print the scene names and exit\n"
            "  --check-content     read every content file, report problems, exit 1 on any\n"
            "  --help              print this text and exit\n";
@@ -95,6 +97,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 options.screenshotFrames.push_back(n);
                 start = comma + 1;
             }
+        } else if (arg == "--status") {
+            if (!value(v)) return fail("--status needs a number of seconds");
+            float seconds = 0;
+            if (!parseNumber(v, seconds) || !(seconds > 0)) {
+                return fail("--status: '" + v + "' is not a number of seconds above 0");
+            }
+            options.statusEvery = seconds;
         } else if (arg == "--data-dir") {
             if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
             options.dataDirectory = v;
@@ -107,6 +116,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     if (!options.screenshotFrames.empty() && options.screenshot.empty()) {
         return fail("--screenshot-frame needs --screenshot");
+    }
+    if (options.statusEvery > 0 && !options.headless) {
+        return fail("--status works only with --headless");
     }
     if (!options.inputScript.empty() && !options.headless) {
         return fail("--input works only with --headless");

@@ -25,6 +25,8 @@ struct Options {
     /// the frame number), after each of these frames (1 = the first; empty = the last).
     std::string screenshot;
     std::vector<int> screenshotFrames;
+    /// Headless: print a status line every this many seconds of game time (0 = never).
+    float statusEvery = 0;
 };
 
 struct ParseResult {

@@ -1,0 +1,52 @@
+#include "app/status_report.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "core/common_state.h"
+#include "cruiser/block.h"
+#include "cruiser/block_registry.h"
+#include "cruiser/mother_block.h"
+#include "cruiser/power_block.h"
+#include "energy/energy_manager.h"
+#include "energy/junction_box.h"
+#include "energy/power_node.h"
+#include "energy/power_station.h"
+#include "platform/engine.h"
+#include "platform/node.h"
+
+namespace app {
+namespace {
+
+/// What the node's block does, in one word.
+const char* kindOf(const PowerNode& node) {
+    platform::Node* holder = node.node();
+    if (holder->getBehaviour<PowerStation>()) return "station";
+    if (holder->getBehaviour<JunctionBox>()) return "junction";
+    if (holder->getBehaviour<MotherBlock>()) return "core";
+    if (holder->getBehaviour<PowerBlock>()) return "battery";
+    return "node";
+}
+
+}  // namespace
+
+std::string statusLine(platform::Engine& engine) {
+    std::vector<Block*> blocks;
+    engine.activeScene().root()->getBehavioursInChildren<Block>(blocks, false);
+    int floating = 0;
+    for (const Block* b : blocks) floating += b->isFloating ? 1 : 0;
+
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, "t=%.2f money=%lld blocks=%zu floating=%d |",
+                  engine.time().time(), static_cast<long long>(Common::Money()),
+                  Common::AllBlocks.size(), floating);
+    std::string line = buffer;
+    for (const PowerNode* node : EnergyManager::powerNodes) {
+        std::snprintf(buffer, sizeof buffer, " %s@%d,%d %.2f/%.0f", kindOf(*node), node->thisCell.x,
+                      node->thisCell.y, node->Energy(), node->maxEnergy);
+        line += buffer;
+    }
+    return line;
+}
+
+}  // namespace app

@@ -1,0 +1,17 @@
+#pragma once
+// The status line of a headless run: what a scripted session prints to show the level moving.
+
+#include <string>
+
+namespace platform {
+class Engine;
+}
+
+namespace app {
+
+/// "t=… money=… blocks=… floating=… | kind@x,y charge/max …": game time, money, blocks on the
+/// grid, blocks drifting away, then every energy node of the network in registration order,
+/// its kind one of station, junction, battery, core or node.
+std::string statusLine(platform::Engine& engine);
+
+}  // namespace app
