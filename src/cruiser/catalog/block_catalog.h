@@ -3,11 +3,12 @@
 // content/blocks/blocks.json with its help texts, each turned into a ready object template
 // and the values its build-menu item needs.
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/common_grid.h"
 #include "core/neighbour_matrices.h"
@@ -63,6 +64,11 @@ BlockCatalog loadBlockCatalog(const std::string& contentDir, std::vector<std::st
                               glm::vec2 cellSize = {1, 1});
 
 /// Fills a build item from an entry (prefab, preview, price, ID, size, requirements, isWire).
+/// The button's picture (BuildItem::sprite) and its name label (BuildItem::multiLangName) are
+/// scene objects: the caller makes them from entry.sprite and entry.name and links them.
 void applyToBuildItem(const CatalogEntry& entry, BuildItem& item);
+
+/// The search type of its enumerator name ("Cross3x3"), or none.
+std::optional<Common::SearchTypes> searchTypeByName(std::string_view name);
 
 }  // namespace catalog

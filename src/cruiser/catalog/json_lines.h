@@ -1,0 +1,36 @@
+#pragma once
+// JSON text read together with where things stand in it: the line of every element of the
+// root object's arrays and of each key directly inside such an element, so that a problem in
+// one entry of a content file can be reported at its line.
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace catalog {
+
+struct JsonElementLines {
+    /// Line of the element's first character (1-based).
+    int line = 0;
+    /// Line of each key of the element, when it is an object.
+    std::map<std::string, int, std::less<>> keys;
+
+    /// The line of a key, or of the element when the key is absent.
+    int lineOf(std::string_view key) const {
+        auto it = keys.find(key);
+        return it == keys.end() ? line : it->second;
+    }
+};
+
+struct JsonWithLines {
+    nlohmann::json root;
+    /// For each array directly under the root object, its elements in order.
+    std::map<std::string, std::vector<JsonElementLines>, std::less<>> arrays;
+};
+
+/// Parses text; on a syntax error returns false with the message and its line.
+bool parseJsonWithLines(const std::string& text, JsonWithLines& out, std::string& error,
+                        int& errorLine);
+
+}  // namespace catalog
