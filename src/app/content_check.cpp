@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/input_script.h"
+#include "cruiser/catalog/block_catalog.h"
 #include "platform/render/sprite.h"
 
 namespace app {
@@ -65,6 +66,11 @@ class Checker {
         out_ << ": " << what << "\n";
         ++count_;
     }
+    /// A message that already names its file.
+    void raw(std::ostream& out, const std::string& message) {
+        out << message << "\n";
+        ++count_;
+    }
     int count() const { return count_; }
 
   private:
@@ -110,6 +116,18 @@ void checkInputScripts(const fs::path& folder, Checker& check) {
     }
 }
 
+// The block catalog names its sprites and help texts, so those are loaded from the same
+// content folder first. Its messages already carry the file and line inside blocks/. A folder
+// without blocks/ is a partial content set (the game's own always has one; its tests load it).
+void checkBlockCatalog(const fs::path& root, std::ostream& out, Checker& check) {
+    std::error_code ec;
+    if (!fs::is_directory(root / "blocks", ec)) return;
+    platform::SpriteLibrary::instance().loadFolder((root / "shapes").string());
+    std::vector<std::string> errors;
+    catalog::loadBlockCatalog(root.string(), errors);
+    for (const std::string& e : errors) check.raw(out, (root / "blocks").string() + "/" + e);
+}
+
 }  // namespace
 
 int checkContent(const std::string& contentDirectory, std::ostream& out) {
@@ -122,7 +140,9 @@ int checkContent(const std::string& contentDirectory, std::ostream& out) {
     }
     checkShapes(root / "shapes", check);
     checkHelpTexts(root / "help", check);
+    checkHelpTexts(root / "help" / "blocks", check);
     checkInputScripts(root / "scripts", check);
+    checkBlockCatalog(root, out, check);
     return check.count();
 }
 
