@@ -584,11 +584,17 @@ BlockCatalog loadBlockCatalog(const std::string& contentDir, std::vector<std::st
             CatalogEntry e;
             BlockValues bv;
             WireValues wv;
-            readCommon(r, e, contentDir);
-            if (wires) {
-                readWire(r, e, wv);
-            } else {
-                readBlock(r, e, bv);
+            try {
+                readCommon(r, e, contentDir);
+                if (wires) {
+                    readWire(r, e, wv);
+                } else {
+                    readBlock(r, e, bv);
+                }
+            } catch (const std::exception& ex) {
+                // The readers check types before reading; this keeps a surprise from taking
+                // the whole catalog down.
+                r.fail("", std::string("unreadable entry: ") + ex.what());
             }
             if (r.ok()) {
                 if (auto used = usedIds.find(e.id); used != usedIds.end()) {
