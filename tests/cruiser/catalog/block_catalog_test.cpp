@@ -204,6 +204,24 @@ TEST_F(RealCatalogTest, AStationFillsABatteryThroughEachWireKindWithinSeconds) {
     }
 }
 
+TEST_F(RealCatalogTest, AJunctionBoxPassesWiredEnergyOnToItsNeighbourWithoutAWire) {
+    Block* station = build(*byKey(cat, "power_station"), {10, 10});
+    Block* box = build(*byKey(cat, "junction_box"), {13, 10});
+    Block* battery = build(*byKey(cat, "battery"), {14, 10});
+    frames(1);
+    const CatalogEntry& copper = *byKey(cat, "wire_copper");
+    platform::Node* made = copper.prefab->instantiate(nullptr, {0, 0, 0}, 0);
+    Wire* wire = made->getBehaviourInChildren<Wire>(true);
+    ASSERT_NE(WireConnection::Create(station->powerNode.get(), box->powerNode.get(),
+                                     static_cast<float>(wire->nrgPerSec), made, wire, true),
+              nullptr);
+    for (int step = 0; step < 30; ++step) EnergyManager::Step();
+    EXPECT_GE(battery->powerNode->Energy(), 5.0f);
+    const auto* junction = dynamic_cast<const JunctionBox*>(box->powerNode.get());
+    ASSERT_NE(junction, nullptr);
+    EXPECT_EQ(junction->lightnings.size(), 1u) << "one arc towards the battery";
+}
+
 TEST_F(RealCatalogTest, ApplyToBuildItemCopiesTheEntry) {
     const CatalogEntry& station = *byKey(cat, "power_station");
     const CatalogEntry& wire = *byKey(cat, "wire_copper");
