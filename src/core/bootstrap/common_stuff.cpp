@@ -63,10 +63,6 @@ void CommonStuff::awake() {
     Common::alwaysActiveMono = this;
     Common::gunsTarget = gunsTarget;
     Common::mainCamera = mainCamera;
-    Common::GoodCellColor = GoodCellColor;
-    Common::BadCellColor = BadCellColor;
-    Common::gameZoneLeftDownCorner = gameZoneLeftDownCorner;
-    Common::gameZoneRightUpCorner = gameZoneRightUpCorner;
     registerIfSet(Common::buildMenu, buildMenu);
     Common::GoodCellColor = GoodCellColor;
     Common::BadCellColor = BadCellColor;

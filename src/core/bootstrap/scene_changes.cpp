@@ -14,9 +14,20 @@ namespace {
 // Real seconds the transition circle takes to close before the scene goes.
 constexpr double kTransitionWait = 1.15;
 constexpr char kDelaySeparator = '%';
+const std::string kMenuScene = "Menu";
+const std::string kHangarScene = "Hangar";
+const std::string kStoryScene = "Story";
 
 void loadScene(const std::string& name) {
     platform::engine().loadScene(name);
+}
+
+// A change to a scene the game does not have can never happen: it is refused before it stops,
+// saves or replaces anything, so the level plays on as it was.
+bool sceneExists(const std::string& name) {
+    if (platform::engine().hasScene(name)) return true;
+    Common::DebugLogError("There is no scene \"" + name + "\" to change to; the level plays on");
+    return false;
 }
 
 // The seconds before the separator of a delayed change: a decimal number with a point or a
@@ -35,11 +46,13 @@ std::optional<float> parseDelay(std::string text) {
 }  // namespace
 
 void CommonStuff::GoToMenu1dot15() {
+    if (!sceneExists(kMenuScene)) return;
     StopSceneChange();
     sceneChanger = startTask(menuChange());
 }
 
 void CommonStuff::GoToHangar1dot15() {
+    if (!sceneExists(kHangarScene)) return;
     goHangar = true;
     StopSceneChange();
     LevelHooks::Run(LevelHooks::stopLevelDriverUpdate);
@@ -47,7 +60,7 @@ void CommonStuff::GoToHangar1dot15() {
 }
 
 void CommonStuff::GoToStory1dot15() {
-    if (goHangar) return;
+    if (goHangar || !sceneExists(kStoryScene)) return;
     sceneChanger = startTask(storyChange());
 }
 
@@ -59,7 +72,7 @@ void CommonStuff::StopSceneChange() {
 void CommonStuff::GoToScene(const std::string& sceneName) {
     const std::size_t separator = sceneName.find(kDelaySeparator);
     if (separator == std::string::npos) {
-        loadScene(sceneName);
+        if (sceneExists(sceneName)) loadScene(sceneName);
         return;
     }
     const std::optional<float> delay = parseDelay(sceneName.substr(0, separator));
@@ -68,10 +81,12 @@ void CommonStuff::GoToScene(const std::string& sceneName) {
                               "\" names no delay in seconds before the '%'");
         return;
     }
+    const std::string name = sceneName.substr(separator + 1);
+    if (!sceneExists(name)) return;
     Common::___nextSceneTime = *delay;
-    Common::___nextSceneName = sceneName.substr(separator + 1);
+    Common::___nextSceneName = name;
     Common::doSmthLater(
-        [this, name = Common::___nextSceneName] {
+        [this, name] {
             if (platform::TextLabel* line = console.get()) line->setText("works!");
             loadScene(name);
         },
@@ -82,7 +97,7 @@ platform::Task CommonStuff::menuChange() {
     co_await platform::wait::realSeconds(kTransitionWait);
     Common::SetTimeScale(1);
     LevelHooks::Run(LevelHooks::stopLevelDriverTasks);
-    loadScene("Menu");
+    loadScene(kMenuScene);
 }
 
 platform::Task CommonStuff::hangarChange() {
@@ -92,7 +107,7 @@ platform::Task CommonStuff::hangarChange() {
     SaveEndless();
     storeCampaignRecord();
     Common::SetTimeScale(1);
-    loadScene("Hangar");
+    loadScene(kHangarScene);
 }
 
 platform::Task CommonStuff::storyChange() {
@@ -100,7 +115,7 @@ platform::Task CommonStuff::storyChange() {
     SaveGeneral();
     storeCampaignRecord();
     Common::SetTimeScale(1);
-    loadScene("Story");
+    loadScene(kStoryScene);
 }
 
 void CommonStuff::storeCampaignRecord() {
