@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "scenes/demo/demo_scene.h"
+#include "scenes/main/main_scene.h"
 #include "scenes/sandbox/sandbox_scene.h"
 
 namespace app {
@@ -9,10 +10,11 @@ namespace app {
 void registerAllScenes(platform::Engine& engine) {
     scenes::registerSandboxScene(engine);
     scenes::registerDemoScene(engine);
+    scenes::registerMainScene(engine);
 }
 
 std::vector<std::string> sceneNames() {
-    return {"Sandbox", "Demo"};
+    return {"Sandbox", "Demo", "Main"};
 }
 
 }  // namespace app

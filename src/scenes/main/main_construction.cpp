@@ -1,0 +1,198 @@
+// The build menu of the battle scene: check cells and the selection marker in the world, and
+// on the canvas the panel with one page of item buttons per catalog page, the page tabs, the
+// selected item's picture, name and price, the help and build buttons and the rotation
+// arrows that follow the selection.
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "core/common_state.h"
+#include "cruiser/build/build_item.h"
+#include "cruiser/build/build_menu.h"
+#include "help/multi_lang.h"
+#include "platform/engine.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/ui_builder.h"
+#include "presentation/hud_controls.h"
+#include "scenes/main/main_parts.h"
+
+namespace scenes::main {
+namespace {
+
+using platform::Node;
+using platform::ui::createButton;
+using platform::ui::createImage;
+using platform::ui::createLabel;
+using platform::ui::createStretched;
+
+constexpr glm::vec2 kItemSize{96, 96};
+constexpr int kCheckCells = 5;
+
+// Page captions, by page number.
+const std::vector<std::pair<std::string, std::string>> kPageNames{
+    {"Корпус", "Hull"}, {"Энергия", "Energy"}, {"Башни", "Turrets"}};
+
+std::shared_ptr<platform::Template> makeCheckCell() {
+    auto root = std::make_unique<Node>("CheckCell");
+    auto* sprite = root->addBehaviour<platform::SpriteRenderer>();
+    sprite->sprite = platform::SpriteLibrary::instance().get("check_cell");
+    sprite->sortingOrder = 30;
+    return std::make_shared<platform::Template>(std::move(root));
+}
+
+/// The selection marker and its preview holder, in the world; returns the marker.
+Node* buildMarker(platform::Scene& scene, BuildMenu& menu) {
+    Node* cells = scene.createNode("CheckCells");
+    Node* marker = cells->createChild("Selection");
+    auto* sprite = marker->addBehaviour<platform::SpriteRenderer>();
+    sprite->sprite = platform::SpriteLibrary::instance().get("cell_marker");
+    sprite->sortingOrder = 31;
+    marker->setActive(false);
+    Node* preview = marker->createChild("Preview");
+    menu.CellSelection = marker;
+    menu.PreviewParent = preview;
+    menu.checkCellPrefab = makeCheckCell();
+    return marker;
+}
+
+void addItemButton(Node* page, const catalog::CatalogEntry& entry, int slot) {
+    const glm::vec2 at = layout::kFirstItem + glm::vec2{layout::kItemStep * slot, 0};
+    platform::Image* back = createImage(page, "Item_" + entry.key, at, kItemSize,
+                                        {0.2f, 0.27f, 0.38f, 1}, "ui_panel", {0, 0});
+    Node* node = back->node();
+    platform::Image* picture =
+        createImage(node, "Picture", {0, 10}, {56, 56}, {1, 1, 1, 1}, entry.sprite);
+    picture->raycastTarget = false;
+    platform::TextLabel* name =
+        createLabel(node, "Name", entry.name.Text(), {0, -34}, {104, 20}, 12);
+    name->raycastTarget = false;
+    auto* names = name->node()->addBehaviour<MultiLangText>();
+    names->thisText = name;
+    names->textInLanguages = entry.name.textInLangs;
+    platform::TextLabel* price = createLabel(node, "Price", std::to_string(entry.price), {30, 34},
+                                             {40, 18}, 12, platform::TextAnchor::MiddleRight);
+    price->color = {1, 0.9f, 0.4f, 1};
+    price->raycastTarget = false;
+
+    auto* item = node->addBehaviour<BuildItem>();
+    catalog::applyToBuildItem(entry, *item);
+    item->sprite = picture;
+    item->multiLangName = names;
+    auto* button = node->addBehaviour<platform::Button>();
+    button->onClick.AddListener([item] { item->SelectThis(); });
+}
+
+/// One page per catalog page, with its tab; returns the page nodes in page order.
+std::vector<Node*> buildPages(Node* panel, const MainParts& parts, BuildMenu& menu) {
+    int pageCount = 0;
+    for (const catalog::CatalogEntry& e : parts.blocks.blocks) {
+        if (e.id != 99) pageCount = std::max(pageCount, e.page + 1);
+    }
+    for (const catalog::CatalogEntry& e : parts.blocks.wires) {
+        pageCount = std::max(pageCount, e.page + 1);
+    }
+    std::vector<Node*> pages;
+    std::vector<int> slots(static_cast<std::size_t>(pageCount), 0);
+    for (int p = 0; p < pageCount; ++p) {
+        Node* page = createStretched(panel, "Page" + std::to_string(p))->node();
+        page->setActive(p == 0);
+        pages.push_back(page);
+        const auto& caption = kPageNames[std::min<std::size_t>(p, kPageNames.size() - 1)];
+        platform::Button* tab = twoLanguageButton(
+            panel, "PageTab" + std::to_string(p), caption.first, caption.second,
+            layout::kFirstPageTab - glm::vec2{0, layout::kPageTabStep * p}, {120, 38});
+        platform::Ref<BuildMenu> self = &menu;
+        tab->onClick.AddListener([self, p] {
+            if (BuildMenu* m = self.get()) m->GoToMenu(p);
+        });
+    }
+    auto place = [&](const catalog::CatalogEntry& e) {
+        if (e.id == 99 || e.page < 0 || e.page >= pageCount) return;
+        addItemButton(pages[static_cast<std::size_t>(e.page)], e,
+                      slots[static_cast<std::size_t>(e.page)]++);
+    };
+    for (const catalog::CatalogEntry& e : parts.blocks.blocks) place(e);
+    for (const catalog::CatalogEntry& e : parts.blocks.wires) place(e);
+    return pages;
+}
+
+RotateArrows* buildRotateArrows(Node* panel, Node* marker, MainParts& parts) {
+    platform::RectTransform* holder =
+        platform::ui::createRect(panel, "RotateArrows", {0, 0}, {1, 1});
+    auto* arrows = holder->node()->addBehaviour<RotateArrows>();
+    arrows->followObject = marker;
+    arrows->rectTransform = holder;
+    arrows->cam = parts.mainCamera;
+    arrows->offset = {0, 0};
+    platform::Button* left = createButton(holder->node(), "Left", "<", {-100, -95}, {40, 40});
+    platform::Button* right = createButton(holder->node(), "Right", ">", {100, -95}, {40, 40});
+    left->onClick.AddListener([arrows] { arrows->RotateLeft(); });
+    right->onClick.AddListener([arrows] { arrows->RotateRight(); });
+    return arrows;
+}
+
+}  // namespace
+
+void buildConstruction(platform::Scene& scene, MainParts& parts) {
+    Node* menuNode = scene.createNode("BuildMenu");
+    auto* menu = menuNode->addBehaviour<BuildMenu>();
+    parts.buildMenu = menu;
+    Node* marker = buildMarker(scene, *menu);
+    menu->ShipParent = parts.ship;
+    menu->checkCellsNum = kCheckCells;
+    menu->cellSize = Common::gridGeometry().cellSize;
+    menu->MapSize = Common::gridGeometry().MapSize;
+    const glm::vec3 zero = Common::CellToWorld(Common::gridGeometry().half());
+    menu->coordinatesZero = {zero.x, zero.y};
+    menu->generalBuildHelp =
+        "<lang=rus>Выберите клетку рядом с крейсером, затем блок, и нажмите «Строить»."
+        "<lang=eng>Pick a cell next to the cruiser, then a block, and press Build.";
+
+    Node* panel = createStretched(parts.canvas, "BuildPanel")->node();
+    createImage(panel, "Back", layout::kBuildPanel, layout::kBuildPanelSize,
+                {0.08f, 0.11f, 0.17f, 0.92f}, "ui_panel", {0, 0})
+        ->raycastTarget = true;
+    std::vector<Node*> pages = buildPages(panel, parts, *menu);
+    for (Node* page : pages) menu->Menus.emplace_back(page);
+
+    platform::Image* selected = createImage(panel, "SelectedImage", {1000, 40}, {40, 40},
+                                            {1, 1, 1, 1}, "check_cell", {0, 0});
+    selected->raycastTarget = false;
+    menu->selectedImage = selected;
+    platform::TextLabel* name = createLabel(panel, "SelectedName", "", {960, 65}, {180, 22}, 15,
+                                            platform::TextAnchor::MiddleCenter, {0, 0});
+    name->raycastTarget = false;
+    auto* names = name->node()->addBehaviour<MultiLangText>();
+    names->thisText = name;
+    menu->selectedName = names;
+    platform::TextLabel* price = createLabel(panel, "Price", "", {960, 30}, {120, 22}, 15,
+                                             platform::TextAnchor::MiddleCenter, {0, 0});
+    price->color = {1, 0.9f, 0.4f, 1};
+    menu->priceText = price;
+
+    platform::Button* build = twoLanguageButton(panel, "BuildButton", "Строить", "Build",
+                                                layout::kBuildButton, {150, 70});
+    menu->buildButton = build;
+    build->onClick.AddListener([menu] { menu->BuildSelected(); });
+    platform::Button* help =
+        twoLanguageButton(panel, "HelpButton", "?", "?", layout::kHelpButton, {44, 36});
+    help->onClick.AddListener([menu] { menu->ShowCurrentHelp(); });
+
+    parts.rotateArrows = buildRotateArrows(panel, marker, parts);
+    menu->rotateArrows = parts.rotateArrows;
+    // The check cells show only while the menu is open; the marker waits for the first tap.
+    menu->HideShowStuff.emplace_back(panel);
+    menu->HideShowStuff.emplace_back(marker->parent());
+    menu->hideOnly.emplace_back(marker);
+    panel->setActive(false);
+    marker->parent()->setActive(false);
+
+    platform::Button* open = twoLanguageButton(parts.canvas, "OpenBuildMenu", "Стройка", "Build",
+                                               layout::kOpenBuildButton, {130, 60});
+    open->onClick.AddListener([menu] { menu->ToggleBuild(); });
+    menu->openBuildMenuButton = open->node();
+}
+
+}  // namespace scenes::main

@@ -1,0 +1,98 @@
+#pragma once
+// The pieces of the battle scene, each built by its own file. The builders fill one shared
+// record of what they made, and the scene builder hands it to the level bootstrap.
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cruiser/catalog/block_catalog.h"
+#include "platform/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text_label.h"
+
+class BuildMenu;
+class CameraController;
+class CommonStuff;
+class Entity;
+class RotateArrows;
+class ShipSaver;
+class UnistallBlock;
+class WireBuilder;
+
+namespace scenes::main {
+
+/// Screen layout of the controls (canvas pixels, origin at the lower left). The input
+/// scripts of the scene press the controls at these points.
+namespace layout {
+constexpr glm::vec2 kMoneyLabel{150, 690};
+constexpr glm::vec2 kModeButton{1050, 685};
+constexpr glm::vec2 kPauseButton{1200, 685};
+constexpr glm::vec2 kOpenBuildButton{1200, 200};
+constexpr glm::vec2 kSellButton{80, 380};
+constexpr glm::vec2 kWireToolsTop{80, 310};  // then 70 px lower each
+constexpr float kWireToolStep = 70;
+constexpr glm::vec2 kBuildPanel{640, 65};
+constexpr glm::vec2 kBuildPanelSize{1280, 130};
+constexpr glm::vec2 kFirstPageTab{70, 100};  // then 45 px lower each
+constexpr float kPageTabStep = 45;
+constexpr glm::vec2 kFirstItem{220, 70};  // then 110 px to the right each
+constexpr float kItemStep = 110;
+constexpr glm::vec2 kBuildButton{1185, 65};
+constexpr glm::vec2 kHelpButton{1060, 95};
+constexpr glm::vec2 kOfferBox{640, 560};
+constexpr glm::vec2 kOfferAccept{580, 530};
+constexpr glm::vec2 kOfferCancel{700, 530};
+constexpr glm::vec2 kReverseOffer{640, 470};
+constexpr glm::vec2 kPauseResume{640, 420};
+constexpr glm::vec2 kPauseDissolve{640, 360};
+constexpr glm::vec2 kPauseMenu{640, 300};
+}  // namespace layout
+
+/// Ortho half height of the battle camera, in world units.
+constexpr float kCameraSize = 6;
+
+struct MainParts {
+    catalog::BlockCatalog blocks;
+    platform::Node* canvas = nullptr;
+    CommonStuff* stuff = nullptr;
+    CameraController* camera = nullptr;
+    platform::Camera* mainCamera = nullptr;
+    platform::Node* ship = nullptr;
+    /// Stands in for the shuttle: the camera follows it in shuttle mode.
+    Entity* shuttle = nullptr;
+    /// Floating island: a rigid body without gravity at the root.
+    std::shared_ptr<const platform::Template> island;
+    BuildMenu* buildMenu = nullptr;
+    RotateArrows* rotateArrows = nullptr;
+    ShipSaver* shipSaver = nullptr;
+    WireBuilder* wireBuilder = nullptr;
+    UnistallBlock* seller = nullptr;
+    /// Controls shown while the build menu is open.
+    std::vector<platform::Node*> buildControls;
+};
+
+/// A label whose text follows the language: ru and en.
+platform::TextLabel* twoLanguageLabel(platform::Node* parent, const std::string& name,
+                                      const std::string& ru, const std::string& en,
+                                      glm::vec2 position, glm::vec2 size, int fontSize = 18);
+/// A button anchored at the lower-left corner of its parent, with a two-language caption.
+platform::Button* twoLanguageButton(platform::Node* parent, const std::string& name,
+                                    const std::string& ru, const std::string& en,
+                                    glm::vec2 position, glm::vec2 size);
+
+/// Camera rig, cruiser root with the core block, island template, the shuttle stand-in and
+/// the shared sound source.
+void buildWorld(platform::Scene& scene, MainParts& parts);
+/// Build menu with its pages, items, check cells, rotation arrows and build button.
+void buildConstruction(platform::Scene& scene, MainParts& parts);
+/// Wire tool with its toggle group, and the sell tool with its offer and warning.
+void buildTools(platform::Scene& scene, MainParts& parts);
+/// The help box the build menu's help button opens.
+void buildHelp(platform::Scene& scene, MainParts& parts);
+/// Money, mode and pause buttons, pause menu, death screen, console line, transition.
+void buildHud(platform::Scene& scene, MainParts& parts);
+
+}  // namespace scenes::main

@@ -1,0 +1,102 @@
+#include "scenes/main/main_scene.h"
+
+#include <string>
+#include <vector>
+
+#include "combat/entity.h"
+#include "core/common_log.h"
+#include "core/common_stuff.h"
+#include "cruiser/build/build_menu.h"
+#include "cruiser/layout/ship_saver.h"
+#include "help/multi_lang.h"
+#include "platform/engine.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/ui_builder.h"
+#include "presentation/camera/camera_controller.h"
+#include "presentation/hud_controls.h"
+#include "scenes/main/main_parts.h"
+
+namespace scenes {
+namespace main {
+
+/// Money at the start of a level: enough for a station, a junction box, a battery, two
+/// wires and some armour.
+constexpr std::int64_t kStartMoney = 400;
+
+platform::TextLabel* twoLanguageLabel(platform::Node* parent, const std::string& name,
+                                      const std::string& ru, const std::string& en,
+                                      glm::vec2 position, glm::vec2 size, int fontSize) {
+    platform::TextLabel* label = platform::ui::createLabel(
+        parent, name, en, position, size, fontSize, platform::TextAnchor::MiddleCenter, {0, 0});
+    label->raycastTarget = false;
+    auto* texts = label->node()->addBehaviour<MultiLangText>();
+    texts->thisText = label;
+    texts->textInLanguages = {ru, en};
+    return label;
+}
+
+platform::Button* twoLanguageButton(platform::Node* parent, const std::string& name,
+                                    const std::string& ru, const std::string& en,
+                                    glm::vec2 position, glm::vec2 size) {
+    platform::Button* button = platform::ui::createButton(parent, name, en, position, size, {0, 0});
+    if (platform::Node* caption = button->node()->find("Text")) {
+        auto* texts = caption->addBehaviour<MultiLangText>();
+        texts->thisText = caption->getBehaviour<platform::TextLabel>();
+        texts->textInLanguages = {ru, en};
+    }
+    return button;
+}
+
+namespace {
+
+void loadCatalog(MainParts& parts) {
+    std::vector<std::string> errors;
+    parts.blocks = catalog::loadBlockCatalog(platform::contentDirectory(), errors);
+    for (const std::string& e : errors) Common::DebugLogError(e);
+}
+
+void buildSaver(platform::Scene& scene, MainParts& parts) {
+    auto* saver = scene.createNode("ShipSaver")->addBehaviour<ShipSaver>();
+    saver->shopParent = parts.canvas->find("BuildPanel");
+    if (const catalog::CatalogEntry* core = parts.blocks.core()) {
+        saver->MotherBlockPrefab = core->prefab;
+    }
+    parts.shipSaver = saver;
+}
+
+/// Hands the bootstrap what the builders made; it registers them when the scene awakes.
+void wireBootstrap(MainParts& parts) {
+    CommonStuff& stuff = *parts.stuff;
+    stuff.mainCamera = parts.mainCamera;
+    stuff.cameraController = parts.camera;
+    stuff.buildMenu = parts.buildMenu;
+    stuff.rotateArrows = parts.rotateArrows;
+    stuff.shipSaver = parts.shipSaver;
+    stuff.myShip = parts.shuttle;
+    stuff.islandPrefab = parts.island;
+    stuff.StartMoney = kStartMoney;
+}
+
+void build(platform::Scene& scene) {
+    MainParts parts;
+    loadCatalog(parts);
+    // The bootstrap comes first: it awakes before anything else of the scene.
+    parts.stuff = scene.createNode("CommonStuff")->addBehaviour<CommonStuff>();
+    parts.canvas = platform::ui::createCanvas(scene, "Canvas")->node();
+    buildWorld(scene, parts);
+    buildConstruction(scene, parts);
+    buildTools(scene, parts);
+    buildHelp(scene, parts);
+    buildHud(scene, parts);
+    buildSaver(scene, parts);
+    wireBootstrap(parts);
+}
+
+}  // namespace
+}  // namespace main
+
+void registerMainScene(platform::Engine& engine) {
+    engine.registerScene("Main", main::build);
+}
+
+}  // namespace scenes

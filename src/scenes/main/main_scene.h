@@ -1,0 +1,13 @@
+#pragma once
+// The battle scene, "Main": the cruiser with its core block, the build menu with the
+// authored block set, the wire and sell tools, the HUD and the level bootstrap.
+
+namespace platform {
+class Engine;
+}
+
+namespace scenes {
+
+void registerMainScene(platform::Engine& engine);
+
+}  // namespace scenes

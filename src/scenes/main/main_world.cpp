@@ -1,0 +1,91 @@
+// The world of the battle scene: the camera rig, the cruiser's root with its core block, the
+// template of a floating island, the shuttle stand-in and the shared sound-effect source.
+
+#include <memory>
+
+#include "combat/entity.h"
+#include "core/common_grid.h"
+#include "core/common_log.h"
+#include "core/common_state.h"
+#include "core/multi_scene_object.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
+#include "presentation/camera/camera_controller.h"
+#include "scenes/main/main_parts.h"
+
+namespace scenes::main {
+namespace {
+
+using platform::Node;
+
+/// Where the shuttle waits beside the cruiser, relative to the core block.
+constexpr glm::vec3 kShuttleOffset{0, -3, 0};
+
+std::shared_ptr<platform::Template> makeIslandTemplate() {
+    auto root = std::make_unique<Node>("Island");
+    auto* body = root->addBehaviour<platform::RigidBody2D>();
+    body->setGravityScale(0);
+    body->setDrag(0.1f);
+    body->setAngularDrag(0.1f);
+    return std::make_shared<platform::Template>(std::move(root));
+}
+
+void buildCamera(platform::Scene& scene, MainParts& parts, glm::vec3 centre) {
+    Node* rig = scene.createNode("CameraRig");
+    rig->setPosition({centre.x, centre.y, 0});
+    parts.camera = rig->addBehaviour<CameraController>();
+    Node* cameraNode = rig->createChild("Main Camera");
+    cameraNode->setLocalPosition({0, 0, -10});
+    parts.mainCamera = cameraNode->addBehaviour<platform::Camera>();
+    parts.mainCamera->orthographicSize = kCameraSize;
+    parts.mainCamera->backgroundColor = {0.015f, 0.02f, 0.05f, 1};
+    parts.camera->targetZoomValue = kCameraSize;
+}
+
+Entity* buildShuttle(platform::Scene& scene, glm::vec3 centre) {
+    // Stands in for the fitted shuttle until the shuttle can fly: the camera follows it in
+    // shuttle mode.
+    Node* shuttle = scene.createNode("MyShip");
+    shuttle->setPosition(centre + kShuttleOffset + glm::vec3{0, 0, -1});
+    shuttle->setLocalScale({0.8f, 0.8f, 1});
+    auto* entity = shuttle->addBehaviour<Entity>();
+    entity->Player = true;
+    // The camera follows only a living shuttle.
+    entity->MaxHealth = 100;
+    entity->_curHealth = 100;
+    auto* sprite = shuttle->addBehaviour<platform::SpriteRenderer>();
+    sprite->sprite = platform::SpriteLibrary::instance().get("shuttle");
+    sprite->sortingOrder = 20;
+    entity->SpriteRend = sprite;
+    return entity;
+}
+
+void buildSoundSource(platform::Scene& scene) {
+    // Survives scene loads; a later scene's source of the same name and priority replaces it.
+    Node* sfx = scene.createNode(Common::SFXSourceName);
+    sfx->addBehaviour<platform::AudioSource>();
+    sfx->addBehaviour<MultiSceneObject>();
+}
+
+}  // namespace
+
+void buildWorld(platform::Scene& scene, MainParts& parts) {
+    const glm::vec3 centre = Common::CellToWorld(Common::gridGeometry().half());
+    buildCamera(scene, parts, centre);
+
+    parts.ship = scene.createNode("BigShip");
+    if (const catalog::CatalogEntry* core = parts.blocks.core(); core && core->prefab) {
+        core->prefab->instantiate(parts.ship, centre, 0);
+    } else {
+        Common::DebugLogError("The block catalog has no core block: the cruiser is empty");
+    }
+    parts.island = makeIslandTemplate();
+    parts.shuttle = buildShuttle(scene, centre);
+    buildSoundSource(scene);
+}
+
+}  // namespace scenes::main

@@ -1,0 +1,100 @@
+// The battle scene as a player finds it: the cruiser's core in the middle of the grid, one
+// build item per authored kind, the starting money, shuttle mode a few frames in, and a
+// level that keeps running when a scene it asks for is not there.
+
+#include "scenes/main/main_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../../platform/engine_fixture.h"
+#include "core/common_grid.h"
+#include "core/common_modes.h"
+#include "core/common_state.h"
+#include "core/common_stuff.h"
+#include "cruiser/block_registry.h"
+#include "cruiser/build/build_item.h"
+#include "cruiser/catalog/block_catalog.h"
+#include "cruiser/cell_map.h"
+#include "cruiser/mother_block.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/screen.h"
+
+namespace {
+
+using namespace platform;
+
+class MainScene : public platform::testing::EngineTest {
+  protected:
+    std::vector<std::string> errors;
+    int subscription = 0;
+
+    void SetUp() override {
+        Screen::width = 1280;
+        Screen::height = 720;
+        Log::setStderrEnabled(false);
+        subscription = Log::subscribe([this](const LogEntry& e) {
+            if (e.level == LogLevel::Error) errors.push_back(e.message);
+        });
+        scenes::registerMainScene(engine);
+        engine.loadScene("Main");
+        engine.frame(0);
+    }
+    void TearDown() override {
+        Log::unsubscribe(subscription);
+        Log::setStderrEnabled(true);
+    }
+};
+
+TEST_F(MainScene, OpensWithTheCoreInTheMiddleAndAnItemForEveryKind) {
+    frames(5);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    ASSERT_NE(engine.activeScene().find("BigShip"), nullptr);
+
+    const MotherBlock* core = Common::motherBlock.get();
+    ASSERT_NE(core, nullptr);
+    const Vector2Int middle = Common::gridGeometry().half();
+    EXPECT_EQ(core->coordinate.x, middle.x);
+    EXPECT_EQ(core->coordinate.y, middle.y);
+    EXPECT_EQ(Common::occupancyMap().Get(middle), CellMap::MotherBlockID);
+    ASSERT_EQ(Common::AllBlocks.size(), 1u);
+
+    std::vector<std::string> loadErrors;
+    const catalog::BlockCatalog kinds =
+        catalog::loadBlockCatalog(platform::contentDirectory(), loadErrors);
+    std::vector<BuildItem*> items;
+    engine.activeScene().root()->getBehavioursInChildren<BuildItem>(items, true);
+    std::set<int> ids;
+    for (const BuildItem* item : items) ids.insert(item->ID);
+    std::set<int> expected;
+    for (const auto& e : kinds.blocks) {
+        if (e.id != catalog::kCoreId) expected.insert(e.id);
+    }
+    for (const auto& e : kinds.wires) expected.insert(e.id);
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(items.size(), expected.size());
+
+    EXPECT_EQ(Common::Money(), 400);
+    EXPECT_TRUE(Common::IsLittleMode);  // shuttle mode three frames in
+}
+
+TEST_F(MainScene, AMissingSceneIsLoggedAndTheLevelPlaysOn) {
+    frames(5);
+    CommonStuff* stuff = Common::commonStuff.get();
+    ASSERT_NE(stuff, nullptr);
+    stuff->GoToScene("Hangar");
+    frames(5);
+    EXPECT_EQ(engine.activeScene().name(), "Main");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("Hangar"), std::string::npos) << errors.back();
+    const double before = engine.time().time();
+    frames(10);
+    EXPECT_GT(engine.time().time(), before);  // game time still runs
+    EXPECT_NE(Common::motherBlock.get(), nullptr);
+}
+
+}  // namespace
