@@ -153,10 +153,22 @@ void Engine::activateTree(Node* node) {
         if (b->destroyRequested_) continue;
         behaviourAdded(b);
     }
-    for (std::size_t i = 0; i < node->children_.size(); ++i) {
+    for (std::size_t i = 0; i < node->children_.size();) {
         if (!node->activeInHierarchy_) return;
         Node* child = node->children_[i].get();
         if (child->activeInHierarchy_) activateTree(child);
+        // A hook may have moved children away (to the persistent scene, say): go on after this
+        // child wherever it stands now, or at its old place when it left, so none is skipped.
+        if (i < node->children_.size() && node->children_[i].get() == child) {
+            ++i;
+            continue;
+        }
+        for (std::size_t k = 0; k < node->children_.size(); ++k) {
+            if (node->children_[k].get() == child) {
+                i = k + 1;
+                break;
+            }
+        }
     }
 }
 

@@ -194,6 +194,22 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldPlacementWhenAsked) {
     EXPECT_EQ(n->siblingIndex(), 2);
 }
 
+// Moves its node out of the scene as it awakes, as a persistent object does.
+class KeepsItself : public Cloneable<KeepsItself> {
+  public:
+    void awake() override { engine().keepAcrossSceneLoads(node()); }
+};
+
+TEST_F(LifecycleTest, ANodeLeavingForThePersistentSceneSkipsNoSiblingAtSceneStart) {
+    scene([](Scene& s) {
+        s.createNode("Keeps")->addBehaviour<KeepsItself>();
+        s.createNode("Next")->addBehaviour<Recorder>("next");
+        s.createNode("Last")->addBehaviour<Recorder>("last");
+    });
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"next:awake", "next:enable", "last:awake", "last:enable"}));
+}
+
 TEST_F(LifecycleTest, UnknownSceneLogsAndKeepsPlaying) {
     scene([](Scene& s) { s.createNode("Stays"); });
     engine.loadScene("Nowhere");
