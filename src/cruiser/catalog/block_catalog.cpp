@@ -1,5 +1,6 @@
 #include "cruiser/catalog/block_catalog.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "platform/node.h"
 #include "platform/physics/collider.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 
@@ -442,6 +444,29 @@ std::shared_ptr<platform::Template> makeArcTemplate() {
     return std::make_shared<platform::Template>(std::move(arc));
 }
 
+/// The burst of sparks and smoke a block leaves when it dies, centred on its footprint.
+std::shared_ptr<platform::Template> makeBlastTemplate(Vector2Int size, glm::vec2 cellSize) {
+    auto root = std::make_unique<platform::Node>("Blast");
+    platform::Node* burst = root->createChild("Sparks");
+    burst->setLocalPosition(footprintCentre(size, cellSize));
+    const float scale = static_cast<float>(std::max(size.x, size.y));
+    auto* sparks = burst->addBehaviour<platform::ParticleSystem>();
+    sparks->sprite = platform::SpriteLibrary::instance().get("dot");
+    sparks->loop = false;
+    sparks->duration = 0.15f;
+    sparks->rateOverTime = 240;
+    sparks->startLifetime = {0.35f, 0.8f};
+    sparks->startSpeed = {1.5f * scale, 4.5f * scale};
+    sparks->startSize = {0.12f * scale, 0.3f * scale};
+    sparks->startColor = {1, 0.85f, 0.35f, 1};
+    sparks->colorOverLifetime = true;
+    sparks->endColor = {0.9f, 0.2f, 0.05f, 0};
+    sparks->endSizeMultiplier = 0.4f;
+    sparks->shapeRadius = 0.3f * scale;
+    sparks->sortingOrder = 40;
+    return std::make_shared<platform::Template>(std::move(root));
+}
+
 template <class B>
 B* addBlock(platform::Node& root) {
     return root.addBehaviour<B>();
@@ -481,8 +506,12 @@ std::shared_ptr<platform::Template> makeBlockTemplate(const CatalogEntry& e, con
     block->damageTouchingOnDeath = v.damageTouchingOnDeath;
     block->description = e.helpText;
     block->SpriteRend = sprite;
+    block->Explosion = makeBlastTemplate(e.size, cellSize);
     if (auto* battery = dynamic_cast<PowerBlock*>(block)) {
+        // White when empty, turning green as it fills.
         battery->UseColorTint = true;
+        battery->EmptyColor = {1, 1, 1, 1};
+        battery->FullColor = {0.45f, 1, 0.45f, 1};
         battery->spriteRenderer = sprite;
     }
 
