@@ -11,7 +11,7 @@ class Engine;
 namespace app {
 
 /// The scene a plain start opens.
-inline const char* const kDefaultScene = "Sandbox";
+inline const char* const kDefaultScene = "Main";
 
 void registerAllScenes(platform::Engine& engine);
 std::vector<std::string> sceneNames();

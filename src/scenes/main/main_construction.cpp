@@ -39,6 +39,8 @@ std::shared_ptr<platform::Template> makeCheckCell() {
     auto* sprite = root->addBehaviour<platform::SpriteRenderer>();
     sprite->sprite = platform::SpriteLibrary::instance().get("check_cell");
     sprite->sortingOrder = 30;
+    // Unseen until an item is selected and the cell gets its good or bad colour.
+    sprite->color = {1, 1, 1, 0};
     return std::make_shared<platform::Template>(std::move(root));
 }
 
@@ -157,8 +159,12 @@ void buildConstruction(platform::Scene& scene, MainParts& parts) {
     std::vector<Node*> pages = buildPages(panel, parts, *menu);
     for (Node* page : pages) menu->Menus.emplace_back(page);
 
-    platform::Image* selected = createImage(panel, "SelectedImage", {1000, 40}, {40, 40},
-                                            {1, 1, 1, 1}, "check_cell", {0, 0});
+    // The menu moves the picture to where it sits on its item button: keep it in a frame of
+    // the same size.
+    platform::RectTransform* frame =
+        platform::ui::createRect(panel, "SelectedFrame", {820, 65}, kItemSize, {0, 0});
+    platform::Image* selected =
+        createImage(frame->node(), "SelectedImage", {0, 10}, {56, 56}, {1, 1, 1, 1}, "check_cell");
     selected->raycastTarget = false;
     menu->selectedImage = selected;
     platform::TextLabel* name = createLabel(panel, "SelectedName", "", {960, 65}, {180, 22}, 15,
@@ -166,6 +172,7 @@ void buildConstruction(platform::Scene& scene, MainParts& parts) {
     name->raycastTarget = false;
     auto* names = name->node()->addBehaviour<MultiLangText>();
     names->thisText = name;
+    names->textInLanguages = {"", ""};  // until an item is selected
     menu->selectedName = names;
     platform::TextLabel* price = createLabel(panel, "Price", "", {960, 30}, {120, 22}, 15,
                                              platform::TextAnchor::MiddleCenter, {0, 0});

@@ -83,8 +83,10 @@ platform::Button* twoLanguageButton(platform::Node* parent, const std::string& n
                                     const std::string& ru, const std::string& en,
                                     glm::vec2 position, glm::vec2 size);
 
-/// Camera rig, cruiser root with the core block, island template, the shuttle stand-in and
-/// the shared sound source.
+/// The sound-effect source that outlives the scene; it must exist before the bootstrap
+/// looks for it.
+void buildSoundSource(platform::Scene& scene);
+/// Camera rig, cruiser root with the core block, island template and the shuttle stand-in.
 void buildWorld(platform::Scene& scene, MainParts& parts);
 /// Build menu with its pages, items, check cells, rotation arrows and build button.
 void buildConstruction(platform::Scene& scene, MainParts& parts);

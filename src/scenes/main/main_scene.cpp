@@ -80,7 +80,8 @@ void wireBootstrap(MainParts& parts) {
 void build(platform::Scene& scene) {
     MainParts parts;
     loadCatalog(parts);
-    // The bootstrap comes first: it awakes before anything else of the scene.
+    buildSoundSource(scene);
+    // The bootstrap comes next: it awakes before anything else of the scene.
     parts.stuff = scene.createNode("CommonStuff")->addBehaviour<CommonStuff>();
     parts.canvas = platform::ui::createCanvas(scene, "Canvas")->node();
     buildWorld(scene, parts);

@@ -64,14 +64,14 @@ Entity* buildShuttle(platform::Scene& scene, glm::vec3 centre) {
     return entity;
 }
 
+}  // namespace
+
 void buildSoundSource(platform::Scene& scene) {
     // Survives scene loads; a later scene's source of the same name and priority replaces it.
     Node* sfx = scene.createNode(Common::SFXSourceName);
     sfx->addBehaviour<platform::AudioSource>();
     sfx->addBehaviour<MultiSceneObject>();
 }
-
-}  // namespace
 
 void buildWorld(platform::Scene& scene, MainParts& parts) {
     const glm::vec3 centre = Common::CellToWorld(Common::gridGeometry().half());
@@ -85,7 +85,6 @@ void buildWorld(platform::Scene& scene, MainParts& parts) {
     }
     parts.island = makeIslandTemplate();
     parts.shuttle = buildShuttle(scene, centre);
-    buildSoundSource(scene);
 }
 
 }  // namespace scenes::main
