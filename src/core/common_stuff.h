@@ -14,6 +14,10 @@ class BuildMenu;
 class CameraController;
 class Entity;
 class ShipSaver;
+class UnistallBlock;
+namespace SimpleHelp {
+class SimpleHelpBox;
+}
 namespace platform {
 class RectTransform;
 }
@@ -59,6 +63,9 @@ class CommonStuff : public platform::Cloneable<CommonStuff> {
     std::shared_ptr<const platform::AudioClip> speedUpTimeSound;
     std::shared_ptr<platform::AudioMixer> audioMixer;
     platform::Ref<platform::TextLabel> console;
+    platform::Ref<SimpleHelp::SimpleHelpBox> helpBox;
+    /// The sell tool.
+    platform::Ref<UnistallBlock> blockUninstaller;
 
     // Runtime state.
     /// The pending delayed scene change.

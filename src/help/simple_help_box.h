@@ -140,3 +140,8 @@ class TableMaker : public platform::Cloneable<TableMaker> {
 std::string LoadHelpText(const std::string& name);
 
 }  // namespace SimpleHelp
+
+namespace Common {
+/// The level's help box; registered by the level bootstrap.
+inline platform::Ref<SimpleHelp::SimpleHelpBox> helpBox;
+}  // namespace Common

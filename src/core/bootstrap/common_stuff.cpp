@@ -9,7 +9,9 @@
 #include "cruiser/build/build_menu.h"
 #include "cruiser/cell_map.h"
 #include "cruiser/layout/ship_saver.h"
+#include "cruiser/sell/unistall_block.h"
 #include "energy/energy_manager.h"
+#include "help/simple_help_box.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -92,6 +94,8 @@ void CommonStuff::awake() {
     Common::GUIneededToBeShown.clear();
     Common::guiHidden = false;
     Common::console = console;
+    registerIfSet(Common::helpBox, helpBox);
+    registerIfSet(Common::blockUninstaller, blockUninstaller);
 
     pauseHideGUIwasShown.assign(pauseHideGUI.size(), false);
     if (platform::Node* image = endlessModeImage.get()) image->setActive(Common::endlessMode);

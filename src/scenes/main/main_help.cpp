@@ -124,6 +124,7 @@ void buildHelp(platform::Scene& scene, MainParts& parts) {
 
     auto* link = scene.createNode("BuildHelp")->addBehaviour<BuildHelpLink>();
     link->box = help;
+    parts.helpBox = help;
 }
 
 }  // namespace scenes::main

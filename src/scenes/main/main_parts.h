@@ -21,6 +21,9 @@ class RotateArrows;
 class ShipSaver;
 class UnistallBlock;
 class WireBuilder;
+namespace SimpleHelp {
+class SimpleHelpBox;
+}
 
 namespace scenes::main {
 
@@ -70,6 +73,7 @@ struct MainParts {
     ShipSaver* shipSaver = nullptr;
     WireBuilder* wireBuilder = nullptr;
     UnistallBlock* seller = nullptr;
+    SimpleHelp::SimpleHelpBox* helpBox = nullptr;
     /// Controls shown while the build menu is open.
     std::vector<platform::Node*> buildControls;
 };

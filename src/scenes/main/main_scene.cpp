@@ -8,7 +8,9 @@
 #include "core/common_stuff.h"
 #include "cruiser/build/build_menu.h"
 #include "cruiser/layout/ship_saver.h"
+#include "cruiser/sell/unistall_block.h"
 #include "help/multi_lang.h"
+#include "help/simple_help_box.h"
 #include "platform/engine.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/ui_builder.h"
@@ -73,6 +75,8 @@ void wireBootstrap(MainParts& parts) {
     stuff.rotateArrows = parts.rotateArrows;
     stuff.shipSaver = parts.shipSaver;
     stuff.myShip = parts.shuttle;
+    stuff.helpBox = parts.helpBox;
+    stuff.blockUninstaller = parts.seller;
     stuff.islandPrefab = parts.island;
     stuff.StartMoney = kStartMoney;
 }

@@ -17,12 +17,17 @@
 #include "core/common_stuff.h"
 #include "cruiser/block_registry.h"
 #include "cruiser/build/build_item.h"
+#include "cruiser/build/build_menu.h"
 #include "cruiser/catalog/block_catalog.h"
 #include "cruiser/cell_map.h"
 #include "cruiser/mother_block.h"
+#include "cruiser/sell/unistall_block.h"
+#include "help/multi_lang.h"
+#include "help/simple_help_box.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/screen.h"
+#include "platform/ui/text_label.h"
 
 namespace {
 
@@ -80,6 +85,35 @@ TEST_F(MainScene, OpensWithTheCoreInTheMiddleAndAnItemForEveryKind) {
 
     EXPECT_EQ(Common::Money(), 400);
     EXPECT_TRUE(Common::IsLittleMode);  // shuttle mode three frames in
+}
+
+TEST_F(MainScene, TheHelpButtonShowsTheSelectedItemsHelpText) {
+    frames(5);
+    SimpleHelp::SimpleHelpBox* help = Common::helpBox.get();
+    ASSERT_NE(help, nullptr);
+    EXPECT_NE(Common::blockUninstaller.get(), nullptr);
+    EXPECT_FALSE(help->node()->activeSelf());
+
+    BuildMenu* menu = Common::buildMenu.get();
+    ASSERT_NE(menu, nullptr);
+    menu->ShowCurrentHelp();  // nothing selected: how building works
+    EXPECT_TRUE(help->node()->activeSelf());
+    help->HideBox();
+
+    std::vector<BuildItem*> items;
+    engine.activeScene().root()->getBehavioursInChildren<BuildItem>(items, true);
+    ASSERT_FALSE(items.empty());
+    items.front()->SelectThis();
+    menu->ShowCurrentHelp();
+    frames(1);
+    EXPECT_TRUE(help->node()->activeSelf());
+    std::vector<TextLabel*> texts;
+    help->node()->getBehavioursInChildren<TextLabel>(texts, false);
+    bool named = false;
+    for (const TextLabel* t : texts)
+        named = named || t->text().find(items.front()->multiLangName->textInLanguages[0]) !=
+                             std::string::npos;
+    EXPECT_TRUE(named) << "the help page names the item";
 }
 
 TEST_F(MainScene, AMissingSceneIsLoggedAndTheLevelPlaysOn) {
