@@ -2,14 +2,16 @@
 
 namespace platform {
 
+// Never destroyed: objects held by statics (templates kept for the next level, say) die at
+// exit after any table that was destroyed in its turn, and still unregister from it.
 std::vector<ObjectTable::Slot>& ObjectTable::slots() {
-    static std::vector<Slot> table;
-    return table;
+    static auto* table = new std::vector<Slot>;
+    return *table;
 }
 
 std::vector<std::uint32_t>& ObjectTable::freeList() {
-    static std::vector<std::uint32_t> list;
-    return list;
+    static auto* list = new std::vector<std::uint32_t>;
+    return *list;
 }
 
 std::uint32_t ObjectTable::add(Object* object, std::uint32_t& generation) {
