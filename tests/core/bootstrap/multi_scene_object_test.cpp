@@ -13,13 +13,15 @@ class MultiSceneObjects : public platform::testing::EngineTest {
   protected:
     void SetUp() override { MultiSceneObject::objects.clear(); }
 
-    /// Loads a new scene holding one persistent object of the name and priority.
-    MultiSceneObject* loadSceneWith(const std::string& scene, const std::string& name,
-                                    int priority) {
-        MultiSceneObject* made = nullptr;
-        engine.registerScene(scene, [&, name, priority](platform::Scene& s) {
-            made = s.createNode(name)->addBehaviour<MultiSceneObject>();
-            made->priority = priority;
+    /// Loads a new scene holding one persistent object of the name and priority; the
+    /// reference is empty when the object was turned away.
+    platform::Ref<MultiSceneObject> loadSceneWith(const std::string& scene, const std::string& name,
+                                                  int priority) {
+        platform::Ref<MultiSceneObject> made;
+        engine.registerScene(scene, [&made, name, priority](platform::Scene& s) {
+            auto* object = s.createNode(name)->addBehaviour<MultiSceneObject>();
+            object->priority = priority;
+            made = object;
         });
         engine.loadScene(scene);
         frames(2);
@@ -32,8 +34,8 @@ class MultiSceneObjects : public platform::testing::EngineTest {
 };
 
 TEST_F(MultiSceneObjects, TheFirstOfANameSurvivesSceneLoadsAndIsFoundByName) {
-    MultiSceneObject* music = loadSceneWith("A", "Music", 0);
-    MultiSceneObject* sfx = loadSceneWith("B", "SFX Source", 0);
+    MultiSceneObject* music = loadSceneWith("A", "Music", 0).get();
+    MultiSceneObject* sfx = loadSceneWith("B", "SFX Source", 0).get();
     const platform::Ref<MultiSceneObject> musicRef = music;
     loadSceneWith("C", "Other scene's own", 0);
 

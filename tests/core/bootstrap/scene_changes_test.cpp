@@ -41,7 +41,7 @@ class SceneChanges : public LevelTest {
 TEST_F(SceneChanges, EachChangeWaitsRealTimeThenSavesWhatItShouldAndLoadsItsScene) {
     struct Case {
         const char* name;
-        void (CommonStuff::*command)();
+        std::function<void(CommonStuff&)> command;
         bool endless;
         bool paused;  // else slowed to the cruiser's 0.01
         const char* scene;
@@ -49,31 +49,43 @@ TEST_F(SceneChanges, EachChangeWaitsRealTimeThenSavesWhatItShouldAndLoadsItsScen
         Calls atTheEnd;
     };
     const Case cases[] = {
-        {"menu, paused", &CommonStuff::GoToMenu1dot15, false, true, "Menu", {}, {"stop tasks"}},
-        {"menu, slowed", &CommonStuff::GoToMenu1dot15, true, false, "Menu", {}, {"stop tasks"}},
+        {"menu, paused",
+         [](CommonStuff& s) { s.GoToMenu1dot15(); },
+         false,
+         true,
+         "Menu",
+         {},
+         {"stop tasks"}},
+        {"menu, slowed",
+         [](CommonStuff& s) { s.GoToMenu1dot15(); },
+         true,
+         false,
+         "Menu",
+         {},
+         {"stop tasks"}},
         {"hangar, campaign",
-         &CommonStuff::GoToHangar1dot15,
+         [](CommonStuff& s) { s.GoToHangar1dot15(); },
          false,
          true,
          "Hangar",
          {"stop update"},
          {"stop update", "stop tasks", "save general.save", "campaign record"}},
         {"hangar, endless",
-         &CommonStuff::GoToHangar1dot15,
+         [](CommonStuff& s) { s.GoToHangar1dot15(); },
          true,
          false,
          "Hangar",
          {"stop update"},
          {"stop update", "stop tasks", "save general.save", "save endless.save"}},
         {"story, campaign",
-         &CommonStuff::GoToStory1dot15,
+         [](CommonStuff& s) { s.GoToStory1dot15(); },
          false,
          false,
          "Story",
          {},
          {"save general.save", "campaign record"}},
         {"story, endless",
-         &CommonStuff::GoToStory1dot15,
+         [](CommonStuff& s) { s.GoToStory1dot15(); },
          true,
          true,
          "Story",
@@ -92,7 +104,7 @@ TEST_F(SceneChanges, EachChangeWaitsRealTimeThenSavesWhatItShouldAndLoadsItsScen
             Common::SetTimeScale(0.01f);
         }
 
-        (stuff->*c.command)();
+        c.command(*stuff);
         EXPECT_EQ(calls, c.atOnce);
         seconds(1.1);
         EXPECT_EQ(sceneName(), "Test");

@@ -4,6 +4,7 @@
 #include "cruiser/catalog/block_catalog.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -253,8 +254,8 @@ class DamagedCatalogTest : public cruiser_testing::CruiserTest {
 
     void SetUp() override {
         CruiserTest::SetUp();
-        dir = fs::temp_directory_path() /
-              ("gc_catalog_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        // CTest runs tests in parallel processes: each needs a folder of its own.
+        dir = fs::temp_directory_path() / ("gc_catalog_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "blocks");
         fs::create_directories(dir / "help" / "blocks");
