@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "cruiser/cell_map.h"
 #include "cruiser/mother_block.h"
 #include "cruiser/sell/unistall_block.h"
+#include "energy/energy_manager.h"
+#include "energy/power_node.h"
 #include "help/multi_lang.h"
 #include "help/simple_help_box.h"
 #include "platform/files.h"
@@ -85,6 +88,59 @@ TEST_F(MainScene, OpensWithTheCoreInTheMiddleAndAnItemForEveryKind) {
 
     EXPECT_EQ(Common::Money(), 400);
     EXPECT_TRUE(Common::IsLittleMode);  // shuttle mode three frames in
+}
+
+TEST_F(MainScene, TheMenuBuildsEveryAuthoredBlockAndLaysEveryWireKind) {
+    frames(5);
+    BuildMenu* menu = Common::buildMenu.get();
+    ASSERT_NE(menu, nullptr);
+    menu->ToggleBuildMode(true);
+    std::vector<BuildItem*> items;
+    engine.activeScene().root()->getBehavioursInChildren<BuildItem>(items, true);
+
+    // A row to the right of the core, each block touching the one before.
+    const Vector2Int core = Common::gridGeometry().half();
+    int x = core.x + 1;
+    std::int64_t money = Common::Money();
+    std::vector<Vector2Int> energyCells;
+    for (BuildItem* item : items) {
+        if (item->isWire) continue;
+        SCOPED_TRACE(item->ID);
+        const Vector2Int cell{x, core.y};
+        const glm::vec3 at = Common::CellToWorld(cell);
+        menu->SelectCellAt({at.x, at.y});
+        item->SelectThis();
+        ASSERT_TRUE(menu->CanBuildHere());
+        const std::size_t before = Common::AllBlocks.size();
+        menu->BuildSelected();
+        frames(1);
+        EXPECT_EQ(Common::AllBlocks.size(), before + 1);
+        EXPECT_EQ(Common::occupancyMap().Get(cell), item->ID);
+        money -= item->price;
+        EXPECT_EQ(Common::Money(), money);
+        if (item->prefab->prototype().getBehaviourInChildren<PowerNode>(true)) {
+            energyCells.push_back(cell);
+        }
+        x += item->size.x;
+    }
+    ASSERT_GE(energyCells.size(), 2u);
+
+    for (BuildItem* item : items) {
+        if (!item->isWire) continue;
+        SCOPED_TRACE(item->ID);
+        const std::size_t before = EnergyManager::wireConnections.size();
+        item->SelectThis();
+        for (const Vector2Int end : {energyCells.front(), energyCells.back()}) {
+            const glm::vec3 at = Common::CellToWorld(end);
+            menu->SelectCellAt({at.x, at.y});
+            menu->BuildSelected();
+            frames(1);
+        }
+        EXPECT_EQ(EnergyManager::wireConnections.size(), before + 1);
+        money -= item->price;
+        EXPECT_EQ(Common::Money(), money);
+        std::rotate(energyCells.begin(), energyCells.begin() + 1, energyCells.end());
+    }
 }
 
 TEST_F(MainScene, TheHelpButtonShowsTheSelectedItemsHelpText) {
