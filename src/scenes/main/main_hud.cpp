@@ -1,5 +1,6 @@
-// The battle scene's HUD: money, the mode and pause buttons, the pause menu, the death
-// screen, the console line, the build notification and the transition circle on top.
+// The battle scene's HUD: the red-zone overlay, money, the mode and pause buttons, the pause
+// menu, the death screen, the console line, the build notification and the transition circle
+// on top.
 
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "help/multi_lang.h"
 #include "platform/engine.h"
 #include "platform/ui/ui_builder.h"
+#include "presentation/camera/camera_controller.h"
 #include "presentation/circle_transition.h"
 #include "scenes/main/main_parts.h"
 
@@ -50,6 +52,17 @@ Node* buildDeathScreen(MainParts& parts, CommonStuff& stuff) {
     return screen;
 }
 
+/// Reddens the screen as the shuttle strays too far from the core block.
+void buildRedZone(MainParts& parts) {
+    Node* overlay = createStretched(parts.canvas, "RedZone")->node();
+    auto* red = overlay->addBehaviour<platform::Image>();
+    // The camera ramps towards this colour, the reddest the screen gets.
+    red->color = {0.85f, 0.05f, 0.05f, 0.45f};
+    red->raycastTarget = false;
+    overlay->setActive(false);
+    if (CameraController* camera = parts.camera) camera->redScreenEffect = red;
+}
+
 void buildTransition(platform::Scene& scene, MainParts& parts) {
     platform::Canvas* top = platform::ui::createCanvas(scene, "TransitionCanvas", 100);
     platform::RectTransform* cover = createStretched(top->node(), "Cover");
@@ -67,6 +80,7 @@ void buildTransition(platform::Scene& scene, MainParts& parts) {
 void buildHud(platform::Scene& scene, MainParts& parts) {
     CommonStuff& stuff = *parts.stuff;
     Node* root = parts.canvas;
+    buildRedZone(parts);
 
     createImage(root, "MoneyBack", layout::kMoneyLabel, {260, 44}, {0.08f, 0.11f, 0.17f, 0.85f},
                 "ui_panel", {0, 0});

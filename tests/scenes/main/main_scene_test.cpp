@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../platform/engine_fixture.h"
+#include "combat/entity.h"
 #include "core/common_grid.h"
 #include "core/common_modes.h"
 #include "core/common_state.h"
@@ -31,6 +32,7 @@
 #include "platform/log.h"
 #include "platform/screen.h"
 #include "platform/ui/text_label.h"
+#include "presentation/camera/shuttle_ref.h"
 
 namespace {
 
@@ -141,6 +143,26 @@ TEST_F(MainScene, TheMenuBuildsEveryAuthoredBlockAndLaysEveryWireKind) {
         EXPECT_EQ(Common::Money(), money);
         std::rotate(energyCells.begin(), energyCells.begin() + 1, energyCells.end());
     }
+}
+
+TEST_F(MainScene, AShuttleStrayingFarFromTheCoreSeesRedAndIsLostAfterFiveSeconds) {
+    frames(90);  // shuttle mode at full speed
+    ASSERT_TRUE(Common::IsLittleMode);
+    Entity* shuttle = Common::myShip.get();
+    ASSERT_NE(shuttle, nullptr);
+    Node* overlay = engine.activeScene().find("Canvas/RedZone");
+    ASSERT_NE(overlay, nullptr);
+    frames(10);
+    EXPECT_FALSE(overlay->activeSelf());
+
+    const glm::vec3 core = Common::motherBlock->node()->position();
+    shuttle->node()->setPosition(core + glm::vec3{30, 0, -1});
+    frames(60);
+    EXPECT_TRUE(overlay->activeSelf());
+    EXPECT_GT(shuttle->Health(), 0);
+    const Ref<Entity> held = shuttle;
+    frames(5 * 60);
+    EXPECT_TRUE(!held || held->Health() <= 0) << "the shuttle is lost";
 }
 
 TEST_F(MainScene, TheHelpButtonShowsTheSelectedItemsHelpText) {
