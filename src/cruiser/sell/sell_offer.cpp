@@ -17,6 +17,7 @@
 #include "energy/energy_manager.h"
 #include "energy/wire_connection.h"
 #include "help/multi_lang.h"
+#include "help/simple_help_box.h"
 #include "platform/node.h"
 
 namespace {
@@ -27,8 +28,14 @@ const std::string& byLanguage(const std::vector<std::string>& texts) {
     return index < texts.size() ? texts[index] : none;
 }
 
-/// The item's name in the player's language; "404", as the help box says, when it has none.
-std::string offerName(const BuildItem& item) {
+/// The name the help box reads from the description's first line in the player's language;
+/// without a help box or such a line, the item's own name; "404", as the help box says, when
+/// neither has one.
+std::string offerName(const std::string& description, const BuildItem& item) {
+    if (const SimpleHelp::SimpleHelpBox* help = Common::helpBox.get()) {
+        std::string name = help->GetNameByDescription(description);
+        if (!name.empty() && name != "404") return name;
+    }
     if (const MultiLangText* name = item.multiLangName.get()) {
         const std::string& text = byLanguage(name->textInLanguages);
         if (!text.empty()) return text;
@@ -81,7 +88,8 @@ void UnistallBlock::ShowOffer() {
             return;
         }
         if (wire->thisConnection) wire->thisConnection->HighlightOne();
-        openOffer(offerName(*item), Refund(sellPricePercentFromStart, item->price, 1, 1));
+        openOffer(offerName(wire->description, *item),
+                  Refund(sellPricePercentFromStart, item->price, 1, 1));
         return;
     }
     auto* block = dynamic_cast<Block*>(SelectedEntity.get());
@@ -92,7 +100,7 @@ void UnistallBlock::ShowOffer() {
         dropOffer();
         return;
     }
-    openOffer(offerName(*item),
+    openOffer(offerName(block->description, *item),
               Refund(sellPricePercentFromStart, item->price, block->Health(), block->MaxHealth));
 }
 

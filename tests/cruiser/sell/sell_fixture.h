@@ -11,6 +11,7 @@
 #include "cruiser/mother_block.h"
 #include "cruiser/sell/unistall_block.h"
 #include "help/multi_lang.h"
+#include "help/simple_help_box.h"
 #include "platform/render/sprite.h"
 
 namespace sell_testing {

@@ -66,6 +66,24 @@ TEST_F(SellOfferTest, TheQuestionNamesTheBlockAndItsPriceInThePlayersLanguage) {
     EXPECT_FALSE(warned());  // a lone block holds nothing
 }
 
+TEST_F(SellOfferTest, WithAHelpBoxTheNameComesFromTheDescriptionsFirstLine) {
+    auto* help = engine.activeScene().createNode("Help")->addBehaviour<SimpleHelp::SimpleHelpBox>();
+    Common::helpBox = help;
+    Block* named = block({5, 5});
+    named->description = "<ru>\n<big>Броневой лист</big>\nТекст\n</ru>\n<en>\nPlating\nText\n</en>";
+    Block* unnamed = block({7, 5});
+    unnamed->description = "no sections";
+    Common::_language = Language::Eng;
+    tapOn({5, 5});
+    EXPECT_EQ(question->text(), "Sell \"Plating\" for 40?");
+    Common::_language = Language::Rus;
+    tapOn({5, 5});
+    EXPECT_EQ(question->text(), "Продать \"Броневой лист\" за 40?");
+    tapOn({7, 5});  // the help box finds no name: the item's own
+    EXPECT_EQ(question->text(), "Продать \"Броня\" за 40?");
+    Common::helpBox.reset();
+}
+
 TEST_F(SellOfferTest, AcceptingTakesTheDamagedBlockOffAndPaysItsShare) {
     block({5, 5});
     Block* plate = block({6, 5}, kPlate);
