@@ -79,7 +79,8 @@ platform::Task timeStopper(float realSeconds, int steps, float finalTime) {
     for (int x = 1; x <= steps; ++x) {
         while (pauseMenuOpen()) co_await platform::wait::frame();
         const float fraction = std::clamp(static_cast<float>(x) / steps, 0.0f, 1.0f);
-        SetTimeScale(s0 + (finalTime - s0) * fraction);
+        // The last step lands on the target itself, not on a float's rounding of it.
+        SetTimeScale(x == steps ? finalTime : s0 + (finalTime - s0) * fraction);
         co_await platform::wait::realSeconds(realSeconds / steps);
     }
 }

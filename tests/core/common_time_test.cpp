@@ -94,7 +94,7 @@ TEST_F(CommonTimeTest, ARampWaitsWhileThePauseMenuIsOpen) {
     EXPECT_EQ(scale(), 1);
     pauseMenu->setActive(false);
     frames(60);
-    EXPECT_NEAR(scale(), 0.01f, 1e-5);
+    EXPECT_EQ(scale(), 0.01f);  // exactly, not a rounding of it
 }
 
 TEST_F(CommonTimeTest, ANewRampCancelsTheOldOneMidway) {
