@@ -1,0 +1,127 @@
+#include "combat/projectiles/bullet.h"
+
+#include "combat/entity.h"
+#include "combat/killable.h"
+#include "core/common_state.h"
+#include "core/common_time.h"
+#include "platform/engine.h"
+#include "platform/physics/layers.h"
+
+Bullet::Bullet(const Bullet& other)
+    : Cloneable(other),
+      rb(other.rb),
+      explosion(other.explosion),
+      useExplosionZAsWorld(other.useExplosionZAsWorld),
+      ExplosionDuration(other.ExplosionDuration),
+      speed(other.speed),
+      Damage(other.Damage),
+      pool(other.pool),
+      isShuttleBullet(other.isShuttleBullet) {
+    // The explosion instance and the pending return belong to the original alone.
+}
+
+void Bullet::Init(float lifeSpan, float baseSpeed) {
+    Init(lifeSpan, glm::vec2(0, 0), baseSpeed);
+}
+
+void Bullet::Init(float lifeSpan, glm::vec2 addSpeed, float baseSpeed) {
+    if (baseSpeed != 0) speed = baseSpeed;
+    if (explosion && !curExplosion) {
+        platform::Node* made = explosion->instantiate(nullptr, node()->position(), 0);
+        made->setActive(false);
+        curExplosion = made;
+    }
+    // A relaunch during a flight replaces the pending return rather than adding a second one.
+    returner.stop();
+    returner = startTask(returnAfter(lifeSpan));
+    if (!rb) rb = node()->getBehaviour<platform::RigidBody2D>();
+    platform::RigidBody2D* body = rb.get();
+    if (!body) return;
+    body->setVelocity(glm::vec2(node()->up()) * speed + addSpeed);
+}
+
+platform::Task Bullet::returnAfter(float seconds) {
+    co_await platform::wait::seconds(seconds);
+    ReturnToPool();
+}
+
+void Bullet::OnCollisionEnter2D(const platform::Collision& collision) {
+    // Back in the pool before the damage lands, so a death it causes finds it there.
+    ReturnToPool();
+    if (node()->layer() == platform::Layers::NameToLayer("MyBullets") && onPlayerBulletHit) {
+        onPlayerBulletHit(Damage);
+    }
+    if (platform::Node* other = collision.node()) {
+        if (Killable* hit = other->getBehaviourInParent<Killable>()) {
+            const bool wasAlive = hit->IsAlive();
+            if (isShuttleBullet) Entity::wasShuttleLastDamager = true;
+            hit->GetDamage(Damage);
+            Entity::wasShuttleLastDamager = false;
+            // Only the hit that kills earns the grade points, even when a second projectile
+            // touches the wreck within the same step.
+            auto* entity = dynamic_cast<Entity*>(hit);
+            if (isShuttleBullet && entity && wasAlive && entity->Health() <= 0) {
+                Common::SetGradePoints(Common::GradePoints() + entity->gradePointsForKill);
+            }
+        }
+    }
+    returner.stop();
+    const glm::vec2 at =
+        collision.contactCount > 0 ? collision.points[0] : glm::vec2(node()->position());
+    const float z = useExplosionZAsWorld && explosion ? explosion->prototype().position().z : 0;
+    PlaceExplosion({at, z});
+}
+
+void Bullet::PlaceExplosion(glm::vec3 point) {
+    platform::Node* shown = curExplosion.get();
+    if (!shown) return;
+    shown->setPosition(point);
+    shown->setActive(true);
+    platform::Ref<platform::Node> ref = shown;
+    Common::doSmthLater(
+        [ref] {
+            if (platform::Node* n = ref.get()) n->setActive(false);
+        },
+        ExplosionDuration, Common::alwaysActiveMono.get(), false);
+}
+
+void Bullet::ReturnToPool() {
+    if (!node()->activeSelf()) return;
+    if (explodeBeforePoolReturn) PlaceExplosion(node()->position());
+    BackToPool();
+}
+
+void Bullet::BackToPool() {
+    std::shared_ptr<BulletPool> owner = pool.lock();
+    if (!owner || owner->isBlocked()) {
+        Destroy(0);
+        return;
+    }
+    if (!node()->activeSelf()) return;
+    node()->setActive(false);
+    owner->pushBack(this);
+    FlightEnded();
+}
+
+void Bullet::Destroy(int frameOffset) {
+    platform::Ref<platform::Node> self = node();
+    platform::Ref<platform::Node> shown = curExplosion;
+    auto act = [self, shown] {
+        if (platform::Node* n = shown.get()) platform::engine().destroy(n);
+        if (platform::Node* n = self.get()) platform::engine().destroy(n);
+    };
+    if (platform::Behaviour* host = Common::alwaysActiveMono.get()) {
+        Common::doSmthLater(act, frameOffset, host);
+    } else {
+        act();
+    }
+}
+
+void Bullet::onDestroy() {
+    // The explosion lives as long as its projectile, however the projectile goes.
+    if (platform::Node* n = curExplosion.get()) platform::engine().destroy(n);
+}
+
+void Bullet::remapReferences(const platform::CloneMap& map) {
+    map.remap(rb);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The pooled projectile of turrets, enemy guns and bosses. Launched along its facing, it damages
+// the first thing it touches, shows its one reusable explosion and goes back to its gun's pool
+// when it hits or when its life span runs out.
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "combat/damage_types.h"
+#include "combat/projectiles/bullet_pool.h"
+#include "platform/clone.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+
+class Bullet : public platform::Cloneable<Bullet> {
+  public:
+    Bullet() = default;
+    Bullet(const Bullet& other);
+    std::string_view typeName() const override { return "Bullet"; }
+
+    /// Counts a hit of the player's projectiles in the gameplay statistics; the statistics
+    /// module installs it. Unset, hits are not counted.
+    static inline void (*onPlayerBulletHit)(std::span<const float> damage) = nullptr;
+
+    platform::Ref<platform::RigidBody2D> rb;
+    /// The pending return at the end of the life span.
+    platform::TaskHandle returner;
+    std::shared_ptr<const platform::Template> explosion;
+    /// Place a hit explosion at the template's own z instead of z = 0.
+    bool useExplosionZAsWorld = false;
+    float ExplosionDuration = 0.25f;
+    /// This projectile's explosion, made once at the first launch and reused.
+    platform::Ref<platform::Node> curExplosion;
+    float speed = 10;
+    std::vector<float> Damage = std::vector<float>(kDamageTypeCount, 0.0f);
+    const bool explodeBeforePoolReturn = true;
+    /// The owning gun's pool; empty once the gun is gone.
+    std::weak_ptr<BulletPool> pool;
+    bool isShuttleBullet = false;
+
+    // --- added by Bullet, in order -----------------------------------------------------
+    virtual void Init(float lifeSpan, float baseSpeed);
+    virtual void Init(float lifeSpan, glm::vec2 addSpeed, float baseSpeed);
+    /// Contact with another collider.
+    virtual void OnCollisionEnter2D(const platform::Collision& collision);
+    virtual void PlaceExplosion(glm::vec3 point);
+
+    /// Ends the flight: explosion at the projectile, then back to the pool (or destroyed when
+    /// its gun is gone).
+    void ReturnToPool();
+    /// Destroys the explosion and the projectile after frameOffset frames (0: at once).
+    void Destroy(int frameOffset);
+
+    void onCollisionEnter(const platform::Collision& collision) override {
+        OnCollisionEnter2D(collision);
+    }
+    void onDestroy() override;
+    void remapReferences(const platform::CloneMap& map) override;
+
+  protected:
+    /// Deactivates the projectile and puts it at the back of its pool; destroys it instead when
+    /// it has no pool or the pool is blocked. Does nothing for a projectile already back.
+    void BackToPool();
+    /// Called when a flight has ended and the projectile is back in its pool.
+    virtual void FlightEnded() {}
+
+  private:
+    platform::Task returnAfter(float seconds);
+};
