@@ -38,20 +38,24 @@ class ProjectileTest : public combat_testing::EntityTest {
     }
 
     /// A projectile in the pool, inactive, made the way a gun makes its pool. With a body it
-    /// flies; with trigger its collider only reports overlaps.
+    /// flies; with trigger its collider only reports overlaps; radius 0 gives it no collider.
     template <class T = Bullet>
     T* makeProjectile(bool withBody = true, float radius = 0.1f, bool trigger = false) {
+        // Inactive from the start, like the copies a gun makes: the hooks run at the first shot,
+        // after the caller has finished dressing the projectile.
         platform::Node* n = engine.activeScene().createNode("Shot");
+        n->setActive(false);
         auto* shot = n->addBehaviour<T>();
         if (withBody) {
             auto* body = n->addBehaviour<platform::RigidBody2D>();
             body->setGravityScale(0);
         }
-        auto* collider = n->addBehaviour<platform::CircleCollider2D>(radius);
-        collider->setIsTrigger(trigger);
+        if (radius > 0) {
+            auto* collider = n->addBehaviour<platform::CircleCollider2D>(radius);
+            collider->setIsTrigger(trigger);
+        }
         shot->explosion = boom;
         shot->pool = pool;
-        n->setActive(false);
         pool->pushBack(shot);
         return shot;
     }
