@@ -17,6 +17,7 @@
 #include "presentation/camera/camera_controller.h"
 #include "presentation/hud_controls.h"
 #include "scenes/main/main_parts.h"
+#include "telemetry/bug_logger.h"
 
 namespace scenes {
 namespace main {
@@ -83,6 +84,8 @@ void wireBootstrap(MainParts& parts) {
 
 void build(platform::Scene& scene) {
     MainParts parts;
+    // First, so the log file holds everything the scene reports as it is built.
+    scene.createNode("BugLogger")->addBehaviour<BugLogger>();
     loadCatalog(parts);
     buildSoundSource(scene);
     // The bootstrap comes next: it awakes before anything else of the scene.

@@ -5,9 +5,13 @@
 #include "scenes/main/main_scene.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +37,7 @@
 #include "platform/screen.h"
 #include "platform/ui/text_label.h"
 #include "presentation/camera/shuttle_ref.h"
+#include "telemetry/bug_logger.h"
 
 namespace {
 
@@ -43,7 +48,12 @@ class MainScene : public platform::testing::EngineTest {
     std::vector<std::string> errors;
     int subscription = 0;
 
+    // CTest runs tests in parallel processes: each needs a folder of its own.
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("gc-main-" + std::to_string(getpid()));
+
     void SetUp() override {
+        platform::files::setDataDirectory(dir);
         Screen::width = 1280;
         Screen::height = 720;
         Log::setStderrEnabled(false);
@@ -57,6 +67,7 @@ class MainScene : public platform::testing::EngineTest {
     void TearDown() override {
         Log::unsubscribe(subscription);
         Log::setStderrEnabled(true);
+        std::filesystem::remove_all(dir);
     }
 };
 
@@ -192,6 +203,16 @@ TEST_F(MainScene, TheHelpButtonShowsTheSelectedItemsHelpText) {
         named = named || t->text().find(items.front()->multiLangName->textInLanguages[0]) !=
                              std::string::npos;
     EXPECT_TRUE(named) << "the help page names the item";
+}
+
+TEST_F(MainScene, ItsMessagesGoToALogFile) {
+    frames(2);
+    Common::DebugLogWarning("a test warning");
+    std::ifstream in(BugLogger::logPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(BugLogger::logPath.rfind((dir / "Logs").string(), 0), 0u) << BugLogger::logPath;
+    EXPECT_NE(text.str().find("Warning, text = <<a test warning>>"), std::string::npos);
 }
 
 TEST_F(MainScene, AMissingSceneIsLoggedAndTheLevelPlaysOn) {
