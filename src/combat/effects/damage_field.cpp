@@ -1,0 +1,58 @@
+#include "combat/effects/damage_field.h"
+
+#include <algorithm>
+
+#include "combat/entity.h"
+#include "core/common_log.h"
+#include "platform/engine.h"
+#include "platform/node.h"
+#include "platform/physics/collider.h"
+
+namespace {
+
+// An entity keeps its maximum in its own field; other damageable things answer for theirs.
+float maxHealthOf(const Killable& k) {
+    if (const auto* entity = dynamic_cast<const Entity*>(&k)) return entity->MaxHealth;
+    return k.MaxHealth();
+}
+
+Killable* killableOf(platform::Collider& collider) {
+    for (platform::Node* n = collider.node(); n; n = n->parent()) {
+        if (auto* k = n->getBehaviour<Killable>()) return k;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void DamageField::awake() {
+    if (Damage.size() != 5) Common::DebugLogWarning("Damage not assigned properly!");
+    scaled_.reserve(Damage.size());
+}
+
+void DamageField::onTriggerEnter(platform::Collider& other) {
+    if (Killable* k = killableOf(other)) Damaged.emplace_back(k);
+}
+
+void DamageField::onTriggerExit(platform::Collider& other) {
+    const Killable* k = killableOf(other);
+    if (!k) return;
+    std::erase_if(Damaged, [k](const platform::Ref<Killable>& e) { return e.get() == k; });
+}
+
+void DamageField::fixedUpdate() {
+    const float dt = platform::engine().time().fixedDeltaTime();
+    // Whatever died inside goes first; a hit may kill, so the list is walked by index.
+    std::erase_if(Damaged, [](const platform::Ref<Killable>& e) { return !e; });
+    for (std::size_t i = 0; i < Damaged.size(); ++i) {
+        Killable* k = Damaged[i].get();
+        if (!k) continue;
+        if (useMaxHealthHPpercent) {
+            k->SetHealth(k->Health() + dt * maxHealthOf(*k) * percent / -100);
+        } else {
+            scaled_.assign(Damage.begin(), Damage.end());
+            for (float& d : scaled_) d *= dt;
+            k->GetDamage(scaled_);
+        }
+    }
+}

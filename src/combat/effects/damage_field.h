@@ -1,0 +1,32 @@
+#pragma once
+// A trigger area that hurts everything damageable inside it every physics step: by a damage
+// vector per second, or by a share of maximum health per second.
+
+#include <vector>
+
+#include "combat/killable.h"
+#include "platform/behaviour.h"
+#include "platform/object.h"
+
+class DamageField : public platform::Cloneable<DamageField> {
+  public:
+    std::string_view typeName() const override { return "DamageField"; }
+
+    /// Not read.
+    float updateTime = 0.1f;
+    /// Damage per second by type.
+    std::vector<float> Damage = std::vector<float>(5, 0.0f);
+    bool useMaxHealthHPpercent = false;
+    /// Percent of maximum health drained per second.
+    float percent = 20;
+    /// Everything inside, once per collider that entered.
+    std::vector<platform::Ref<Killable>> Damaged;
+
+    void awake() override;
+    void fixedUpdate() override;
+    void onTriggerEnter(platform::Collider& other) override;
+    void onTriggerExit(platform::Collider& other) override;
+
+  private:
+    std::vector<float> scaled_;
+};
