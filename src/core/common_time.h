@@ -8,9 +8,10 @@ namespace Common {
 
 /// Runs act after time seconds (real seconds when UnscaledTime) as a timed task on attachTo;
 /// a time of 0 or less runs it at once, inside the call, and returns no handle. The action
-/// dies with attachTo: destroy or deactivate it and act never runs.
+/// dies with attachTo: destroy or deactivate it and act never runs. The last argument has a
+/// default so that a call with seconds never falls to the frame count below.
 platform::TaskHandle doSmthLater(Action act, float time, platform::Behaviour* attachTo,
-                                 bool UnscaledTime);
+                                 bool UnscaledTime = false);
 /// Runs act on the frames-th frame from now (frames <= 0: at once, inside the call).
 platform::TaskHandle doSmthLater(Action act, int frames, platform::Behaviour* attachTo);
 
