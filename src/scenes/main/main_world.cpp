@@ -1,5 +1,6 @@
-// The world of the battle scene: the camera rig, the cruiser's root with its core block, the
-// template of a floating island, the shuttle stand-in and the shared sound-effect source.
+// The world of the battle scene: the camera rig, the star field, the cruiser's root with its
+// core block, the template of a floating island, the shuttle stand-in and the shared
+// sound-effect source.
 
 #include <memory>
 
@@ -12,8 +13,10 @@
 #include "platform/engine.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
+#include "presentation/background/particle_parallax.h"
 #include "presentation/camera/camera_controller.h"
 #include "scenes/main/main_parts.h"
 
@@ -24,6 +27,9 @@ using platform::Node;
 
 /// Where the shuttle waits beside the cruiser, relative to the core block.
 constexpr glm::vec3 kShuttleOffset{0, -3, 0};
+/// Star sizes, which also stand for their nearness.
+constexpr float kFarStar = 0.03f;
+constexpr float kNearStar = 0.12f;
 
 std::shared_ptr<platform::Template> makeIslandTemplate() {
     auto root = std::make_unique<Node>("Island");
@@ -64,6 +70,31 @@ Entity* buildShuttle(platform::Scene& scene, glm::vec3 centre) {
     return entity;
 }
 
+/// A field of stars around the cruiser: small (far) stars keep pace with the camera, big
+/// (near) ones stay where they are, so panning shows depth.
+void buildStars(platform::Scene& scene, glm::vec3 centre, Node* rig) {
+    Node* stars = scene.createNode("Stars");
+    stars->setPosition({centre.x, centre.y, 5});
+    auto* field = stars->addBehaviour<platform::ParticleSystem>();
+    field->sprite = platform::SpriteLibrary::instance().get("dot");
+    field->rateOverTime = 12;
+    field->startLifetime = {18, 30};
+    field->startSpeed = {0.01f, 0.06f};
+    field->startSize = {kFarStar, kNearStar};
+    field->startColor = {0.75f, 0.85f, 1, 0.8f};
+    field->shapeRadius = 22;
+    field->maxParticles = 600;
+    field->sortingOrder = -100;
+    field->randomSeed = 7;
+    field->Simulate(30);  // the sky is full from the first frame
+    auto* depth = stars->addBehaviour<ParticleParallax>();
+    depth->particleParent = stars;
+    depth->origin = rig;
+    depth->deltaCounting = ParticleParallax::DeltaCountingTypes::originObjMovement;
+    depth->zSource = ParticleParallax::ParallaxZSource::Size;
+    depth->zRange = {kFarStar, kNearStar};
+}
+
 }  // namespace
 
 void buildSoundSource(platform::Scene& scene) {
@@ -76,6 +107,7 @@ void buildSoundSource(platform::Scene& scene) {
 void buildWorld(platform::Scene& scene, MainParts& parts) {
     const glm::vec3 centre = Common::CellToWorld(Common::gridGeometry().half());
     buildCamera(scene, parts, centre);
+    buildStars(scene, centre, parts.camera->node());
 
     parts.ship = scene.createNode("BigShip");
     if (const catalog::CatalogEntry* core = parts.blocks.core(); core && core->prefab) {
