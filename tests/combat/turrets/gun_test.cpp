@@ -335,8 +335,14 @@ TEST_F(TurretTest, ALaserPaysPerShotDamagesWhatItsBeamHitsAndGoesOutWithoutATarg
     Entity* foe = enemy({0, 4}, 100);
     platform::LineRenderer* beam = nullptr;
     Node* spark = nullptr;
+    platform::AudioSource* hum = nullptr;
     Gun* gun = turret(
         [&](Gun& g) {
+            hum = g.node()->addBehaviour<platform::AudioSource>();
+            g.audioSource = hum;
+            auto clip = std::make_shared<platform::AudioClip>();
+            clip->samples.assign(44100, 0.0f);
+            g.shootSound = clip;
             g.isLaser = true;
             g.canRotate = false;
             g.damage = {0, 0, 0, 0, 2};
@@ -356,9 +362,10 @@ TEST_F(TurretTest, ALaserPaysPerShotDamagesWhatItsBeamHitsAndGoesOutWithoutATarg
     frames(60);
     // Three paid shots, then the node is dry: no more damage.
     EXPECT_NEAR(energy->_energy, 0, 1e-4);
-    EXPECT_LT(foe->Health(), 100);
-    EXPECT_GT(foe->Health(), 90);
+    EXPECT_FLOAT_EQ(foe->Health(), 94);
     EXPECT_FALSE(beam->enabled());  // switched off for lack of energy
+    EXPECT_TRUE(hum->loop);
+    EXPECT_FALSE(hum->isPlaying());
 
     energy->_energy = 50;
     frames(2);
@@ -366,11 +373,32 @@ TEST_F(TurretTest, ALaserPaysPerShotDamagesWhatItsBeamHitsAndGoesOutWithoutATarg
     EXPECT_TRUE(spark->activeSelf());
     EXPECT_NEAR(spark->position().y, 3.75f, 0.05f);  // the enemy's lower edge
     EXPECT_NEAR(beam->GetPosition(1).y, 3.25f, 0.05f);
+    EXPECT_TRUE(hum->isPlaying());
 
     engine.destroy(foe->node());
     frames(10);
     EXPECT_FALSE(gun->target);
     EXPECT_FALSE(beam->enabled());
+    EXPECT_FALSE(hum->isPlaying());
+}
+
+TEST_F(TurretTest, TheShuttlesLaserEarnsTheGradePointsOfAKillOnce) {
+    Entity* foe = enemy({0, 4}, 4);
+    foe->gradePointsForKill = 7;
+    Gun* gun = turret([](Gun& g) {
+        g.MiniShipGun = true;  // fires along its barrel without a target
+        g.AutoTurret = false;
+        g.isLaser = true;
+        g.canRotate = false;
+        g.damage = {0, 0, 0, 0, 2};
+        g.shotPerSec = 30;
+    });
+    const platform::Ref<Entity> alive = foe;
+    // Two hits leave exactly zero health: that is the kill, and it counts once.
+    frames(20);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(Common::GradePoints(), 7);
+    EXPECT_FALSE(gun->target);
 }
 
 TEST_F(TurretTest, ReportsADamageVectorOfTheWrongLengthAndStillDealsAFullVector) {
