@@ -1,0 +1,373 @@
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "core/common_math.h"
+#include "mob_fixture.h"
+
+namespace mob_testing {
+namespace {
+
+using Search = Pathfinder::TargetSearchTypes;
+
+// --- targets --------------------------------------------------------------------------
+
+TEST_F(MobTest, TargetIsTheLowestScoreOfTheChosenCriterion) {
+    // Near is 2 away, far is 4 away: the closest search takes near, the search without a
+    // criterion takes the one nearest the preferred distance (4).
+    Entity* near = player({2, 0});
+    Entity* far = player({0, 4});
+    struct Case {
+        Search type;
+        const Entity* expected;
+    };
+    const Case cases[] = {{Search::Closest, near}, {static_cast<Search>(9), far}};
+    for (const Case& c : cases) {
+        SimpleMob* ship = mob({0, 0}, [&](SimpleMob& m) { m.TargetSearchType = c.type; });
+        ship->FindTarget();
+        EXPECT_EQ(ship->target.get(), c.expected->node());
+    }
+}
+
+TEST_F(MobTest, EqualScoresGoToTheEarlierEntity) {
+    Entity* first = player({0, 3});
+    player({3, 0});
+    SimpleMob* ship = mob({0, 0});
+    ship->FindTarget();
+    EXPECT_EQ(ship->target.get(), first->node());
+}
+
+TEST_F(MobTest, GoneEntitiesAreDroppedAndAnEmptyListKeepsTheTarget) {
+    platform::Ref<Entity> gone = player({1, 0});
+    Entity* kept = player({3, 0});
+    SimpleMob* ship = mob({0, 0});
+    // A stale entry left behind by something that went without leaving the list.
+    engine.destroy(gone->node());
+    frames(1);
+    Common::AllPlayerEn.insert(Common::AllPlayerEn.begin(), gone);
+    ASSERT_EQ(Common::AllPlayerEn.size(), 2u);
+    ship->FindTarget();
+    EXPECT_EQ(ship->target.get(), kept->node());
+    EXPECT_EQ(Common::AllPlayerEn.size(), 1u);
+
+    Common::AllPlayerEn.clear();
+    ship->FindTarget();
+    EXPECT_EQ(ship->target.get(), kept->node());
+}
+
+TEST_F(MobTest, ShipTakesTheNextTargetWhenItsTargetDies) {
+    Entity* first = player({2, 0});
+    Entity* second = player({0, 5});
+    SimpleMob* ship = mob({0, 0}, [](SimpleMob& m) { m.Acceleration = 0; });
+    frames(1);
+    ASSERT_EQ(ship->target.get(), first->node());
+    first->Kill(true);
+    frames(10);
+    EXPECT_EQ(ship->target.get(), second->node());
+}
+
+// --- turning and flight ---------------------------------------------------------------
+
+TEST_F(MobTest, TurnsTowardsTheTargetAtItsTurningSpeed) {
+    player({3, 0});
+    SimpleMob* ship = mob({0, 0}, [](SimpleMob& m) {
+        m.rotationSpeed = 60;
+        m.AngularOffset = -90;  // the sprite faces up
+        m.Acceleration = 0;
+    });
+    frames(30);  // half a second: 30 of the 90 degrees to turn
+    EXPECT_NEAR(Common::ToSignedAngle(ship->node()->rotation()), -30, 1.5f);
+    frames(90);
+    EXPECT_NEAR(Common::ToSignedAngle(ship->node()->rotation()), -90, 0.01f);
+}
+
+TEST_F(MobTest, DotStopShipFliesToItsPointAndStopsOnIt) {
+    Entity* t = player({10, 0});
+    SimpleMob* ship = mob({0, 0}, [](SimpleMob& m) {
+        m.Acceleration = 2;
+        m.SetSpeed(3);
+        m.attackDistance = 0;
+    });
+    // The first arrival is the start position: the approach point is chosen at once, the
+    // preferred distance short of the target, give or take the unit circle.
+    EXPECT_EQ(ship->reachedShip, 1);
+    const glm::vec2 point = ship->curTargetPoint;
+    EXPECT_NEAR(glm::distance(point, glm::vec2(6, 0)), 0, 1.0f);
+
+    float fastest = 0;
+    for (int i = 0; i < 600 && ship->reachedShip == 1; ++i) {
+        frames(1);
+        fastest = std::max(fastest, ship->currentSpeed);
+    }
+    EXPECT_LE(fastest, 3.0f);
+    EXPECT_GT(fastest, 2.0f);
+    ASSERT_EQ(ship->reachedShip, 2);
+    // It braked to a stop on the point, then chose the next one around the target.
+    EXPECT_LT(glm::distance(at(*ship), point), 0.15f);
+    EXPECT_LT(ship->currentSpeed, 1.0f);
+    const float around = glm::distance(ship->curTargetPoint, glm::vec2(t->node()->position()));
+    EXPECT_GE(around, 3.0f - 1e-3f);
+    EXPECT_LE(around, 5.0f + 1e-3f);
+}
+
+TEST_F(MobTest, DotStopShipWithoutTargetsLeavesToTheLeft) {
+    SimpleMob* ship = mob({5, 1}, [](SimpleMob& m) { m.Acceleration = 50; });
+    frames(1);
+    EXPECT_EQ(ship->curTargetPoint, glm::vec2(-195, 1));
+    ship->curTargetPoint = at(*ship);  // arrive again
+    frames(1);
+    EXPECT_EQ(ship->reachedShip, 2);
+    EXPECT_NEAR(ship->curTargetPoint.x, at(*ship).x - 200, 1e-3f);
+}
+
+TEST_F(MobTest, LaterPointsGatherBehindAShieldedProtector) {
+    player({20, 0});
+    auto* carrier = engine.activeScene().createNode("Carrier")->addBehaviour<ShieldMob>();
+    carrier->node()->setPosition({4, 3, 0});
+    carrier->searchProtector = false;
+    auto* shield = carrier->node()->createChild("Shield")->addBehaviour<PowerShield>();
+    frames(1);
+    shield->radius = 9.2f;  // points land 2 from the carrier, give or take the unit circle
+    Common::shieldMobs.push_back(carrier);
+
+    struct Case {
+        float maxDistance;
+        bool shieldUp;
+        glm::vec2 centre;
+        float reach;
+    };
+    const Case cases[] = {
+        {10, true, {4, 3}, 2},   // protected: behind the shield
+        {4, true, {20, 0}, 4},   // the carrier is too far: around the target
+        {10, false, {20, 0}, 4}  // the shield is gone: around the target
+    };
+    for (const Case& c : cases) {
+        if (!c.shieldUp)
+            carrier->powerShield = nullptr;
+        else
+            carrier->powerShield = shield;
+        SimpleMob* ship = mob({0, 0}, [&](SimpleMob& m) {
+            m.maxProtectorDistance = c.maxDistance;
+            m.Acceleration = 0;
+        });
+        frames(1);
+        EXPECT_EQ(static_cast<bool>(ship->protector), c.maxDistance > 5);
+        ship->curTargetPoint = at(*ship);  // second arrival
+        frames(1);
+        ASSERT_EQ(ship->reachedShip, 2);
+        const float d = glm::distance(ship->curTargetPoint, c.centre);
+        EXPECT_GE(d, c.reach - 1 - 1e-3f);
+        EXPECT_LE(d, c.reach + 1 + 1e-3f);
+        engine.destroy(ship->node());
+        frames(1);
+    }
+}
+
+TEST_F(MobTest, NonStopShipCirclesItsTargetAtThePreferredDistance) {
+    player({0, 0});
+    SimpleMob* ship = mob({8, 0}, [](SimpleMob& m) {
+        m.moveType = MoveTypes::NonStop;
+        m.Acceleration = 3;
+        m.SetSpeed(2);
+        m.attackDistance = 0;
+    });
+    // The path point is the preferred distance from the target, turned 30 degrees off the
+    // line to the ship.
+    const glm::vec2 point = ship->curTargetPoint;
+    EXPECT_NEAR(glm::length(point), 4, 1e-3f);
+    const glm::vec2 towardsShip = glm::normalize(at(*ship));
+    EXPECT_NEAR(glm::dot(glm::normalize(point), towardsShip), std::cos(glm::radians(30.0f)), 1e-2f);
+
+    frames(600);
+    float lowest = 1e9f, highest = 0;
+    float travelled = 0;
+    glm::vec2 last = at(*ship);
+    for (int i = 0; i < 600; ++i) {
+        frames(1);
+        const float d = glm::length(at(*ship));
+        lowest = std::min(lowest, d);
+        highest = std::max(highest, d);
+        travelled += glm::distance(last, at(*ship));
+        last = at(*ship);
+        ASSERT_LE(ship->currentSpeed, 2.0f + 1e-4f);
+    }
+    EXPECT_GT(lowest, 2.0f);
+    EXPECT_LT(highest, 6.0f);
+    EXPECT_GT(travelled, 10.0f);  // it keeps going round
+}
+
+TEST_F(MobTest, NonStopShipReversesAtMostOncePerCheck) {
+    player({0, 0});
+    struct Case {
+        float chance;
+        int minFlips;
+        int maxFlips;
+    };
+    // One second of steps: one flip per 0.1 s check at most, none without the chance.
+    for (const Case c : {Case{0, 0, 0}, Case{1, 8, 10}}) {
+        SimpleMob* ship = mob({6, 0}, [&](SimpleMob& m) {
+            m.moveType = MoveTypes::NonStop;
+            m.changeDirectionChance = c.chance;
+        });
+        int flips = 0;
+        bool previous = ship->goingRight;
+        for (int i = 0; i < 60; ++i) {
+            frames(1);
+            if (ship->goingRight != previous) ++flips;
+            previous = ship->goingRight;
+        }
+        EXPECT_GE(flips, c.minFlips);
+        EXPECT_LE(flips, c.maxFlips);
+        engine.destroy(ship->node());
+        frames(1);
+    }
+}
+
+TEST_F(MobTest, OnlyADotStopShipHittingTheDefaultLayerBouncesOff) {
+    auto* wall = engine.activeScene().createNode("Wall")->addBehaviour<platform::BoxCollider2D>(
+        glm::vec2(1, 1));
+    const int other = platform::Layers::NameToLayer("EnemyBullets");
+    struct Case {
+        MoveTypes type;
+        int layer;
+        bool bounces;
+    };
+    const Case cases[] = {{MoveTypes::DotStop, 0, true},
+                          {MoveTypes::DotStop, other, false},
+                          {MoveTypes::NonStop, 0, false}};
+    for (const Case& c : cases) {
+        SimpleMob* ship = mob({0, 0}, [&](SimpleMob& m) { m.moveType = c.type; });
+        wall->node()->setLayer(c.layer);
+        ship->curTargetPoint = {7, 7};
+        platform::Collision hit;
+        hit.collider = wall;
+        hit.contactCount = 1;
+        hit.points[0] = {1, 2};
+        hit.normal = {0, -1};
+        ship->onCollisionEnter(hit);
+        EXPECT_EQ(ship->curTargetPoint, c.bounces ? glm::vec2(1, -2) : glm::vec2(7, 7));
+        engine.destroy(ship->node());
+        frames(1);
+    }
+}
+
+// --- guns -----------------------------------------------------------------------------
+
+TEST_F(MobTest, PoolsAreFilledAtCreation) {
+    SimpleMob* ship = mob({0, 0}, [this](SimpleMob& m) {
+        m.myGuns.resize(2);
+        m.bullets = {shotTemplate, rocketTemplate};
+        m.shotsPerSec = {2, 0.5f};
+        m.bulletLifeSpan = {3, 1};
+        m.isBulletRocket = true;
+    });
+    ASSERT_EQ(ship->pool.size(), 2u);
+    EXPECT_EQ(ship->pool[0]->size(), 0u);  // a plain bullet is no rocket
+    ASSERT_EQ(ship->pool[1]->size(), 2u);
+    for (const auto& item : ship->pool[1]->items()) {
+        const Bullet* shot = item.get();
+        ASSERT_NE(dynamic_cast<const Rocket*>(shot), nullptr);
+        EXPECT_FALSE(shot->node()->activeSelf());
+        EXPECT_EQ(shot->node()->layer(), platform::Layers::NameToLayer("EnemyBullets"));
+        EXPECT_EQ(shot->pool.lock(), ship->pool[1]);
+    }
+    EXPECT_EQ(ship->lastShotTime, std::vector<float>({0, 0}));
+
+    SimpleMob* plain = mob({0, 0});
+    EXPECT_EQ(plain->pool[0]->size(), 7u);
+}
+
+TEST_F(MobTest, FiresOnlyWithinReachAtItsRate) {
+    struct Case {
+        float targetAt;
+        int shots;
+    };
+    for (const Case c : {Case{5.9f, 2}, Case{6.1f, 0}}) {
+        Entity* t = player({c.targetAt, 0});
+        SimpleMob* ship = mob({0, 0}, [](SimpleMob& m) { m.Acceleration = 0; });
+        frames(50);
+        EXPECT_EQ(flying(*ship), c.shots) << c.targetAt;
+        engine.destroy(ship->node());
+        engine.destroy(t->node());
+        frames(1);
+        Common::AllPlayerEn.clear();
+    }
+}
+
+TEST_F(MobTest, ShotCarriesTheBoostedGunDamageOrItsOwn) {
+    player({0, 3});
+    struct Case {
+        std::optional<std::vector<float>> gunDamage;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {{std::vector<float>{1, 0, 2, 0, 0}, {1.5f, 0, 3, 0, 0}},
+                          {std::nullopt, {0, 0, 0, 7, 0}}};
+    for (const Case& c : cases) {
+        SimpleMob* ship = mob({0, 0}, [&](SimpleMob& m) {
+            m.myGuns[0].damage = c.gunDamage;
+            m.attackBoost = 1.5f;
+            m.Acceleration = 0;
+        });
+        const std::vector<Bullet*> shots = activeShots();
+        ASSERT_EQ(shots.size(), 1u);
+        EXPECT_EQ(shots[0]->Damage, c.expected);
+        EXPECT_EQ(ship->getGunDamage(0), c.gunDamage ? std::optional(c.expected) : std::nullopt);
+        engine.destroy(ship->node());
+        frames(200);  // the shot's flight ends
+    }
+}
+
+TEST_F(MobTest, MuzzleFlashesFirstAndTheShotFollowsItsDelay) {
+    player({0, 3});
+    platform::Animator* flash = nullptr;
+    SimpleMob* ship = mob({0, 0}, [&](SimpleMob& m) {
+        flash = m.node()->createChild("Muzzle")->addBehaviour<platform::Animator>();
+        m.Muzzle = {flash};
+        m.MuzzleOffset = {-0.5f};
+        m.Acceleration = 0;
+    });
+    // The decision was made in the first step.
+    EXPECT_TRUE(flash->GetBool("Go"));
+    frames(22);
+    EXPECT_TRUE(flash->GetBool("Go"));
+    frames(4);  // past 0.4 s: the flash is over, the shot still waits
+    EXPECT_FALSE(flash->GetBool("Go"));
+    EXPECT_EQ(flying(*ship), 0);
+    frames(5);  // past 0.5 s
+    EXPECT_EQ(flying(*ship), 1);
+}
+
+// --- death ----------------------------------------------------------------------------
+
+TEST_F(MobTest, DeathRemovesIdleProjectilesAndTellsTheWaveOnce) {
+    player({0, 3});
+    SimpleMob* ship = mob({0, 0}, [this](SimpleMob& m) {
+        m.myGuns.resize(2);
+        m.bullets = {shotTemplate, shotTemplate};
+        m.shotsPerSec = {2, 1};
+        m.bulletLifeSpan = {1, 1};
+        m.MuzzleOffset = {0, 0};
+        m.Acceleration = 0;
+    });
+    std::vector<platform::Ref<platform::Node>> idle;
+    for (const auto& p : ship->pool) {
+        for (const auto& item : p->items()) idle.emplace_back(item->node());
+    }
+    ASSERT_EQ(idle.size(), 3u);  // 3 + 2 made, one of each gun in flight
+    const std::vector<Bullet*> shots = activeShots();
+    ASSERT_EQ(shots.size(), 2u);
+    platform::Ref<platform::Node> inFlight = shots[0]->node();
+
+    ship->en->Kill(true);
+    ship->en->Kill(true);
+    frames(1);
+    EXPECT_EQ(wave->received, 1);
+    EXPECT_TRUE(inFlight);  // projectiles in flight are left alone
+    frames(30);
+    for (const auto& node : idle) EXPECT_FALSE(node);
+    frames(60);  // its flight ends with nowhere to go back to
+    EXPECT_FALSE(inFlight);
+}
+
+}  // namespace
+}  // namespace mob_testing
