@@ -288,7 +288,9 @@ void SimpleMob::Shoot() {
     if (squaredLength(t->position() - position()) > attackDistance * attackDistance) return;
     const float now = Common::GameClock();
     const platform::Ref<SimpleMob> self = this;
-    for (std::size_t k = 0; k < myGuns.size(); ++k) {
+    // Guns added after the creation step have no pool and no shot time: they stay silent.
+    const std::size_t guns = std::min(myGuns.size(), lastShotTime.size());
+    for (std::size_t k = 0; k < guns; ++k) {
         const float rate = k < shotsPerSec.size() ? shotsPerSec[k] : 0.0f;
         if (!(now > lastShotTime[k] + 1 / rate)) continue;
         const int gun = static_cast<int>(k);

@@ -165,7 +165,11 @@ TEST_F(MobTest, LaterPointsGatherBehindAShieldedProtector) {
 
 TEST_F(MobTest, NonStopShipCirclesItsTargetAtThePreferredDistance) {
     player({0, 0});
-    SimpleMob* ship = mob({8, 0}, [](SimpleMob& m) {
+    platform::ParticleSystem* flame = nullptr;
+    SimpleMob* ship = mob({8, 0}, [&](SimpleMob& m) {
+        flame = m.node()->createChild("Flame")->addBehaviour<platform::ParticleSystem>();
+        flame->rateOverTime = 10;
+        m.Engines = {flame};
         m.moveType = MoveTypes::NonStop;
         m.Acceleration = 3;
         m.SetSpeed(2);
@@ -194,6 +198,9 @@ TEST_F(MobTest, NonStopShipCirclesItsTargetAtThePreferredDistance) {
     EXPECT_GT(lowest, 2.0f);
     EXPECT_LT(highest, 6.0f);
     EXPECT_GT(travelled, 10.0f);  // it keeps going round
+    // The flame follows the speed.
+    EXPECT_NEAR(flame->rateOverTime, ship->currentSpeed * 10 / 2, 1e-3f);
+    EXPECT_GT(flame->rateOverTime, 5.0f);
 }
 
 TEST_F(MobTest, NonStopShipReversesAtMostOncePerCheck) {
@@ -335,6 +342,34 @@ TEST_F(MobTest, MuzzleFlashesFirstAndTheShotFollowsItsDelay) {
     EXPECT_EQ(flying(*ship), 0);
     frames(5);  // past 0.5 s
     EXPECT_EQ(flying(*ship), 1);
+}
+
+TEST_F(MobTest, TemplateCopiesGetTheirOwnMuzzlesAndPools) {
+    auto proto = std::make_unique<platform::Node>("ShipTemplate");
+    auto* original = proto->addBehaviour<SimpleMob>();
+    auto* muzzle = proto->createChild("Muzzle")->addBehaviour<platform::Animator>();
+    original->myGuns.resize(1);
+    original->bullets = {shotTemplate};
+    original->shotsPerSec = {1};
+    original->bulletLifeSpan = {1};
+    original->MuzzleOffset = {-0.2f};
+    original->Muzzle = {muzzle};
+    original->preferableDistance = 3;
+    const platform::Template shipTemplate(std::move(proto));
+
+    SimpleMob* copies[2];
+    for (SimpleMob*& copy : copies) {
+        copy = shipTemplate.instantiate(nullptr, {1, 2, 0}, 0)->getBehaviour<SimpleMob>();
+    }
+    frames(1);
+    for (SimpleMob* copy : copies) {
+        EXPECT_EQ(copy->preferableDistance, 3);
+        ASSERT_EQ(copy->Muzzle.size(), 1u);
+        EXPECT_EQ(copy->Muzzle[0]->node()->parent(), copy->node());
+        ASSERT_EQ(copy->pool.size(), 1u);
+        EXPECT_EQ(copy->pool[0]->size(), 2u);
+    }
+    EXPECT_NE(copies[0]->pool[0], copies[1]->pool[0]);
 }
 
 // --- death ----------------------------------------------------------------------------
