@@ -10,6 +10,7 @@
 #include "cruiser/cell_map.h"
 #include "cruiser/layout/ship_saver.h"
 #include "cruiser/sell/unistall_block.h"
+#include "enemies/shield_mob.h"
 #include "energy/energy_manager.h"
 #include "help/simple_help_box.h"
 #include "platform/application.h"
@@ -56,6 +57,7 @@ void CommonStuff::awake() {
     Common::AllEnemies.clear();
     Common::AllPlayerEn.clear();
     Common::AllBlocks.clear();
+    Common::shieldMobs.clear();
     EnergyManager::ClearAllData();
     // The network finds blocks through the grid; the new level's map starts empty.
     EnergyManager::blockAtCell = &Common::FindTransformByCell;

@@ -8,6 +8,7 @@
 
 #include "../../platform/engine_fixture.h"
 #include "combat/entity_registry.h"
+#include "enemies/shield_mob.h"
 #include "energy/energy_manager.h"
 #include "platform/files.h"
 
@@ -54,7 +55,9 @@ TEST_F(BootstrapTest, ALevelStartsWithEmptyRegistriesAndTheEnergyStepRunning) {
     Common::AllEnemies.push_back(nullptr);
     Common::AllPlayerEn.push_back(nullptr);
     EnergyManager::powerNodes.push_back(nullptr);
+    Common::shieldMobs.emplace_back();
     CommonStuff* stuff = start(0);
+    EXPECT_TRUE(Common::shieldMobs.empty());
     EXPECT_TRUE(Common::AllEnemies.empty());
     EXPECT_TRUE(Common::AllPlayerEn.empty());
     EXPECT_TRUE(EnergyManager::powerNodes.empty());
