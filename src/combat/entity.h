@@ -23,6 +23,10 @@ class Entity : public platform::Cloneable<Entity, Killable> {
     /// Set by every projectile or laser hit just before it applies its damage: whether the
     /// player's shuttle fired it. Read at death for the shuttle-kill loot.
     static inline bool wasShuttleLastDamager = false;
+    /// A projectile's or beam's hit: marks the shuttle as the damager when it fired, applies
+    /// the damage, and pays the kill's grade points to the shuttle once, for the hit that
+    /// kills, not for later touches of the wreck.
+    static void TakeHit(Killable& target, std::span<const float> damage, bool byShuttle);
     /// Armor every player entity gains once when it starts; the grade applier fills it in
     /// before the level's entities start.
     static inline float cruiserArmorBuff = 0;

@@ -6,6 +6,7 @@
 #include "combat/entity.h"
 #include "combat/game_clock.h"
 #include "combat/money_drop.h"
+#include "core/common_state.h"
 #include "platform/engine.h"
 
 namespace {
@@ -14,6 +15,17 @@ constexpr float kStunSeconds = 1;
 constexpr float kStunCooldown = 3;
 constexpr float kStunChance = 0.2f;
 }  // namespace
+
+void Entity::TakeHit(Killable& target, std::span<const float> damage, bool byShuttle) {
+    const bool wasAlive = target.IsAlive();
+    if (byShuttle) wasShuttleLastDamager = true;
+    target.GetDamage(damage);
+    wasShuttleLastDamager = false;
+    auto* entity = dynamic_cast<Entity*>(&target);
+    if (byShuttle && entity && wasAlive && entity->Health() <= 0) {
+        Common::SetGradePoints(Common::GradePoints() + entity->gradePointsForKill);
+    }
+}
 
 bool Entity::isStunned() const {
     return Common::GameClock() - lastStunTime <= kStunSeconds;

@@ -53,16 +53,7 @@ void Bullet::OnCollisionEnter2D(const platform::Collision& collision) {
     }
     if (platform::Node* other = collision.node()) {
         if (Killable* hit = other->getBehaviourInParent<Killable>()) {
-            const bool wasAlive = hit->IsAlive();
-            if (isShuttleBullet) Entity::wasShuttleLastDamager = true;
-            hit->GetDamage(Damage);
-            Entity::wasShuttleLastDamager = false;
-            // Only the hit that kills earns the grade points, even when a second projectile
-            // touches the wreck within the same step.
-            auto* entity = dynamic_cast<Entity*>(hit);
-            if (isShuttleBullet && entity && wasAlive && entity->Health() <= 0) {
-                Common::SetGradePoints(Common::GradePoints() + entity->gradePointsForKill);
-            }
+            Entity::TakeHit(*hit, Damage, isShuttleBullet);
         }
     }
     returner.stop();

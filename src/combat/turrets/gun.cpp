@@ -353,17 +353,9 @@ void Gun::CreateShot() {
         if (!hitCollider) return;
         auto* hit = hitCollider->node()->getBehaviourInParent<Killable>();
         if (!hit) return;
-        const bool wasAlive = hit->IsAlive();
         float dealt[kDamageTypeCount];
         DamageInto(dealt);
-        if (MiniShipGun) Entity::wasShuttleLastDamager = true;
-        hit->GetDamage(dealt);
-        Entity::wasShuttleLastDamager = false;
-        // Only the hit that kills earns the grade points, not every later touch of the wreck.
-        auto* entity = dynamic_cast<Entity*>(hit);
-        if (MiniShipGun && entity && wasAlive && entity->Health() <= 0) {
-            Common::SetGradePoints(Common::GradePoints() + entity->gradePointsForKill);
-        }
+        Entity::TakeHit(*hit, dealt, MiniShipGun);
         return;
     }
 
