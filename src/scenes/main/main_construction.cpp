@@ -90,7 +90,7 @@ void addItemButton(Node* page, const catalog::CatalogEntry& entry, int slot) {
 std::vector<Node*> buildPages(Node* panel, const MainParts& parts, BuildMenu& menu) {
     int pageCount = 0;
     for (const catalog::CatalogEntry& e : parts.blocks.blocks) {
-        if (e.id != 99) pageCount = std::max(pageCount, e.page + 1);
+        if (e.id != catalog::kCoreId) pageCount = std::max(pageCount, e.page + 1);
     }
     for (const catalog::CatalogEntry& e : parts.blocks.wires) {
         pageCount = std::max(pageCount, e.page + 1);
@@ -111,7 +111,7 @@ std::vector<Node*> buildPages(Node* panel, const MainParts& parts, BuildMenu& me
         });
     }
     auto place = [&](const catalog::CatalogEntry& e) {
-        if (e.id == 99 || e.page < 0 || e.page >= pageCount) return;
+        if (e.id == catalog::kCoreId || e.page < 0 || e.page >= pageCount) return;
         addItemButton(pages[static_cast<std::size_t>(e.page)], e,
                       slots[static_cast<std::size_t>(e.page)]++);
     };
@@ -153,9 +153,8 @@ void buildConstruction(platform::Scene& scene, MainParts& parts) {
         "<lang=eng>Pick a cell next to the cruiser, then a block, and press Build.";
 
     Node* panel = createStretched(parts.canvas, "BuildPanel")->node();
-    createImage(panel, "Back", layout::kBuildPanel, layout::kBuildPanelSize,
-                {0.08f, 0.11f, 0.17f, 0.92f}, "ui_panel", {0, 0})
-        ->raycastTarget = true;
+    darkPanel(panel, "Back", layout::kBuildPanel, layout::kBuildPanelSize, 0.92f)->raycastTarget =
+        true;
     std::vector<Node*> pages = buildPages(panel, parts, *menu);
     for (Node* page : pages) menu->Menus.emplace_back(page);
 

@@ -27,8 +27,7 @@ Node* buildPauseMenu(MainParts& parts, CommonStuff& stuff) {
     Node* menu = createStretched(parts.canvas, "PauseMenu")->node();
     auto* dim = menu->addBehaviour<platform::Image>();
     dim->color = {0, 0, 0, 0.55f};
-    createImage(menu, "Back", {640, 380}, {360, 300}, {0.08f, 0.11f, 0.17f, 0.95f}, "ui_panel",
-                {0, 0});
+    darkPanel(menu, "Back", {640, 380}, {360, 300});
     twoLanguageLabel(menu, "Title", "Пауза", "Paused", {640, 490}, {300, 40}, 28);
     twoLanguageButton(menu, "Resume", "Продолжить", "Resume", layout::kPauseResume, {240, 46})
         ->onClick.AddListener([&stuff] { stuff.TogglePause(); });
@@ -82,8 +81,7 @@ void buildHud(platform::Scene& scene, MainParts& parts) {
     Node* root = parts.canvas;
     buildRedZone(parts);
 
-    createImage(root, "MoneyBack", layout::kMoneyLabel, {260, 44}, {0.08f, 0.11f, 0.17f, 0.85f},
-                "ui_panel", {0, 0});
+    darkPanel(root, "MoneyBack", layout::kMoneyLabel, {260, 44}, 0.85f);
     platform::TextLabel* money = createLabel(root, "Money", "0", layout::kMoneyLabel, {230, 36}, 24,
                                              platform::TextAnchor::MiddleCenter, {0, 0});
     money->color = {1, 0.9f, 0.4f, 1};

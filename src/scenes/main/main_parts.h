@@ -82,6 +82,9 @@ struct MainParts {
 platform::TextLabel* twoLanguageLabel(platform::Node* parent, const std::string& name,
                                       const std::string& ru, const std::string& en,
                                       glm::vec2 position, glm::vec2 size, int fontSize = 18);
+/// The dark panel behind the scene's boxes, placed from the parent's lower-left corner.
+platform::Image* darkPanel(platform::Node* parent, const std::string& name, glm::vec2 centre,
+                           glm::vec2 size, float alpha = 0.95f);
 /// A button anchored at the lower-left corner of its parent, with a two-language caption.
 platform::Button* twoLanguageButton(platform::Node* parent, const std::string& name,
                                     const std::string& ru, const std::string& en,

@@ -38,6 +38,12 @@ platform::TextLabel* twoLanguageLabel(platform::Node* parent, const std::string&
     return label;
 }
 
+platform::Image* darkPanel(platform::Node* parent, const std::string& name, glm::vec2 centre,
+                           glm::vec2 size, float alpha) {
+    return platform::ui::createImage(parent, name, centre, size, {0.08f, 0.11f, 0.17f, alpha},
+                                     "ui_panel", {0, 0});
+}
+
 platform::Button* twoLanguageButton(platform::Node* parent, const std::string& name,
                                     const std::string& ru, const std::string& en,
                                     glm::vec2 position, glm::vec2 size) {

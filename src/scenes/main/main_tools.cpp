@@ -71,8 +71,7 @@ void buildWireTool(platform::Scene& scene, Node* controls, MainParts& parts) {
     builder->toolGroup = group;
 
     Node* offer = createStretched(parts.canvas, "ReverseOffer")->node();
-    createImage(offer, "Back", layout::kReverseOffer, {320, 60}, {0.08f, 0.11f, 0.17f, 0.95f},
-                "ui_panel", {0, 0});
+    darkPanel(offer, "Back", layout::kReverseOffer, {320, 60});
     platform::Button* reverse =
         twoLanguageButton(offer, "Reverse", "Развернуть", "Reverse",
                           layout::kReverseOffer - glm::vec2{70, 0}, {130, 40});
@@ -99,8 +98,7 @@ void buildSellTool(Node* controls, MainParts& parts) {
     seller->HighlightedSprite = platform::SpriteLibrary::instance().get("tool_sell_on");
 
     Node* offer = createStretched(parts.canvas, "SellOffer")->node();
-    createImage(offer, "Back", layout::kOfferBox, {520, 130}, {0.08f, 0.11f, 0.17f, 0.95f},
-                "ui_panel", {0, 0});
+    darkPanel(offer, "Back", layout::kOfferBox, {520, 130});
     platform::TextLabel* question =
         createLabel(offer, "Question", "", layout::kOfferBox + glm::vec2{0, 30}, {500, 40}, 18,
                     platform::TextAnchor::MiddleCenter, {0, 0});
