@@ -22,12 +22,6 @@
 #include "platform/task.h"
 #include "platform/ui/text_label.h"
 
-class CircleSceneTransition;
-class CommonStuff;
-class GhostButton;
-class RotateArrows;
-class UIColorTint;
-
 namespace Common {
 
 using Action = std::function<void()>;
@@ -64,17 +58,8 @@ inline std::vector<platform::Ref<platform::Node>> _LittleModeGUI;
 inline platform::Ref<platform::Node> ChangeModeButton;
 inline platform::Ref<platform::Node> PauseButton;
 inline platform::Ref<platform::Node> DeathScreen;
-/// Rotation arrows of the build selection.
-inline platform::Ref<RotateArrows> rotateArrows;
-/// The level caption.
-inline platform::Ref<UIColorTint> levelText;
-/// The shuttle's ghost button.
-inline platform::Ref<GhostButton> ghostButton;
-/// The effect that covers the screen while a scene change waits.
-inline platform::Ref<CircleSceneTransition> circleSceneTransition;
 inline std::shared_ptr<const platform::Template> islandPrefab;
 inline platform::Ref<platform::Camera> mainCamera;
-inline platform::Ref<CommonStuff> commonStuff;
 /// Never disabled: timed tasks that must outlive their requester run on it.
 inline platform::Ref<platform::Behaviour> alwaysActiveMono;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../platform/engine_fixture.h"
-#include "core/common_stuff.h"
+#include "level/common_stuff.h"
 
 namespace {
 

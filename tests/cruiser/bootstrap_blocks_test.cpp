@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "../platform/engine_fixture.h"
-#include "core/common_stuff.h"
+#include "level/common_stuff.h"
 #include "cruiser/block.h"
 #include "cruiser/block_registry.h"
 #include "cruiser/cell_map.h"

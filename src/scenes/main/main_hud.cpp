@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/common_state.h"
-#include "core/common_stuff.h"
+#include "level/common_stuff.h"
 #include "cruiser/build/build_menu.h"
 #include "help/multi_lang.h"
 #include "platform/engine.h"

@@ -5,7 +5,7 @@
 
 #include "combat/entity.h"
 #include "core/common_log.h"
-#include "core/common_stuff.h"
+#include "level/common_stuff.h"
 #include "cruiser/build/build_menu.h"
 #include "cruiser/layout/ship_saver.h"
 #include "cruiser/sell/unistall_block.h"

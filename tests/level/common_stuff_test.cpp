@@ -1,4 +1,4 @@
-#include "core/common_stuff.h"
+#include "level/common_stuff.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../../platform/engine_fixture.h"
+#include "../platform/engine_fixture.h"
 #include "combat/entity_registry.h"
 #include "enemies/shield_mob.h"
 #include "energy/energy_manager.h"

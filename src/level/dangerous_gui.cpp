@@ -1,5 +1,5 @@
-#include "core/common_modes.h"
-#include "core/common_stuff.h"
+#include "level/common_modes.h"
+#include "level/common_stuff.h"
 #include "cruiser/build/build_menu.h"
 #include "platform/node.h"
 

@@ -1,5 +1,5 @@
 #include "core/common_state.h"
-#include "core/common_stuff.h"
+#include "level/common_stuff.h"
 #include "core/level_hooks.h"
 #include "cruiser/cruiser_hooks.h"
 

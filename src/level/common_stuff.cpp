@@ -1,8 +1,8 @@
-#include "core/common_stuff.h"
+#include "level/common_stuff.h"
 
 #include "combat/entity_registry.h"
 #include "core/common_log.h"
-#include "core/common_modes.h"
+#include "level/common_modes.h"
 #include "core/common_time.h"
 #include "core/multi_scene_object.h"
 #include "cruiser/block_registry.h"

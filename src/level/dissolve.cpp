@@ -1,9 +1,9 @@
 #include "combat/entity.h"
 #include "combat/entity_registry.h"
 #include "core/common_log.h"
-#include "core/common_modes.h"
+#include "level/common_modes.h"
 #include "core/common_render.h"
-#include "core/common_stuff.h"
+#include "level/common_stuff.h"
 #include "cruiser/block.h"
 #include "cruiser/block_registry.h"
 

@@ -6,7 +6,7 @@
 
 #include "combat/entity.h"
 #include "combat/entity_registry.h"
-#include "core/common_modes.h"
+#include "level/common_modes.h"
 #include "core/common_render.h"
 #include "cruiser/block.h"
 #include "cruiser/block_registry.h"

@@ -1,5 +1,5 @@
-#include "core/common_modes.h"
-#include "core/common_stuff.h"
+#include "level/common_modes.h"
+#include "level/common_stuff.h"
 #include "core/common_time.h"
 #include "platform/node.h"
 #include "presentation/camera/camera_controller.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/common_log.h"
-#include "core/common_stuff.h"
+#include "level/common_stuff.h"
 #include "core/common_time.h"
 #include "core/level_hooks.h"
 #include "platform/engine.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/engine_fixture.h"
-#include "../../platform/error_log.h"
+#include "../platform/engine_fixture.h"
+#include "../platform/error_log.h"
 #include "core/common_state.h"
-#include "core/common_stuff.h"
+#include "level/common_stuff.h"
 #include "core/common_time.h"
 #include "core/level_hooks.h"
 #include "core/multi_scene_object.h"

@@ -12,6 +12,10 @@
 
 class BuildMenu;
 class CameraController;
+class CircleSceneTransition;
+class GhostButton;
+class RotateArrows;
+class UIColorTint;
 class Entity;
 class ShipSaver;
 class UnistallBlock;
@@ -128,3 +132,17 @@ class CommonStuff : public platform::Cloneable<CommonStuff> {
     /// The campaign record of the level the player leaves, in campaign mode.
     void storeCampaignRecord();
 };
+
+namespace Common {
+// The level's own objects, registered by its bootstrap: they live here rather than with the
+// rest of the global state because only the level above every subsystem may name them.
+/// Rotation arrows of the build selection.
+inline platform::Ref<RotateArrows> rotateArrows;
+/// The level caption.
+inline platform::Ref<UIColorTint> levelText;
+/// The shuttle's ghost button.
+inline platform::Ref<GhostButton> ghostButton;
+/// The effect that covers the screen while a scene change waits.
+inline platform::Ref<CircleSceneTransition> circleSceneTransition;
+inline platform::Ref<CommonStuff> commonStuff;
+}  // namespace Common

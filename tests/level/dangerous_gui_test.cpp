@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/common_modes.h"
+#include "level/common_modes.h"
 #include "level_fixture.h"
 
 namespace {

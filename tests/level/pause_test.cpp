@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/common_modes.h"
+#include "level/common_modes.h"
 #include "level_fixture.h"
 #include "platform/engine.h"
 

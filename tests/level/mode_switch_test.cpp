@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/common_modes.h"
+#include "level/common_modes.h"
 #include "level_fixture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"

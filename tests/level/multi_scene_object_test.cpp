@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../platform/engine_fixture.h"
+#include "../platform/engine_fixture.h"
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/scene.h"

@@ -1,5 +1,5 @@
 #include "core/common_log.h"
-#include "core/common_stuff.h"
+#include "level/common_stuff.h"
 #include "core/common_time.h"
 #include "platform/engine.h"
 #include "platform/node.h"
