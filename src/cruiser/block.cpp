@@ -6,9 +6,11 @@
 #include "combat/entity_registry.h"
 #include "core/common_log.h"
 #include "core/common_time.h"
+#include "core/services/camera_shake.h"
+#include "core/services/service.h"
 #include "cruiser/block_registry.h"
+#include "cruiser/build_check_display.h"
 #include "cruiser/cell_map.h"
-#include "cruiser/cruiser_hooks.h"
 #include "cruiser/islands.h"
 #include "energy/energy_manager.h"
 #include "energy/junction_box.h"
@@ -149,12 +151,12 @@ void Block::Kill(bool CreateIslands) {
     Entity::Kill(CreateIslands);
     if (ShakeCameraOnDeath) {
         const float amplitude = 0.07f * static_cast<float>(cellCount());
-        CruiserHooks::ShakeCamera(amplitude, amplitude);
+        services::service<CameraShake>().Shake(amplitude, amplitude);
     }
     KillPowerNode();
     DamageTouchingOnDeath();
     clearFootprint();
-    CruiserHooks::RefreshBuildCheck();
+    services::service<BuildCheckDisplay>().RefreshBuildCheck();
     Common::RemoveBlock(Common::AllBlocks, this);
     if (CreateIslands) ProcessIslands();
 }
@@ -167,14 +169,14 @@ void Block::Uninstall(bool CreateIslands, bool PlaceExplosion, bool shakeCamera,
     if (PlaceExplosion) Entity::PlaceExplosion(false, false);
     if (shakeCamera && ShakeCameraOnDeath) {
         const float amplitude = 0.07f * static_cast<float>(cellCount());
-        CruiserHooks::ShakeCamera(amplitude, amplitude);
+        services::service<CameraShake>().Shake(amplitude, amplitude);
     }
     if (invokeOnDeath && onDeath) onDeath();
     KillPowerNode();
     Common::RemoveBlock(Common::AllBlocks, this);
     if (CreateIslands) ProcessIslands();
     clearFootprint();
-    CruiserHooks::RefreshBuildCheck();
+    services::service<BuildCheckDisplay>().RefreshBuildCheck();
     Common::RemoveEntity(Common::AllPlayerEn, this);
     platform::engine().destroy(node());
 }

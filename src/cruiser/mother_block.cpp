@@ -7,9 +7,12 @@
 #include "core/common_log.h"
 #include "core/common_state.h"
 #include "core/common_time.h"
+#include "core/services/camera_shake.h"
+#include "core/services/game_statistics.h"
+#include "core/services/level_saves.h"
+#include "core/services/service.h"
 #include "cruiser/block_registry.h"
 #include "cruiser/cell_map.h"
-#include "cruiser/cruiser_hooks.h"
 
 namespace {
 constexpr const char* kEndlessSaveFile = "endless.save";
@@ -27,15 +30,14 @@ void MotherBlock::start() {
 void MotherBlock::Kill(bool /*dummy*/) {
     if (killed || ending_.value) return;
     ending_.value = true;
-    if (Common::endlessMode && CruiserHooks::deleteEndlessProgress) {
-        CruiserHooks::deleteEndlessProgress(kEndlessSaveFile);
-    }
-    if (CruiserHooks::countDeath) CruiserHooks::countDeath();
+    if (Common::endlessMode)
+        services::service<LevelSaves>().DeleteEndlessProgress(kEndlessSaveFile);
+    services::service<GameStatistics>().CountDeath();
     Common::RemoveBlock(Common::AllBlocks, this);
     if (platform::Node* screen = Common::DeathScreen.get()) screen->setActive(true);
 
     const int left = static_cast<int>(Common::AllBlocks.size());
-    CruiserHooks::ShakeCamera(1, static_cast<float>(std::clamp(left / 2, 1, 8)));
+    services::service<CameraShake>().Shake(1, static_cast<float>(std::clamp(left / 2, 1, 8)));
     if (platform::Behaviour* host = Common::alwaysActiveMono.get()) {
         host->startTask(
             DestroyEverything(static_cast<float>(std::min(left / 2, 8)), std::min(16, left / 2)));

@@ -2,7 +2,6 @@
 
 #include "combat/entity_registry.h"
 #include "core/common_log.h"
-#include "level/common_modes.h"
 #include "core/common_time.h"
 #include "core/multi_scene_object.h"
 #include "cruiser/block_registry.h"
@@ -13,6 +12,8 @@
 #include "enemies/shield_mob.h"
 #include "energy/energy_manager.h"
 #include "help/simple_help_box.h"
+#include "level/common_modes.h"
+#include "level/level_services.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -52,6 +53,8 @@ void CommonStuff::awake() {
     // stays as it was.
     engine.time().setTimeScale(0);
     Common::commonStuff = this;
+    // A new level reports each missing service again.
+    services::resetMissingReports();
     // Nothing of the scene has registered yet: every block and entity does so in its own
     // creation step, after this one.
     Common::AllEnemies.clear();
@@ -112,6 +115,10 @@ void CommonStuff::awake() {
     Common::doSmthLater([] { Common::ChangeMode(true, false); }, kFirstModeChangeFrames, this);
 
     CheatMoney();
+}
+
+void CommonStuff::start() {
+    level::installServices(*node());
 }
 
 void CommonStuff::findSharedSoundSource() {

@@ -85,6 +85,9 @@ class CommonStuff : public platform::Cloneable<CommonStuff> {
 
     /// The bootstrap of the level.
     void awake() override;
+    /// Every object of the scene has woken and registered itself: installs the level's
+    /// services from the behaviours that provide them.
+    void start() override;
 
     /// Money and grade points become 999999999 when the marker file exists in the data
     /// directory.

@@ -1,7 +1,8 @@
+#include "core/services/level_saves.h"
+
 #include "core/common_state.h"
+#include "core/services/service.h"
 #include "level/common_stuff.h"
-#include "core/level_hooks.h"
-#include "cruiser/cruiser_hooks.h"
 
 namespace {
 constexpr const char* kGeneralSave = "general.save";
@@ -9,15 +10,13 @@ constexpr const char* kEndlessSave = "endless.save";
 }  // namespace
 
 void CommonStuff::SaveGeneral() {
-    LevelHooks::Run(LevelHooks::saveGeneral, kGeneralSave);
+    services::service<LevelSaves>().SaveGeneral(kGeneralSave);
 }
 
 void CommonStuff::SaveEndless() {
-    if (Common::endlessMode) LevelHooks::Run(LevelHooks::saveEndless, kEndlessSave);
+    if (Common::endlessMode) services::service<LevelSaves>().SaveEndless(kEndlessSave);
 }
 
 void CommonStuff::DeleteEndlessSave(const std::string& fileName) {
-    if (Common::endlessMode && CruiserHooks::deleteEndlessProgress) {
-        CruiserHooks::deleteEndlessProgress(fileName);
-    }
+    if (Common::endlessMode) services::service<LevelSaves>().DeleteEndlessProgress(fileName);
 }

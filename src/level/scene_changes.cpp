@@ -3,9 +3,11 @@
 #include <string>
 
 #include "core/common_log.h"
-#include "level/common_stuff.h"
 #include "core/common_time.h"
-#include "core/level_hooks.h"
+#include "core/services/level_driver.h"
+#include "core/services/level_saves.h"
+#include "core/services/service.h"
+#include "level/common_stuff.h"
 #include "platform/engine.h"
 #include "platform/ui/text_label.h"
 
@@ -55,7 +57,7 @@ void CommonStuff::GoToHangar1dot15() {
     if (!sceneExists(kHangarScene)) return;
     goHangar = true;
     StopSceneChange();
-    LevelHooks::Run(LevelHooks::stopLevelDriverUpdate);
+    services::service<LevelDriver>().StopUpdate();
     sceneChanger = startTask(hangarChange());
 }
 
@@ -96,13 +98,13 @@ void CommonStuff::GoToScene(const std::string& sceneName) {
 platform::Task CommonStuff::menuChange() {
     co_await platform::wait::realSeconds(kTransitionWait);
     Common::SetTimeScale(1);
-    LevelHooks::Run(LevelHooks::stopLevelDriverTasks);
+    services::service<LevelDriver>().StopTasks();
     loadScene(kMenuScene);
 }
 
 platform::Task CommonStuff::hangarChange() {
     co_await platform::wait::realSeconds(kTransitionWait);
-    LevelHooks::Run(LevelHooks::stopLevelDriverTasks);
+    services::service<LevelDriver>().StopTasks();
     SaveGeneral();
     SaveEndless();
     storeCampaignRecord();
@@ -119,5 +121,5 @@ platform::Task CommonStuff::storyChange() {
 }
 
 void CommonStuff::storeCampaignRecord() {
-    if (!Common::endlessMode) LevelHooks::Run(LevelHooks::storeCampaignRecord);
+    if (!Common::endlessMode) services::service<LevelSaves>().StoreCampaignRecord();
 }

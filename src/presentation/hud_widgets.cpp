@@ -6,6 +6,8 @@
 
 #include "core/common_log.h"
 #include "core/common_time.h"
+#include "core/services/service.h"
+#include "core/services/shuttle_state.h"
 #include "platform/engine.h"
 
 namespace {
@@ -179,7 +181,7 @@ void MyHealthBar::SetValue(float v) {
 // --- GhostButton --------------------------------------------------------------------------
 
 void GhostButton::SetGhost() {
-    if (setShipGhost) setShipGhost(ghostTime);
+    services::service<ShuttleState>().SetGhost(ghostTime);
     if (platform::Image* image = thisImage.get()) image->setFillAmount(0);
     Common::doSmthLater([this] { currentRecoverTime = 0; }, ghostTime, this, false);
 }

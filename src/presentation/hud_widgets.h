@@ -97,9 +97,6 @@ class GhostButton : public platform::Cloneable<GhostButton> {
     float recoverTime = 1;
     float currentRecoverTime = -1;
 
-    /// What makes the shuttle a ghost for a number of seconds (the shuttle installs it).
-    static inline std::function<void(float)> setShipGhost;
-
     void SetGhost();
     void update() override;
 };

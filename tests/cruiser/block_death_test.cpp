@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/service_double.h"
+#include "core/services/camera_shake.h"
+#include "cruiser/build_check_display.h"
 #include "cruiser_fixture.h"
 #include "energy/junction_box.h"
 #include "energy/power_node.h"
@@ -16,14 +19,16 @@ using cruiser_testing::CruiserTest;
 
 class BlockDeathTest : public CruiserTest {
   protected:
-    std::vector<std::pair<float, float>> shakes;
-    int buildChecks = 0;
-
-    void SetUp() override {
-        CruiserTest::SetUp();
-        CruiserHooks::shakeCamera = [this](float a, float d) { shakes.emplace_back(a, d); };
-        CruiserHooks::refreshBuildCheck = [this] { ++buildChecks; };
-    }
+    struct Watchers : CameraShake, BuildCheckDisplay {
+        std::vector<std::pair<float, float>> shakes;
+        int buildChecks = 0;
+        void Shake(float a, float d) override { shakes.emplace_back(a, d); }
+        void RefreshBuildCheck() override { ++buildChecks; }
+    } watchers;
+    InstalledService<CameraShake> camera{watchers};
+    InstalledService<BuildCheckDisplay> buildMenu{watchers};
+    std::vector<std::pair<float, float>>& shakes = watchers.shakes;
+    int& buildChecks = watchers.buildChecks;
 };
 
 TEST_F(BlockDeathTest, DeathFreesTheCellsTheEnergyNodeAndTheLists) {

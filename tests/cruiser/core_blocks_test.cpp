@@ -4,6 +4,10 @@
 
 #include <cmath>
 
+#include "../support/service_double.h"
+#include "core/services/camera_shake.h"
+#include "core/services/game_statistics.h"
+#include "core/services/level_saves.h"
 #include "cruiser/mother_block.h"
 #include "cruiser/power_block.h"
 #include "cruiser_fixture.h"
@@ -24,20 +28,26 @@ bool noIslandNodes(platform::Engine& engine) {
 class CoreBlockTest : public CruiserTest {
   protected:
     platform::Node* deathScreen = nullptr;
-    int deaths = 0;
-    std::vector<std::string> deletedSaves;
-    std::vector<std::pair<float, float>> shakes;
+    struct Watchers : GameStatistics, LevelSaves, CameraShake {
+        int deaths = 0;
+        std::vector<std::string> deletedSaves;
+        std::vector<std::pair<float, float>> shakes;
+        void CountDeath() override { ++deaths; }
+        void DeleteEndlessProgress(const std::string& f) override { deletedSaves.push_back(f); }
+        void Shake(float a, float d) override { shakes.emplace_back(a, d); }
+    } watchers;
+    InstalledService<GameStatistics> statistics{watchers};
+    InstalledService<LevelSaves> saves{watchers};
+    InstalledService<CameraShake> camera{watchers};
+    int& deaths = watchers.deaths;
+    std::vector<std::string>& deletedSaves = watchers.deletedSaves;
+    std::vector<std::pair<float, float>>& shakes = watchers.shakes;
 
     void SetUp() override {
         CruiserTest::SetUp();
         deathScreen = engine.activeScene().createNode("DeathScreen");
         deathScreen->setActive(false);
         Common::DeathScreen = deathScreen;
-        CruiserHooks::countDeath = [this] { ++deaths; };
-        CruiserHooks::deleteEndlessProgress = [this](const std::string& f) {
-            deletedSaves.push_back(f);
-        };
-        CruiserHooks::shakeCamera = [this](float a, float d) { shakes.emplace_back(a, d); };
     }
 };
 

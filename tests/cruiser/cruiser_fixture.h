@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "../platform/engine_fixture.h"
+#include "../support/service_double.h"
 #include "combat/entity_registry.h"
 #include "core/common_grid.h"
 #include "core/common_state.h"
+#include "core/services/camera_shake.h"
 #include "cruiser/block.h"
 #include "cruiser/block_registry.h"
+#include "cruiser/build_check_display.h"
 #include "cruiser/cell_map.h"
-#include "cruiser/cruiser_hooks.h"
 #include "energy/energy_manager.h"
 #include "platform/clone.h"
 #include "platform/log.h"
@@ -30,6 +32,9 @@ class CruiserTest : public platform::testing::EngineTest {
     Host* host = nullptr;
     std::vector<std::string> errors;
     int logSubscription = 0;
+    // What a dying block tells the rest of a level, which these tests leave out.
+    QuietService<CameraShake> quietCamera;
+    QuietService<BuildCheckDisplay> quietBuildMenu;
 
     void SetUp() override {
         Common::gridGeometry() = Common::GridGeometry{};
@@ -59,10 +64,6 @@ class CruiserTest : public platform::testing::EngineTest {
         Common::islandPrefab.reset();
         Common::DeathScreen.reset();
         Common::endlessMode = false;
-        CruiserHooks::shakeCamera = nullptr;
-        CruiserHooks::refreshBuildCheck = nullptr;
-        CruiserHooks::deleteEndlessProgress = nullptr;
-        CruiserHooks::countDeath = nullptr;
     }
 
     /// A block of type T on a cell, not yet started (run a frame to start it).

@@ -11,11 +11,10 @@
 #include "../platform/engine_fixture.h"
 #include "../platform/error_log.h"
 #include "core/common_state.h"
-#include "level/common_stuff.h"
 #include "core/common_time.h"
-#include "core/level_hooks.h"
 #include "core/multi_scene_object.h"
 #include "cruiser/build/build_menu.h"
+#include "level/common_stuff.h"
 #include "platform/node.h"
 #include "platform/scene.h"
 #include "platform/ui/text_label.h"
@@ -51,11 +50,6 @@ class LevelTest : public platform::testing::EngineTest {
         Common::buildMenu.reset();
         Common::SFXSource.reset();
         MultiSceneObject::objects.clear();
-        LevelHooks::stopLevelDriverTasks = {};
-        LevelHooks::stopLevelDriverUpdate = {};
-        LevelHooks::saveGeneral = {};
-        LevelHooks::saveEndless = {};
-        LevelHooks::storeCampaignRecord = {};
     }
 
     /// Builds the level scene; extra adds more to it before it goes live.

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "../support/service_double.h"
+#include "core/services/level_driver.h"
+#include "core/services/level_saves.h"
 #include "level_fixture.h"
 #include "platform/engine.h"
 
@@ -14,17 +17,20 @@ using Calls = std::vector<std::string>;
 
 class SceneChanges : public LevelTest {
   protected:
-    /// The level's hooks in the order they ran.
+    /// What the level asked of its driver and its saves, in order.
     Calls calls;
 
-    void SetUp() override {
-        LevelTest::SetUp();
-        LevelHooks::stopLevelDriverTasks = [this] { calls.push_back("stop tasks"); };
-        LevelHooks::stopLevelDriverUpdate = [this] { calls.push_back("stop update"); };
-        LevelHooks::saveGeneral = [this](const std::string& f) { calls.push_back("save " + f); };
-        LevelHooks::saveEndless = [this](const std::string& f) { calls.push_back("save " + f); };
-        LevelHooks::storeCampaignRecord = [this] { calls.push_back("campaign record"); };
-    }
+    struct RecordingLevel : LevelDriver, LevelSaves {
+        Calls& calls;
+        explicit RecordingLevel(Calls& c) : calls(c) {}
+        void StopTasks() override { calls.push_back("stop tasks"); }
+        void StopUpdate() override { calls.push_back("stop update"); }
+        void SaveGeneral(const std::string& f) override { calls.push_back("save " + f); }
+        void SaveEndless(const std::string& f) override { calls.push_back("save " + f); }
+        void StoreCampaignRecord() override { calls.push_back("campaign record"); }
+    } level{calls};
+    InstalledService<LevelDriver> driver{level};
+    InstalledService<LevelSaves> saves{level};
 
     void registerScenes(std::initializer_list<const char*> names) {
         for (const char* name : names) engine.registerScene(name, {});

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "../platform/ui_test_fixture.h"
+#include "../support/service_double.h"
 #include "core/common_state.h"
+#include "core/services/shuttle_state.h"
 #include "presentation/common_ui_rect.h"
 #include "presentation/hud_controls.h"
 
@@ -148,11 +150,14 @@ TEST_F(Hud, GhostButtonRefillsAfterTheGhostTime) {
         ghost->ghostTime = 0.5f;
         ghost->recoverTime = 1;
     });
-    float ghostFor = 0;
-    GhostButton::setShipGhost = [&](float t) { ghostFor = t; };
+    struct Shuttle : ShuttleState {
+        float ghostFor = 0;
+        void SetGhost(float seconds) override { ghostFor = seconds; }
+    } shuttle;
+    const InstalledService<ShuttleState> installed(shuttle);
     button->setInteractable(false);
     ghost->SetGhost();
-    EXPECT_EQ(ghostFor, 0.5f);
+    EXPECT_EQ(shuttle.ghostFor, 0.5f);
     EXPECT_EQ(image->fillAmount(), 0);
     frames(31);
     frames(30);  // half the recovery
@@ -162,7 +167,6 @@ TEST_F(Hud, GhostButtonRefillsAfterTheGhostTime) {
     EXPECT_EQ(image->fillAmount(), 1);
     EXPECT_TRUE(button->interactable());
     EXPECT_EQ(ghost->currentRecoverTime, -1);
-    GhostButton::setShipGhost = nullptr;
 }
 
 TEST_F(Hud, ToggleGroupSelectsOneAndDeselectsOnASecondSelect) {

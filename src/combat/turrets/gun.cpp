@@ -9,10 +9,14 @@
 #include "combat/killable.h"
 #include "combat/projectiles/laser_shot.h"
 #include "combat/projectiles/rocket.h"
+#include "combat/turrets/turret_grades.h"
 #include "core/common_log.h"
 #include "core/common_math.h"
 #include "core/common_state.h"
 #include "core/common_time.h"
+#include "core/services/game_statistics.h"
+#include "core/services/service.h"
+#include "core/services/shuttle_state.h"
 #include "energy/power_node.h"
 #include "platform/engine.h"
 
@@ -98,7 +102,7 @@ void Gun::InitGrades() {
     Entity* owner = thisEn.get();
     if (!owner || !owner->Player || gradesInit) return;
     gradesInit = true;
-    if (applyGrades) applyGrades(*this, 1.0f);
+    services::service<TurretGrades>().ApplyGrades(*this, 1.0f);
 }
 
 PowerNode* Gun::ownerNode() const {
@@ -265,7 +269,7 @@ void Gun::Rotation() {
 void Gun::Shoot() {
     if (!ShouldShoot) return;
     if (!MiniShipGun && !target) return;
-    if (MiniShipGun && isShuttleGhost && isShuttleGhost()) return;
+    if (MiniShipGun && services::service<ShuttleState>().IsGhost()) return;
     Entity* owner = thisEn.get();
     if (owner && owner->isStunned()) return;
     if (!MiniShipGun) {
@@ -393,7 +397,7 @@ void Gun::CreateShot() {
     // The projectile may already have left the front while it was launched (a hit on the
     // first step returns it at the back); take this very one off.
     if (pool->front() == shot) pool->popFront();
-    if (player && onPlayerShot) onPlayerShot();
+    if (player) services::service<GameStatistics>().CountPlayerShot();
     if (platform::AudioSource* source = audioSource.get(); source && !mute) source->Play();
 }
 

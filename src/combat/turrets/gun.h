@@ -34,14 +34,6 @@ class Gun : public platform::Cloneable<Gun> {
     Gun(const Gun& other);
     ~Gun() override;
 
-    /// Raises damage, range and turning speed of a player's turret by the bought grades; the
-    /// grade applier installs it. Unset, turrets keep their authored values.
-    static inline std::function<void(Gun& gun, float factor)> applyGrades;
-    /// Counts one fired projectile of the player's side; the statistics install it.
-    static inline std::function<void()> onPlayerShot;
-    /// Whether the shuttle is a ghost right now; the shuttle installs it. Unset: never.
-    static inline std::function<bool()> isShuttleGhost;
-
     bool canRotate = true;
     /// Degrees per second.
     float RotationSpeed = 5;

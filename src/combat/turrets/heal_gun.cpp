@@ -4,7 +4,9 @@
 #include <glm/geometric.hpp>
 
 #include "combat/game_clock.h"
+#include "combat/turrets/turret_grades.h"
 #include "core/common_log.h"
+#include "core/services/service.h"
 #include "cruiser/block.h"
 #include "cruiser/block_registry.h"
 #include "energy/power_node.h"
@@ -30,7 +32,7 @@ void HealGun::InitGrades() {
     Entity* owner = thisEn.get();
     if (!owner || !owner->Player || _gradesWereInit) return;
     _gradesWereInit = true;
-    if (applyGrades) applyGrades(*this, 0.5f);
+    services::service<TurretGrades>().ApplyGrades(*this, 0.5f);
 }
 
 void HealGun::start() {

@@ -1,8 +1,9 @@
 #include "cruiser/build/build_item.h"
 
 #include "core/common_state.h"
-#include "cruiser/build/build_hooks.h"
+#include "core/services/service.h"
 #include "cruiser/build/build_menu.h"
+#include "cruiser/build/build_services.h"
 #include "cruiser/cell_map.h"
 
 BuildItem::CellTypes BuildItem::CheckCell(Vector2Int leftDownCorner) const {
@@ -28,6 +29,6 @@ void BuildItem::BuildThis() {
 }
 
 void BuildItem::ShowHelp() {
-    if (!prefab || !BuildHooks::showItemHelp) return;
-    BuildHooks::showItemHelp(prefab->prototype(), isWire);
+    if (!prefab) return;
+    services::service<HelpDisplay>().ShowItemHelp(prefab->prototype(), isWire);
 }

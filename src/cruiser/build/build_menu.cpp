@@ -6,9 +6,9 @@
 #include "core/common_grid.h"
 #include "core/common_input.h"
 #include "core/common_state.h"
-#include "cruiser/build/build_hooks.h"
+#include "core/services/service.h"
+#include "cruiser/build/build_services.h"
 #include "cruiser/cell_map.h"
-#include "cruiser/cruiser_hooks.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/node.h"
@@ -19,9 +19,6 @@ void BuildMenu::awake() {
     Common::buildMenu = this;
     Common::gridGeometry().cellSize = cellSize;
     Common::gridGeometry().MapSize = MapSize;
-    CruiserHooks::refreshBuildCheck = [] {
-        if (BuildMenu* menu = Common::buildMenu.get()) menu->RefreshOpenCheck();
-    };
 
     platform::Node* parent = checkParent();
     const platform::Camera* camera = Common::mainCamera.get();
@@ -74,10 +71,9 @@ CellMap& BuildMenu::map() const {
 }
 
 void BuildMenu::SetCurBuildItem(BuildItem* item) {
-    if (BuildHooks::WireToolSelected() && BuildHooks::deselectWireTools) {
-        BuildHooks::deselectWireTools();
-    }
-    if (BuildHooks::toggleSellTool) BuildHooks::toggleSellTool(false);
+    WireTool& wires = services::service<WireTool>();
+    if (wires.WireToolSelected()) wires.DeselectWireTools();
+    services::service<SellTool>().ToggleSellTool(false);
     _curBuildItem = item;
 }
 
@@ -125,10 +121,10 @@ void BuildMenu::ToggleBuildMode(bool enableMode) {
         if (platform::Node* n = node.get()) n->setActive(!enableMode);
     }
     if (enableMode) {
-        if (BuildHooks::scaleWireAnimations) BuildHooks::scaleWireAnimations(100);
+        services::service<WireTool>().ScaleWireAnimations(100);
         if (BuildItem* item = CurBuildItem()) RefreshCheckCells(*item);
     } else {
-        if (BuildHooks::scaleWireAnimations) BuildHooks::scaleWireAnimations(0.01f);
+        services::service<WireTool>().ScaleWireAnimations(0.01f);
         for (const auto& node : hideOnly) {
             if (platform::Node* n = node.get()) n->setActive(false);
         }
@@ -145,8 +141,8 @@ void BuildMenu::GoToMenu(int index) {
 void BuildMenu::ShowCurrentHelp() {
     if (BuildItem* item = CurBuildItem()) {
         item->ShowHelp();
-    } else if (BuildHooks::showHelpText) {
-        BuildHooks::showHelpText(generalBuildHelp);
+    } else {
+        services::service<HelpDisplay>().ShowHelpText(generalBuildHelp);
     }
 }
 
@@ -173,7 +169,7 @@ void BuildMenu::followCamera() {
 
 void BuildMenu::update() {
     if (!active) return;
-    if (!BuildHooks::WireToolSelected()) {
+    if (!services::service<WireTool>().WireToolSelected()) {
         if (platform::Button* button = buildButton.get()) {
             const BuildItem* item = CurBuildItem();
             const std::int64_t price = item ? item->price : -1;
@@ -184,7 +180,8 @@ void BuildMenu::update() {
     followCamera();
     glm::vec2 point{0, 0};
     if (Common::onShortClickout(point, 100, 0.2f) && !Common::IsPointerOverGUI() &&
-        !BuildHooks::SellToolOn() && !BuildHooks::WireToolSelected()) {
+        !services::service<SellTool>().SellToolOn() &&
+        !services::service<WireTool>().WireToolSelected()) {
         SelectCellAt(point);
     }
 }

@@ -12,6 +12,7 @@
 
 #include "core/common_grid.h"
 #include "cruiser/build/build_item.h"
+#include "cruiser/build_check_display.h"
 #include "help/multi_lang.h"
 #include "platform/behaviour.h"
 #include "platform/clone.h"
@@ -24,7 +25,7 @@
 
 class CellMap;
 
-class BuildMenu : public platform::Cloneable<BuildMenu> {
+class BuildMenu : public platform::Cloneable<BuildMenu>, public BuildCheckDisplay {
   public:
     std::string_view typeName() const override { return "BuildMenu"; }
 
@@ -89,6 +90,8 @@ class BuildMenu : public platform::Cloneable<BuildMenu> {
     void RefreshCheckCells(BuildItem& item);
     /// Refreshes the current item's check cells while the menu is open.
     void RefreshOpenCheck();
+    /// A block left the grid: the open check must see it.
+    void RefreshBuildCheck() override { RefreshOpenCheck(); }
     /// Moves the marker to the cell under a world point and refreshes the check cells.
     void SelectCellAt(glm::vec2 point);
     /// Check cell (i, j), or null.

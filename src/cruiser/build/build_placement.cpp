@@ -6,9 +6,11 @@
 
 #include "core/common_grid.h"
 #include "core/common_state.h"
+#include "core/services/game_statistics.h"
+#include "core/services/service.h"
 #include "cruiser/block.h"
-#include "cruiser/build/build_hooks.h"
 #include "cruiser/build/build_menu.h"
+#include "cruiser/build/build_services.h"
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/ui/rect_transform.h"
@@ -58,7 +60,7 @@ void BuildMenu::Select(BuildItem& item) {
     selectedItem = item.prefab;
     if (RotateArrows* arrows = rotateArrows.get()) arrows->RotateChild = item.size.x % 2 == 0;
     wire = item.prefab ? item.prefab->prototype().getBehaviour<platform::LineRenderer>() : nullptr;
-    if (BuildHooks::setWire) BuildHooks::setWire(wire.get());
+    services::service<WireTool>().SetWire(wire.get());
     if (platform::TextLabel* label = priceText.get()) label->setText(std::to_string(item.price));
     RefreshCheckCells(item);
 }
@@ -72,7 +74,7 @@ void BuildMenu::RefreshCheckCells(BuildItem& item) {
             const Vector2Int c{selectedCellCoord.x + i - n / 2, selectedCellCoord.y + j - n / 2};
             bool good = false;
             if (wire) {
-                good = BuildHooks::isPointGood && BuildHooks::isPointGood(c);
+                good = services::service<WireTool>().IsPointGood(c);
             } else {
                 good = item.CheckCell(c) == BuildItem::CellTypes::Good;
             }
@@ -107,7 +109,7 @@ void BuildMenu::BuildSelected() {
     if (!selectedItem) return;
     BuildItem* item = CurBuildItem();
     if (wire) {
-        if (BuildHooks::selectWirePoint) BuildHooks::selectWirePoint();
+        services::service<WireTool>().SelectWirePoint();
     } else if (CanBuildHere()) {
         const platform::Node* shown = preview();
         const platform::Node* marker = CellSelection.get();
@@ -121,8 +123,8 @@ void BuildMenu::BuildSelected() {
         }
         if (item) {
             item->BuildThis();
-            if (BuildItem::IsTurretID(item->ID) && BuildHooks::addBuiltTower) {
-                BuildHooks::addBuiltTower(item->ID);
+            if (BuildItem::IsTurretID(item->ID)) {
+                services::service<GameStatistics>().AddBuiltTower(item->ID);
             }
             if (Block* block = built->getBehaviourInChildren<Block>(true)) block->ID = item->ID;
         }

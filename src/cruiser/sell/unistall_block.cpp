@@ -4,7 +4,6 @@
 #include "core/common_input.h"
 #include "cruiser/block.h"
 #include "cruiser/block_registry.h"
-#include "cruiser/build/build_hooks.h"
 #include "energy/wiring/wire_builder.h"
 #include "platform/node.h"
 #include "platform/ui/graphic.h"
@@ -14,7 +13,6 @@
 void UnistallBlock::awake() {
     selected = false;
     Common::blockUninstaller = this;
-    installHooks();
 }
 
 void UnistallBlock::onEnable() {
@@ -31,35 +29,29 @@ void UnistallBlock::onEnable() {
 void UnistallBlock::onDestroy() {
     if (Common::blockUninstaller.get() != this) return;
     Common::blockUninstaller.reset();
-    BuildHooks::sellToolOn = nullptr;
-    BuildHooks::toggleSellTool = nullptr;
-    WiringHooks::Clear();
 }
 
-void UnistallBlock::installHooks() {
-    platform::Ref<UnistallBlock> self = this;
-    BuildHooks::sellToolOn = [self] {
-        const UnistallBlock* tool = self.get();
-        return tool && tool->selected;
-    };
-    BuildHooks::toggleSellTool = [self](bool on) {
-        if (UnistallBlock* tool = self.get()) tool->ToggleState(on);
-    };
-    WiringHooks::hideSellOffer = [self] {
-        if (UnistallBlock* tool = self.get()) {
-            tool->HideWarning();
-            tool->HideOffer();
-        }
-    };
-    WiringHooks::offerWireForSale = [self](Wire& wire) {
-        UnistallBlock* tool = self.get();
-        if (!tool) return;
-        // A warning left from a block offer says nothing about a wire.
-        tool->HideWarning();
-        tool->selectedWire = &wire;
-        tool->SetMode(Modes::Wire);
-        tool->ShowOffer();
-    };
+// --- the sell tool as the build menu and the wire tool see it ----------------------------
+
+bool UnistallBlock::SellToolOn() const {
+    return selected;
+}
+
+void UnistallBlock::ToggleSellTool(bool on) {
+    ToggleState(on);
+}
+
+void UnistallBlock::HideSellOffer() {
+    HideWarning();
+    HideOffer();
+}
+
+void UnistallBlock::OfferWireForSale(Wire& wire) {
+    // A warning left from a block offer says nothing about a wire.
+    HideWarning();
+    selectedWire = &wire;
+    SetMode(Modes::Wire);
+    ShowOffer();
 }
 
 platform::Image* UnistallBlock::buttonImage() const {

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "combat/entity.h"
+#include "cruiser/build/build_services.h"
 #include "energy/wire.h"
+#include "energy/wiring/wire_sell_offers.h"
 #include "platform/behaviour.h"
 #include "platform/clone.h"
 #include "platform/render/sprite.h"
@@ -22,7 +24,9 @@
 
 class Block;
 
-class UnistallBlock : public platform::Cloneable<UnistallBlock> {
+class UnistallBlock : public platform::Cloneable<UnistallBlock>,
+                      public SellTool,
+                      public WireSellOffers {
   public:
     std::string_view typeName() const override { return "UnistallBlock"; }
 
@@ -83,8 +87,13 @@ class UnistallBlock : public platform::Cloneable<UnistallBlock> {
     void update() override;
     void onDestroy() override;
 
+    // The sell tool as the build menu and the wire tool see it.
+    bool SellToolOn() const override;
+    void ToggleSellTool(bool on) override;
+    void HideSellOffer() override;
+    void OfferWireForSale(Wire& wire) override;
+
   private:
-    void installHooks();
     platform::Image* buttonImage() const;
     /// Closes an offer that cannot be made, so nothing stale stays open to accept.
     void dropOffer();

@@ -1,7 +1,6 @@
 #include "energy/wiring/wire_builder.h"
 
 #include "core/common_input.h"
-#include "cruiser/build/build_hooks.h"
 #include "cruiser/build/build_menu.h"
 #include "energy/wire_connection.h"
 #include "platform/node.h"
@@ -11,18 +10,11 @@
 void WireBuilder::awake() {
     Common::wireBuilder = this;
     bindToolGroup();
-    installHooks();
 }
 
 void WireBuilder::onDestroy() {
     if (Common::wireBuilder.get() != this) return;
     Common::wireBuilder.reset();
-    BuildHooks::wireToolSelected = nullptr;
-    BuildHooks::deselectWireTools = nullptr;
-    BuildHooks::isPointGood = nullptr;
-    BuildHooks::selectWirePoint = nullptr;
-    BuildHooks::setWire = nullptr;
-    BuildHooks::scaleWireAnimations = nullptr;
 }
 
 void WireBuilder::bindToolGroup() {
@@ -43,34 +35,35 @@ void WireBuilder::bindToolGroup() {
     });
 }
 
-void WireBuilder::installHooks() {
-    platform::Ref<WireBuilder> self = this;
-    BuildHooks::wireToolSelected = [self] {
-        const WireBuilder* builder = self.get();
-        return builder && builder->selectedTool != Tools::None;
-    };
-    BuildHooks::deselectWireTools = [self] {
-        if (WireBuilder* builder = self.get()) builder->DeselectAllTools();
-    };
-    BuildHooks::isPointGood = [self](Vector2Int cell) {
-        const WireBuilder* builder = self.get();
-        return builder && builder->isPointGood(cell);
-    };
-    BuildHooks::selectWirePoint = [self] {
-        if (WireBuilder* builder = self.get()) builder->SelectPoint();
-    };
-    BuildHooks::setWire = [self](platform::LineRenderer* line) {
-        if (WireBuilder* builder = self.get()) builder->wire = line;
-    };
-    BuildHooks::scaleWireAnimations = [self](float factor) {
-        const WireBuilder* builder = self.get();
-        if (!builder || factor <= 0) return;
-        if (factor >= 1) {
-            builder->SpeedUpWireAnimations(factor);
-        } else {
-            builder->SlowDownWireAnimations(1 / factor);
-        }
-    };
+// --- the wire tool as the build menu sees it ---------------------------------------------
+
+bool WireBuilder::WireToolSelected() const {
+    return selectedTool != Tools::None;
+}
+
+void WireBuilder::DeselectWireTools() {
+    DeselectAllTools();
+}
+
+bool WireBuilder::IsPointGood(Vector2Int cell) const {
+    return isPointGood(cell);
+}
+
+void WireBuilder::SelectWirePoint() {
+    SelectPoint();
+}
+
+void WireBuilder::SetWire(platform::LineRenderer* line) {
+    wire = line;
+}
+
+void WireBuilder::ScaleWireAnimations(float factor) {
+    if (factor <= 0) return;
+    if (factor >= 1) {
+        SpeedUpWireAnimations(factor);
+    } else {
+        SlowDownWireAnimations(1 / factor);
+    }
 }
 
 // --- tools ---------------------------------------------------------------------------------

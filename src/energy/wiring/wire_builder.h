@@ -14,6 +14,7 @@
 
 #include "core/common_grid.h"
 #include "core/number_enumeration.h"
+#include "cruiser/build/build_services.h"
 #include "energy/power_node.h"
 #include "energy/wire.h"
 #include "platform/behaviour.h"
@@ -23,21 +24,7 @@
 
 class WireConnection;
 
-/// What the wire tool asks of the sell tool, which registers itself later. An empty hook means
-/// it is not there and its part is skipped.
-struct WiringHooks {
-    /// Hide the sell warning and the sell offer.
-    static inline std::function<void()> hideSellOffer;
-    /// Offer the wire for sale: the uninstaller takes it in wire mode, prices and highlights it.
-    static inline std::function<void(Wire& wire)> offerWireForSale;
-
-    static void Clear() {
-        hideSellOffer = nullptr;
-        offerWireForSale = nullptr;
-    }
-};
-
-class WireBuilder : public platform::Cloneable<WireBuilder> {
+class WireBuilder : public platform::Cloneable<WireBuilder>, public WireTool {
   public:
     std::string_view typeName() const override { return "WireBuilder"; }
 
@@ -104,9 +91,16 @@ class WireBuilder : public platform::Cloneable<WireBuilder> {
     void update() override;
     void onDestroy() override;
 
+    // The wire tool as the build menu sees it.
+    bool WireToolSelected() const override;
+    void DeselectWireTools() override;
+    bool IsPointGood(Vector2Int cell) const override;
+    void SelectWirePoint() override;
+    void SetWire(platform::LineRenderer* line) override;
+    void ScaleWireAnimations(float factor) override;
+
   private:
     void bindToolGroup();
-    void installHooks();
 };
 
 namespace Common {

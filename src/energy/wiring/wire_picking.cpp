@@ -2,9 +2,11 @@
 
 #include <limits>
 
+#include "core/services/service.h"
 #include "energy/energy_manager.h"
 #include "energy/wire_connection.h"
 #include "energy/wiring/wire_builder.h"
+#include "energy/wiring/wire_sell_offers.h"
 #include "platform/node.h"
 
 namespace Common {
@@ -51,15 +53,15 @@ void WireBuilder::OnTap(glm::vec2 worldPoint) {
             selectedWire = GetClosestWire(point, maxWireSelectionDist);
             Wire* picked = selectedWire.get();
             if (!picked) return;
-            if (WiringHooks::hideSellOffer) WiringHooks::hideSellOffer();
+            services::service<WireSellOffers>().HideSellOffer();
             if (picked->thisConnection) picked->thisConnection->HighlightOne();
             if (platform::Node* offer = reverseWireOffer.get()) offer->setActive(true);
             return;
         }
         case Tools::WireCutters: {
             selectedWire = GetClosestWire(point, maxWireSelectionDist);
-            if (Wire* picked = selectedWire.get(); picked && WiringHooks::offerWireForSale) {
-                WiringHooks::offerWireForSale(*picked);
+            if (Wire* picked = selectedWire.get()) {
+                services::service<WireSellOffers>().OfferWireForSale(*picked);
             }
             return;
         }

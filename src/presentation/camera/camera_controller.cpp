@@ -7,7 +7,6 @@
 #include "core/common_input.h"
 #include "core/common_state.h"
 #include "cruiser/block_registry.h"
-#include "cruiser/cruiser_hooks.h"
 #include "cruiser/mother_block.h"
 #include "platform/clone.h"
 #include "platform/engine.h"
@@ -32,12 +31,6 @@ void CameraController::Shake(float amplitude, float duration) {
 
 void CameraController::awake() {
     Common::cameraController = this;
-    // Dying and sold blocks shake the camera through the cruiser's hook. The hook holds a weak
-    // reference, so it goes quiet with the scene.
-    CruiserHooks::shakeCamera = [self = platform::Ref<CameraController>(this)](float amplitude,
-                                                                               float duration) {
-        if (CameraController* controller = self.get()) controller->Shake(amplitude, duration);
-    };
 }
 
 void CameraController::start() {

@@ -9,12 +9,14 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
+#include "core/services/camera_shake.h"
 #include "platform/clone.h"
 #include "platform/input.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/graphic.h"
 
-class CameraController : public platform::Cloneable<CameraController> {
+/// Provides the camera shake of dying and sold blocks.
+class CameraController : public platform::Cloneable<CameraController>, public CameraShake {
   public:
     std::string_view typeName() const override { return "CameraController"; }
 
@@ -80,7 +82,7 @@ class CameraController : public platform::Cloneable<CameraController> {
     void GoToPoint(glm::vec2 point) { SetTargetPoint(point); }
     bool IsMovingToPoint() const { return _targetPoint != forbiddenPoint; }
     /// A weaker or shorter request never cuts a running shake.
-    void Shake(float amplitude, float duration);
+    void Shake(float amplitude, float duration) override;
 
     void awake() override;
     void start() override;

@@ -5,7 +5,7 @@
 
 #include "combat/entity.h"
 #include "core/common_state.h"
-#include "cruiser/build/build_hooks.h"
+#include "cruiser/build/build_services.h"
 #include "energy/wire.h"
 #include "help/help_panel.h"
 #include "help/simple_help_box.h"
@@ -21,26 +21,17 @@ using namespace platform;
 constexpr glm::vec2 kBoxCentre{1080, 420};
 constexpr glm::vec2 kBoxSize{330, 380};
 
-/// Hands the build menu's help requests to the box while the scene lives.
-class BuildHelpLink : public platform::Cloneable<BuildHelpLink> {
+/// Shows the build menu's help requests in the box; the level installs it as the help display.
+class BuildHelpLink : public platform::Cloneable<BuildHelpLink>, public HelpDisplay {
   public:
     std::string_view typeName() const override { return "BuildHelpLink"; }
 
     platform::Ref<SimpleHelp::SimpleHelpBox> box;
 
-    void awake() override {
-        platform::Ref<BuildHelpLink> self = this;
-        BuildHooks::showItemHelp = [self](const platform::Node& prefabRoot, bool isWire) {
-            if (BuildHelpLink* link = self.get()) link->show(describe(prefabRoot, isWire));
-        };
-        BuildHooks::showHelpText = [self](const std::string& text) {
-            if (BuildHelpLink* link = self.get()) link->show(text);
-        };
+    void ShowItemHelp(const platform::Node& prefabRoot, bool isWire) override {
+        show(describe(prefabRoot, isWire));
     }
-    void onDestroy() override {
-        BuildHooks::showItemHelp = nullptr;
-        BuildHooks::showHelpText = nullptr;
-    }
+    void ShowHelpText(const std::string& text) override { show(text); }
 
   private:
     static std::string describe(const platform::Node& root, bool isWire) {

@@ -3,11 +3,21 @@
 #include <string>
 #include <vector>
 
+#include "../../support/service_double.h"
 #include "combat/game_clock.h"
+#include "combat/turrets/turret_grades.h"
+#include "core/services/game_statistics.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/ui/animator.h"
 #include "turret_fixture.h"
+
+namespace {
+struct ShotCounter : GameStatistics {
+    int shots = 0;
+    void CountPlayerShot() override { ++shots; }
+};
+}  // namespace
 
 namespace turret_testing {
 namespace {
@@ -160,8 +170,9 @@ TEST_F(TurretTest, FiresAtItsRateOnlyAtATargetInRangeAndNeverWhileStunned) {
         g.damage = damage(1);
         g.maxDistanceToTarget = 10;
     });
-    int shots = 0;
-    Gun::onPlayerShot = [&shots] { ++shots; };
+    ShotCounter counter;
+    const InstalledService<GameStatistics> installed(counter);
+    const int& shots = counter.shots;
     frames(60);
     EXPECT_GE(shots, 3);
     EXPECT_LE(shots, 5);
@@ -219,8 +230,9 @@ TEST_F(TurretTest, PaysEachShotFromItsOwnersEnergyNode) {
             c.stored);
         if (c.disabled) energy->DisableForTime(10, false);
         gun->ShouldShoot = true;
-        int shots = 0;
-        Gun::onPlayerShot = [&shots] { ++shots; };
+        ShotCounter counter;
+        const InstalledService<GameStatistics> installed(counter);
+        const int& shots = counter.shots;
         gun->lastShotTime = -100;
         frames(30);
         EXPECT_EQ(shots, c.fires ? 1 : 0);
@@ -228,7 +240,6 @@ TEST_F(TurretTest, PaysEachShotFromItsOwnersEnergyNode) {
         engine.destroy(owner->node());
         engine.destroy(foe->node());
         frames(1);
-        Gun::onPlayerShot = nullptr;
     }
 }
 
@@ -415,12 +426,16 @@ TEST_F(TurretTest, ReportsADamageVectorOfTheWrongLengthAndStillDealsAFullVector)
 }
 
 TEST_F(TurretTest, GradesApplyOnceToPlayerTurretsOnly) {
-    int calls = 0;
-    Gun::applyGrades = [&calls](Gun& g, float factor) {
-        ++calls;
-        EXPECT_FLOAT_EQ(factor, 1);
-        g.maxDistanceToTarget *= 2;
-    };
+    struct DoubleRange : TurretGrades {
+        int calls = 0;
+        void ApplyGrades(Gun& g, float factor) override {
+            ++calls;
+            EXPECT_FLOAT_EQ(factor, 1);
+            g.maxDistanceToTarget *= 2;
+        }
+    } grades;
+    const InstalledService<TurretGrades> installed(grades);
+    const int& calls = grades.calls;
     Gun* gun = turret(plain);
     gun->InitGrades();
     EXPECT_EQ(calls, 1);

@@ -6,8 +6,12 @@
 
 #include <memory>
 
+#include "../../support/service_double.h"
 #include "../projectiles/projectile_fixture.h"
 #include "combat/turrets/gun.h"
+#include "combat/turrets/turret_grades.h"
+#include "core/services/game_statistics.h"
+#include "core/services/shuttle_state.h"
 #include "energy/energy_manager.h"
 #include "energy/power_node.h"
 
@@ -16,6 +20,10 @@ namespace turret_testing {
 class TurretTest : public projectile_testing::ProjectileTest {
   protected:
     std::shared_ptr<platform::Template> shotTemplate;
+    // What a turret asks of the rest of a level, which these tests leave out.
+    QuietService<TurretGrades> quietGrades;
+    QuietService<GameStatistics> quietStatistics;
+    QuietService<ShuttleState> quietShuttle;
     Entity* owner = nullptr;
     PowerNode* energy = nullptr;
 
@@ -31,9 +39,6 @@ class TurretTest : public projectile_testing::ProjectileTest {
         ProjectileTest::TearDown();
         EnergyManager::ClearAllData();
         Common::gunsTarget.reset();
-        Gun::applyGrades = nullptr;
-        Gun::onPlayerShot = nullptr;
-        Gun::isShuttleGhost = nullptr;
     }
 
     /// A player's owner at the origin facing up, with an energy node holding stored energy

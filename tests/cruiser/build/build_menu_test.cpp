@@ -5,13 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "../../support/service_double.h"
 #include "../cruiser_fixture.h"
 #include "core/common_state.h"
-#include "cruiser/build/build_hooks.h"
+#include "core/services/game_statistics.h"
 #include "cruiser/build/build_item.h"
+#include "cruiser/build/build_services.h"
+#include "cruiser/build_check_display.h"
 #include "platform/node.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/sprite_renderer.h"
@@ -22,9 +28,42 @@ namespace {
 constexpr int kArmour = 7;
 constexpr int N = 3;  // check cells per side; the centre is (1, 1)
 
+/// Stands in for the tools above the build menu and records what the menu asks of them.
+struct ToolsAbove : WireTool, SellTool, HelpDisplay, GameStatistics {
+    bool wireSelected = false;
+    int deselected = 0;
+    std::vector<bool> sell;
+    std::vector<float> wireSpeed;
+    int points = 0;
+    std::function<bool(Vector2Int)> pointGood = [](Vector2Int) { return false; };
+    std::vector<std::string> texts;
+    std::vector<std::pair<std::string, bool>> itemHelps;
+    std::vector<int> towers;
+
+    bool WireToolSelected() const override { return wireSelected; }
+    void DeselectWireTools() override {
+        ++deselected;
+        wireSelected = false;
+    }
+    bool IsPointGood(Vector2Int cell) const override { return pointGood(cell); }
+    void SelectWirePoint() override { ++points; }
+    void ScaleWireAnimations(float factor) override { wireSpeed.push_back(factor); }
+    void ToggleSellTool(bool on) override { sell.push_back(on); }
+    void ShowItemHelp(const platform::Node& root, bool isWire) override {
+        itemHelps.emplace_back(root.name(), isWire);
+    }
+    void ShowHelpText(const std::string& text) override { texts.push_back(text); }
+    void AddBuiltTower(int id) override { towers.push_back(id); }
+};
+
 class BuildMenuTest : public cruiser_testing::CruiserTest {
   protected:
     BuildMenu* menu = nullptr;
+    ToolsAbove tools;
+    InstalledService<WireTool> wireTool{tools};
+    InstalledService<SellTool> sellTool{tools};
+    InstalledService<HelpDisplay> help{tools};
+    InstalledService<GameStatistics> statistics{tools};
     platform::Node* camera = nullptr;
     platform::Node* ship = nullptr;
     platform::Node* cells = nullptr;
@@ -54,6 +93,7 @@ class BuildMenuTest : public cruiser_testing::CruiserTest {
         platform::Node* menuNode = s.createNode("BuildMenu");
         menuNode->setActive(false);
         menu = menuNode->addBehaviour<BuildMenu>();
+        services::Service<BuildCheckDisplay>::install(*menu, *menu);
         menu->CellSelection = marker;
         menu->checkCellPrefab = std::make_shared<platform::Template>(std::move(cell));
         menu->ShipParent = ship;
@@ -68,7 +108,6 @@ class BuildMenuTest : public cruiser_testing::CruiserTest {
         arrowsNode->setActive(true);
     }
     void TearDown() override {
-        BuildHooks::Clear();
         Common::mainCamera.reset();
         Common::isInBuildMenu = false;
         Common::money = 0;
@@ -224,8 +263,7 @@ TEST_F(BuildMenuTest, BuildButtonNeedsMoneyAGoodCellAndAnItem) {
 }
 
 TEST_F(BuildMenuTest, BuildingPlacesPaysMarksAndRegisters) {
-    std::vector<int> towers;
-    BuildHooks::addBuiltTower = [&](int id) { towers.push_back(id); };
+    const std::vector<int>& towers = tools.towers;
     Common::money = 100;
     menu->ToggleBuildMode(true);
     tap({5, 6});
@@ -259,8 +297,7 @@ TEST_F(BuildMenuTest, BuildingPlacesPaysMarksAndRegisters) {
 }
 
 TEST_F(BuildMenuTest, OnlyTurretIDsCountAsBuiltTowers) {
-    std::vector<int> towers;
-    BuildHooks::addBuiltTower = [&](int id) { towers.push_back(id); };
+    const std::vector<int>& towers = tools.towers;
     menu->ToggleBuildMode(true);
     int column = 2;
     for (int id : {99, 100, 199, 200}) {
@@ -329,8 +366,7 @@ TEST_F(BuildMenuTest, OpeningClosingAndPages) {
     menu->HideShowStuff = {shown};
     menu->HideWhenBuild = {hidden};
     menu->hideOnly = {closeOnly};
-    std::vector<float> wireSpeed;
-    BuildHooks::scaleWireAnimations = [&](float f) { wireSpeed.push_back(f); };
+    const std::vector<float>& wireSpeed = tools.wireSpeed;
 
     menu->ToggleBuild();
     EXPECT_TRUE(Common::isInBuildMenu);
@@ -357,9 +393,7 @@ TEST_F(BuildMenuTest, OpeningClosingAndPages) {
 }
 
 TEST_F(BuildMenuTest, WireItemsAskTheWireTool) {
-    int points = 0;
-    BuildHooks::isPointGood = [](Vector2Int c) { return c.x == 5; };
-    BuildHooks::selectWirePoint = [&] { ++points; };
+    tools.pointGood = [](Vector2Int c) { return c.x == 5; };
     auto wireRoot = std::make_unique<platform::Node>("Wire");
     wireRoot->addBehaviour<platform::LineRenderer>();
     BuildItem* wireItem = engine.activeScene().createNode("WireButton")->addBehaviour<BuildItem>();
@@ -375,25 +409,17 @@ TEST_F(BuildMenuTest, WireItemsAskTheWireTool) {
         for (int j = 0; j < N; ++j) EXPECT_EQ(good(i, j), i == 2);
     }
     menu->BuildSelected();
-    EXPECT_EQ(points, 1);
+    EXPECT_EQ(tools.points, 1);
     EXPECT_EQ(ship->childCount(), 0u);
     EXPECT_EQ(Common::money, 50);
 }
 
 TEST_F(BuildMenuTest, SelectingAnItemSwitchesTheOtherToolsOff) {
-    bool wireSelected = true;
-    int deselected = 0;
-    std::vector<bool> sell;
-    BuildHooks::wireToolSelected = [&] { return wireSelected; };
-    BuildHooks::deselectWireTools = [&] {
-        ++deselected;
-        wireSelected = false;
-    };
-    BuildHooks::toggleSellTool = [&](bool on) { sell.push_back(on); };
+    tools.wireSelected = true;
     armourItem()->SelectThis();
     armourItem()->SelectThis();
-    EXPECT_EQ(deselected, 1);
-    EXPECT_EQ(sell, (std::vector<bool>{false, false}));
+    EXPECT_EQ(tools.deselected, 1);
+    EXPECT_EQ(tools.sell, (std::vector<bool>{false, false}));
 }
 
 TEST_F(BuildMenuTest, ChecksFollowTheMapWhenABlockDies) {
@@ -409,20 +435,12 @@ TEST_F(BuildMenuTest, ChecksFollowTheMapWhenABlockDies) {
 }
 
 TEST_F(BuildMenuTest, HelpGoesToTheCurrentItemOrTheGeneralText) {
-    std::vector<std::string> texts;
-    int itemHelps = 0;
-    BuildHooks::showHelpText = [&](const std::string& t) { texts.push_back(t); };
-    BuildHooks::showItemHelp = [&](const platform::Node& root, bool isWire) {
-        EXPECT_EQ(root.name(), "Built");
-        EXPECT_FALSE(isWire);
-        ++itemHelps;
-    };
     menu->generalBuildHelp = "How to build";
     menu->ShowCurrentHelp();
     armourItem()->SelectThis();
     menu->ShowCurrentHelp();
-    EXPECT_EQ(texts, std::vector<std::string>{"How to build"});
-    EXPECT_EQ(itemHelps, 1);
+    EXPECT_EQ(tools.texts, std::vector<std::string>{"How to build"});
+    EXPECT_EQ(tools.itemHelps, (std::vector<std::pair<std::string, bool>>{{"Built", false}}));
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 
 #include "../cruiser_fixture.h"
 #include "core/common_render.h"
-#include "cruiser/build/build_hooks.h"
 #include "cruiser/build/build_item.h"
 #include "cruiser/build/build_menu.h"
 #include "cruiser/mother_block.h"
@@ -81,7 +80,6 @@ class ShipSaverTest : public cruiser_testing::CruiserTest {
     }
     void TearDown() override {
         CruiserTest::TearDown();
-        BuildHooks::Clear();
         Common::gridGeometry() = Common::GridGeometry{};
         Common::RecreateOccupancyMap();
     }

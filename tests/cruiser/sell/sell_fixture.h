@@ -12,6 +12,7 @@
 #include "cruiser/sell/unistall_block.h"
 #include "help/multi_lang.h"
 #include "help/simple_help_box.h"
+#include "level/level_services.h"
 #include "platform/render/sprite.h"
 
 namespace sell_testing {
@@ -65,6 +66,7 @@ class SellTest : public wiring_testing::WiringTest {
         tool->OfferText = question;
         tool->WarningBox = warning;
         sellButton->setActive(true);
+        level::installServices(*tool->node());
     }
     void TearDown() override {
         Common::_language = Language::Rus;

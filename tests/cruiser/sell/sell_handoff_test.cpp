@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cruiser/build/build_services.h"
 #include "sell_fixture.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST_F(SellHandoffTest, WhileOnTheToolTakesTheTapsAndTheMenuKeepsItsCell) {
     const Vector2Int before = menu->selectedCellCoord;
 
     tool->ToggleState(true);
-    EXPECT_TRUE(BuildHooks::SellToolOn());
+    EXPECT_TRUE(services::service<SellTool>().SellToolOn());
     click(centre({5, 5}));
     EXPECT_TRUE(offerOpen());
     EXPECT_EQ(tool->SelectedEntity.get(), armour);

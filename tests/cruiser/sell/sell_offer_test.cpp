@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cruiser/build/build_services.h"
+#include "energy/wiring/wire_sell_offers.h"
 #include "sell_fixture.h"
 
 namespace {
@@ -39,13 +41,15 @@ TEST_F(SellOfferTest, EnablingSwitchesTheToolOffAndRegistersIt) {
     EXPECT_FALSE(tool->selected);
     EXPECT_FALSE(offerOpen());
     EXPECT_FALSE(warned());
-    EXPECT_TRUE(BuildHooks::sellToolOn && WiringHooks::offerWireForSale);
+    EXPECT_EQ(services::Service<SellTool>::find(), tool);
+    EXPECT_EQ(services::Service<WireSellOffers>::find(), tool);
 
     engine.destroy(tool->node());
     frames(1);
     EXPECT_FALSE(Common::blockUninstaller);
-    EXPECT_FALSE(BuildHooks::sellToolOn || BuildHooks::toggleSellTool);
-    EXPECT_FALSE(WiringHooks::hideSellOffer || WiringHooks::offerWireForSale);
+    // Gone with its object: a later call reports the service missing instead of reaching it.
+    EXPECT_FALSE(services::Service<SellTool>::installed());
+    EXPECT_FALSE(services::Service<WireSellOffers>::installed());
 }
 
 TEST_F(SellOfferTest, TheQuestionNamesTheBlockAndItsPriceInThePlayersLanguage) {

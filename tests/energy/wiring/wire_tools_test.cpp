@@ -3,7 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include "../../support/service_double.h"
+#include "energy/wiring/wire_sell_offers.h"
 #include "wiring_fixture.h"
+
+namespace {
+/// The sell tool as the wire tool sees it.
+struct SellOffers : WireSellOffers {
+    int hidden = 0;
+    std::vector<Wire*> offered;
+    void HideSellOffer() override { ++hidden; }
+    void OfferWireForSale(Wire& wire) override { offered.push_back(&wire); }
+};
+}  // namespace
 
 namespace {
 
@@ -65,7 +77,7 @@ TEST_F(WireToolsTest, ToolsTakeTheCellSelectionAndGiveItBack) {
     wireItem->SelectThis();
     group->Select(1);
     EXPECT_EQ(builder->selectedTool, WireBuilder::Tools::Reverse);
-    EXPECT_TRUE(BuildHooks::WireToolSelected());
+    EXPECT_TRUE(services::service<WireTool>().WireToolSelected());
     EXPECT_FALSE(marker->activeSelf());
     EXPECT_FALSE(menu->checkCell(0, 0)->node()->activeSelf());
     EXPECT_FALSE(button->interactable());
@@ -91,8 +103,9 @@ TEST_F(WireToolsTest, ReverseOffersThePickedWireAndSwapsIt) {
     std::shared_ptr<WireConnection> wc = drawn({{0, 0, 0}, {4, 0, 0}});
     PowerNode* from = wc->source.get();
     PowerNode* to = wc->receiver.get();
-    int sellHidden = 0;
-    WiringHooks::hideSellOffer = [&] { ++sellHidden; };
+    SellOffers sellTool;
+    const InstalledService<WireSellOffers> installed(sellTool);
+    const int& sellHidden = sellTool.hidden;
     builder->SelectTool(2);
 
     builder->OnTap({1, 0.2f});
@@ -127,8 +140,9 @@ TEST_F(WireToolsTest, ReverseOffersThePickedWireAndSwapsIt) {
 
 TEST_F(WireToolsTest, CuttersHandThePickedWireToTheSellOffer) {
     std::shared_ptr<WireConnection> wc = drawn({{0, 0, 0}, {4, 0, 0}});
-    std::vector<Wire*> offered;
-    WiringHooks::offerWireForSale = [&](Wire& w) { offered.push_back(&w); };
+    SellOffers sellTool;
+    const InstalledService<WireSellOffers> installed(sellTool);
+    std::vector<Wire*>& offered = sellTool.offered;
     struct Case {
         WireBuilder::Tools tool;
         glm::vec2 at;

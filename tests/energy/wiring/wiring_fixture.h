@@ -7,15 +7,17 @@
 #include <vector>
 
 #include "../../cruiser/cruiser_fixture.h"
+#include "../../support/service_double.h"
 #include "core/common_render.h"
 #include "core/common_state.h"
-#include "cruiser/build/build_hooks.h"
 #include "cruiser/build/build_item.h"
 #include "cruiser/build/build_menu.h"
+#include "cruiser/build/build_services.h"
 #include "energy/power_node.h"
 #include "energy/wire.h"
 #include "energy/wire_connection.h"
 #include "energy/wiring/wire_builder.h"
+#include "level/level_services.h"
 #include "platform/node.h"
 #include "platform/render/line_renderer.h"
 #include "platform/ui/button.h"
@@ -35,6 +37,9 @@ class WiringTest : public cruiser_testing::CruiserTest {
   protected:
     BuildMenu* menu = nullptr;
     WireBuilder* builder = nullptr;
+    // The build menu's other tools, which these tests leave out.
+    QuietService<SellTool> quietSellTool;
+    QuietService<HelpDisplay> quietHelp;
     ToggleGroup* group = nullptr;
     BuildItem* wireItem = nullptr;
     platform::Node* ship = nullptr;
@@ -102,6 +107,8 @@ class WiringTest : public cruiser_testing::CruiserTest {
         wireItem->ID = kWireID;
         wireItem->price = kWirePrice;
 
+        // What the level's bootstrap does once the scene has woken.
+        level::installServices(*builder->node());
         infoSubscription = platform::Log::subscribe([this](const platform::LogEntry& e) {
             if (e.level == platform::LogLevel::Info) infos.push_back(e.message);
         });
@@ -109,8 +116,6 @@ class WiringTest : public cruiser_testing::CruiserTest {
     void TearDown() override {
         platform::Log::unsubscribe(infoSubscription);
         WireConnection::lastHighlighted.reset();
-        WiringHooks::Clear();
-        BuildHooks::Clear();
         Common::isInBuildMenu = false;
         Common::money = 0;
         CruiserTest::TearDown();

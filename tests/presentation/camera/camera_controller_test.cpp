@@ -10,6 +10,7 @@
 
 #include "../../cruiser/cruiser_fixture.h"
 #include "core/common_time.h"
+#include "core/services/service.h"
 #include "cruiser/mother_block.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
@@ -43,6 +44,7 @@ class CameraControllerTest : public CruiserTest {
         overlay->color = kRed;
         controller = rig->addBehaviour<CameraController>();
         controller->redScreenEffect = overlay;
+        services::Service<CameraShake>::install(*controller, *controller);
         core = add<MotherBlock>({100, 100});
         frames(1);
     }
@@ -249,7 +251,7 @@ TEST_F(CameraControllerTest, ADyingBlockShakesTheCameraByItsSize) {
     engine.destroy(rig);
     idle(1);
     EXPECT_FALSE(Common::cameraController);
-    CruiserHooks::ShakeCamera(1, 1);  // the rig has gone: nothing to shake, nothing breaks
+    EXPECT_FALSE(services::Service<CameraShake>::installed());  // gone with the rig
 }
 
 TEST_F(CameraControllerTest, BackgroundParticlesAdvanceWithEachPhysicsStep) {

@@ -18,9 +18,7 @@
 #include "../../platform/engine_fixture.h"
 #include "combat/entity.h"
 #include "core/common_grid.h"
-#include "level/common_modes.h"
 #include "core/common_state.h"
-#include "level/common_stuff.h"
 #include "cruiser/block_registry.h"
 #include "cruiser/build/build_item.h"
 #include "cruiser/build/build_menu.h"
@@ -32,6 +30,9 @@
 #include "energy/power_node.h"
 #include "help/multi_lang.h"
 #include "help/simple_help_box.h"
+#include "level/common_modes.h"
+#include "level/common_stuff.h"
+#include "level/level_services.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/screen.h"
@@ -70,6 +71,32 @@ class MainScene : public platform::testing::EngineTest {
         std::filesystem::remove_all(dir);
     }
 };
+
+TEST_F(MainScene, EveryServiceTheLevelNeedsIsInstalledFromTheScene) {
+    frames(5);
+    for (const services::Requirement& needed : level::requiredServices()) {
+        EXPECT_TRUE(needed.installed()) << "no " << needed.name << " service in the main scene";
+    }
+    // The calls a player's first minutes make: help, the build menu, a block's death.
+    CommonStuff* stuff = Common::commonStuff.get();
+    ASSERT_NE(stuff, nullptr);
+    stuff->ChangeMode(false);
+    frames(70);
+    BuildMenu* menu = Common::buildMenu.get();
+    ASSERT_NE(menu, nullptr);
+    menu->ToggleBuild();
+    menu->ShowCurrentHelp();
+    menu->ToggleBuild();
+    Common::motherBlock->Kill(true);
+    frames(5);
+    // Parts still to come (the statistics that count the lost run) may be missing; what the
+    // scene provides may not.
+    for (const std::string& e : errors) {
+        for (const services::Requirement& needed : level::requiredServices()) {
+            EXPECT_EQ(e.find("no " + std::string(needed.name) + " service"), std::string::npos);
+        }
+    }
+}
 
 TEST_F(MainScene, OpensWithTheCoreInTheMiddleAndAnItemForEveryKind) {
     frames(5);

@@ -1,0 +1,61 @@
+#include "level/level_services.h"
+
+#include <array>
+
+#include "combat/turrets/turret_grades.h"
+#include "core/services/camera_shake.h"
+#include "core/services/game_statistics.h"
+#include "core/services/level_driver.h"
+#include "core/services/level_saves.h"
+#include "core/services/shuttle_state.h"
+#include "cruiser/build/build_services.h"
+#include "cruiser/build_check_display.h"
+#include "energy/wiring/wire_sell_offers.h"
+#include "platform/engine.h"
+#include "platform/node.h"
+#include "platform/scene.h"
+
+namespace level {
+namespace {
+
+constexpr std::array kRequired{
+    services::requirement<CameraShake>(),    services::requirement<BuildCheckDisplay>(),
+    services::requirement<WireTool>(),       services::requirement<SellTool>(),
+    services::requirement<WireSellOffers>(), services::requirement<HelpDisplay>(),
+};
+
+template <class S>
+void installFrom(std::span<const platform::Node* const> roots) {
+    for (const platform::Node* root : roots) {
+        S* provider = root->getBehaviourInChildren<S>(true);
+        if (!provider) continue;
+        // Every provider is a behaviour of the scene: it owns its own slot.
+        services::Service<S>::install(*provider, dynamic_cast<platform::Object&>(*provider));
+        return;
+    }
+}
+
+}  // namespace
+
+std::span<const services::Requirement> requiredServices() {
+    return kRequired;
+}
+
+void installServices(const platform::Node& node) {
+    const platform::Scene* scene = node.scene();
+    const std::array<const platform::Node*, 2> roots{scene ? scene->root() : &node,
+                                                     platform::engine().persistentScene().root()};
+    installFrom<CameraShake>(roots);
+    installFrom<BuildCheckDisplay>(roots);
+    installFrom<WireTool>(roots);
+    installFrom<SellTool>(roots);
+    installFrom<WireSellOffers>(roots);
+    installFrom<HelpDisplay>(roots);
+    installFrom<LevelSaves>(roots);
+    installFrom<LevelDriver>(roots);
+    installFrom<GameStatistics>(roots);
+    installFrom<ShuttleState>(roots);
+    installFrom<TurretGrades>(roots);
+}
+
+}  // namespace level
