@@ -3,13 +3,17 @@
 #include <algorithm>
 
 #include "core/common_log.h"
+#include "core/services/pause_menu.h"
+#include "core/services/service.h"
 #include "platform/engine.h"
 
 namespace Common {
 namespace {
 
+// Outside a level there is no pause menu to wait for: asked quietly.
 bool pauseMenuOpen() {
-    return IsPauseMenuOpen && IsPauseMenuOpen();
+    const PauseMenu* menu = services::Service<PauseMenu>::find();
+    return menu && menu->IsPauseMenuOpen();
 }
 
 platform::TaskHandle startOn(platform::Behaviour* attachTo, platform::Task task) {

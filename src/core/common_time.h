@@ -29,9 +29,6 @@ inline void LerpTime(float finalTime) {
 
 platform::Task timeStopper(float realSeconds, int steps, float finalTime);
 
-/// Whether the level's pause menu is open; time ramps wait while it is. The level bootstrap,
-/// which owns the menu and builds above the core, installs it.
-inline bool (*IsPauseMenuOpen)() = nullptr;
 platform::Task timeStopper();
 
 }  // namespace Common

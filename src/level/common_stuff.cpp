@@ -35,16 +35,6 @@ template <class T>
 void registerIfSet(platform::Ref<T>& common, const platform::Ref<T>& authored) {
     if (authored) common = authored;
 }
-
-// Installed with this file: wherever a level bootstrap can exist, ramps see its pause menu.
-const bool pauseMenuTestInstalled = [] {
-    Common::IsPauseMenuOpen = [] {
-        const CommonStuff* stuff = Common::commonStuff.get();
-        const platform::Node* menu = stuff ? stuff->pauseMenu.get() : nullptr;
-        return menu && menu->activeSelf();
-    };
-    return true;
-}();
 }  // namespace
 
 void CommonStuff::awake() {
@@ -119,6 +109,11 @@ void CommonStuff::awake() {
 
 void CommonStuff::start() {
     level::installServices(*node());
+}
+
+bool CommonStuff::IsPauseMenuOpen() const {
+    const platform::Node* menu = pauseMenu.get();
+    return menu && menu->activeSelf();
 }
 
 void CommonStuff::findSharedSoundSource() {

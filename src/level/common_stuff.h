@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/common_state.h"
+#include "core/services/pause_menu.h"
 #include "platform/behaviour.h"
 
 class BuildMenu;
@@ -26,7 +27,7 @@ namespace platform {
 class RectTransform;
 }
 
-class CommonStuff : public platform::Cloneable<CommonStuff> {
+class CommonStuff : public platform::Cloneable<CommonStuff>, public PauseMenu {
   public:
     std::string_view typeName() const override { return "CommonStuff"; }
 
@@ -88,6 +89,8 @@ class CommonStuff : public platform::Cloneable<CommonStuff> {
     /// Every object of the scene has woken and registered itself: installs the level's
     /// services from the behaviours that provide them.
     void start() override;
+    /// Time ramps wait while the pause menu is open.
+    bool IsPauseMenuOpen() const override;
 
     /// Money and grade points become 999999999 when the marker file exists in the data
     /// directory.

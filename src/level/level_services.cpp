@@ -7,6 +7,7 @@
 #include "core/services/game_statistics.h"
 #include "core/services/level_driver.h"
 #include "core/services/level_saves.h"
+#include "core/services/pause_menu.h"
 #include "core/services/shuttle_state.h"
 #include "cruiser/build/build_services.h"
 #include "cruiser/build_check_display.h"
@@ -22,6 +23,7 @@ constexpr std::array kRequired{
     services::requirement<CameraShake>(),    services::requirement<BuildCheckDisplay>(),
     services::requirement<WireTool>(),       services::requirement<SellTool>(),
     services::requirement<WireSellOffers>(), services::requirement<HelpDisplay>(),
+    services::requirement<PauseMenu>(),
 };
 
 template <class S>
@@ -56,6 +58,7 @@ void installServices(const platform::Node& node) {
     installFrom<GameStatistics>(roots);
     installFrom<ShuttleState>(roots);
     installFrom<TurretGrades>(roots);
+    installFrom<PauseMenu>(roots);
 }
 
 }  // namespace level

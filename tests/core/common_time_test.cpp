@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "../platform/engine_fixture.h"
+#include "core/services/pause_menu.h"
+#include "core/services/service.h"
 #include "level/common_stuff.h"
 
 namespace {
@@ -86,7 +88,7 @@ TEST_F(CommonTimeTest, ARampWaitsWhileThePauseMenuIsOpen) {
     stuffNode->setActive(false);  // keep its bootstrap from running
     auto* stuff = stuffNode->addBehaviour<CommonStuff>();
     stuff->pauseMenu = pauseMenu;
-    Common::commonStuff = stuff;
+    services::Service<PauseMenu>::install(*stuff, *stuff);
     pauseMenu->setActive(true);
     Common::SetTimeScale(1);
     Common::LerpTime(0.01f);
