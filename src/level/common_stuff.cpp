@@ -20,7 +20,7 @@
 #include "platform/node.h"
 #include "platform/ui/rect_transform.h"
 #include "presentation/camera/camera_controller.h"
-#include "presentation/camera/shuttle_ref.h"
+#include "combat/shuttle_ref.h"
 
 namespace {
 // Its presence in the data directory gives money and grade points for testing levels.

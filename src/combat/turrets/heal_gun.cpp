@@ -10,7 +10,7 @@
 #include "cruiser/block.h"
 #include "cruiser/block_registry.h"
 #include "energy/power_node.h"
-#include "presentation/camera/shuttle_ref.h"
+#include "combat/shuttle_ref.h"
 
 namespace {
 constexpr float kHealRayLength = 250;

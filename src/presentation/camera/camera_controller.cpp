@@ -11,7 +11,7 @@
 #include "platform/clone.h"
 #include "platform/engine.h"
 #include "platform/node.h"
-#include "presentation/camera/shuttle_ref.h"
+#include "combat/shuttle_ref.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "cruiser/block.h"
 #include "cruiser/block_registry.h"
-#include "presentation/camera/shuttle_ref.h"
+#include "combat/shuttle_ref.h"
 #include "turret_fixture.h"
 
 namespace turret_testing {

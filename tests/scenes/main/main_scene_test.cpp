@@ -37,7 +37,7 @@
 #include "platform/log.h"
 #include "platform/screen.h"
 #include "platform/ui/text_label.h"
-#include "presentation/camera/shuttle_ref.h"
+#include "combat/shuttle_ref.h"
 #include "telemetry/bug_logger.h"
 
 namespace {
