@@ -28,7 +28,8 @@
 //   100 tap cell 101 100               a cruiser grid cell, through the main camera; any
 //                                      target above may be a cell
 //   110 touch tap Canvas/ChangeMode    finger 0 in place of the mouse's primary button
-//                                      (`mouse tap` is the default spelled out)
+//                                      (`mouse tap` is the default spelled out; after
+//                                      `mouse present 0` the UI hears only touches)
 //
 // Events of one frame apply in file order, before that frame runs.
 
