@@ -5,6 +5,7 @@
 
 #include "app/input_script.h"
 #include "app/runner.h"
+#include "app/screen_locator.h"
 #include "app/state_hash.h"
 #include "app/status_report.h"
 #include "core/common_state.h"
@@ -53,11 +54,17 @@ int runHeadless(const Options& options) {
     };
     // No sound device: sources keep time and their one-shots are dropped.
     auto sound = platform::SoundOutput::silent();
+    const EngineLocator locator(engine);
+    std::string scriptError;
     double nextStatus = options.statusEvery;
     int frame = 0;
     for (; frame < options.frames && !platform::Application::quitRequested(); ++frame) {
         input.beginFrame();
-        script.apply(frame, input);
+        if (!script.apply(frame, input, locator, scriptError)) {
+            std::fprintf(stderr, "gridcruiser: %s: %s\n", options.inputScript.c_str(),
+                         scriptError.c_str());
+            return 2;
+        }
         engine.frame(options.frameSeconds);
         sound->update(engine, Common::audioMixer.get());
         if (options.statusEvery > 0 && engine.time().time() >= nextStatus) {

@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
+#include <glm/common.hpp>
 #include <sstream>
 
 namespace app {
 namespace {
+
+// A tap holds as long as the pixel taps of the authored scripts, so converting a script from
+// pixels to paths keeps its timing.
+constexpr int kTapHoldFrames = 2;
+constexpr int kDragSteps = 4;
 
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line);
@@ -62,6 +69,98 @@ std::string parseEvent(const std::vector<std::string>& w, InputEvent& e) {
     return {};
 }
 
+bool isPointerVerb(const std::string& word) {
+    return word == "tap" || word == "press" || word == "release" || word == "drag";
+}
+
+// Reads a target at w[at], one path or "cell X Y"; returns the words it took, or 0 with the
+// problem.
+std::size_t parseTarget(const std::vector<std::string>& w, std::size_t at, const std::string& verb,
+                        ScriptTarget& target, std::string& problem) {
+    if (at >= w.size()) {
+        problem = verb + " needs a control path or cell x y";
+        return 0;
+    }
+    if (w[at] == "cell") {
+        if (at + 2 >= w.size() || !number(w[at + 1], target.cellX) ||
+            !number(w[at + 2], target.cellY)) {
+            problem = "cell needs whole numbers x and y";
+            return 0;
+        }
+        return 3;
+    }
+    const std::string& path = w[at];
+    if (path.front() == '/' || path.back() == '/' || path.find("//") != std::string::npos) {
+        problem = "'" + path + "' is not a node path";
+        return 0;
+    }
+    target.path = path;
+    return 1;
+}
+
+// Turns a tap, press, release or drag into its pointer events; returns an error text or "".
+std::string parsePointer(const std::vector<std::string>& w, std::size_t verbAt, InputEvent base,
+                         std::vector<InputEvent>& out) {
+    using K = InputEvent::Kind;
+    const std::string& verb = w[verbAt];
+    if (base.frame > INT_MAX - (kDragSteps + 1)) return "frame " + w[0] + " is too late";
+    ScriptTarget start;
+    std::string problem;
+    const std::size_t took = parseTarget(w, verbAt + 1, verb, start, problem);
+    if (took == 0) return problem;
+    const std::size_t rest = verbAt + 1 + took;  // the first word after the target
+    // Every check comes before the first add: a bad line leaves out as it was.
+    auto add = [&](K kind, int later, std::optional<ScriptTarget> target, float along = 0) {
+        InputEvent e = base;
+        e.kind = kind;
+        e.frame += later;
+        e.target = std::move(target);
+        e.along = along;
+        out.push_back(std::move(e));
+    };
+    if (verb != "drag") {
+        if (rest != w.size()) return verb + " takes one target";
+        if (verb == "tap") {
+            add(K::PointerDown, 0, start);
+            add(K::PointerUp, kTapHoldFrames, std::nullopt);
+        } else {
+            add(verb == "press" ? K::PointerDown : K::PointerUp, 0, start);
+        }
+    } else {
+        std::optional<ScriptTarget> end;  // none: by (x, y) from the press point
+        if (rest < w.size() && w[rest] == "to") {
+            ScriptTarget to;
+            const std::size_t tookTo = parseTarget(w, rest + 1, "drag to", to, problem);
+            if (tookTo == 0) return problem;
+            if (rest + 1 + tookTo != w.size()) return "drag to takes one target";
+            end = std::move(to);
+        } else if (w.size() != rest + 2 || !number(w[rest], base.x) ||
+                   !number(w[rest + 1], base.y)) {
+            return "drag needs x and y, or to and a target";
+        }
+        add(K::PointerDown, 0, start);
+        for (int step = 1; step <= kDragSteps; ++step) {
+            add(K::PointerMove, step, end, static_cast<float>(step) / kDragSteps);
+        }
+        add(K::PointerUp, kDragSteps + 1, std::nullopt);
+    }
+    return {};
+}
+
+// Parses everything after the frame number into out; returns an error text or "".
+std::string parseLine(const std::vector<std::string>& w, InputEvent base,
+                      std::vector<InputEvent>& out) {
+    std::size_t verbAt = 1;
+    if (w.size() > 2 && (w[1] == "touch" || w[1] == "mouse") && isPointerVerb(w[2])) {
+        base.touch = w[1] == "touch";
+        verbAt = 2;
+    }
+    if (w.size() > verbAt && isPointerVerb(w[verbAt])) return parsePointer(w, verbAt, base, out);
+    std::string problem = parseEvent(w, base);
+    if (problem.empty()) out.push_back(std::move(base));
+    return problem;
+}
+
 }  // namespace
 
 bool InputScript::parse(const std::string& text, InputScript& out, std::string& error) {
@@ -74,27 +173,57 @@ bool InputScript::parse(const std::string& text, InputScript& out, std::string& 
         const auto w = words(line);
         if (w.empty()) continue;
         InputEvent e;
+        e.line = lineNumber;
         if (!number(w[0], e.frame) || e.frame < 0) {
             error = "line " + std::to_string(lineNumber) + ": '" + w[0] + "' is not a frame number";
             return false;
         }
-        if (std::string problem = parseEvent(w, e); !problem.empty()) {
+        if (std::string problem = parseLine(w, std::move(e), out.events); !problem.empty()) {
             error = "line " + std::to_string(lineNumber) + ": " + problem;
             return false;
         }
-        out.events.push_back(e);
     }
     std::stable_sort(out.events.begin(), out.events.end(),
                      [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
     return true;
 }
 
-int InputScript::apply(int frame, platform::Input& input) {
+bool InputScript::applyPointer(const InputEvent& e, platform::Input& input,
+                               const ScreenLocator& locator, std::string& error) {
     using K = InputEvent::Kind;
-    int applied = 0;
+    const std::size_t pointer = e.touch ? 1 : 0;
+    glm::vec2 point = at_[pointer];
+    if (e.target) {
+        std::string why;
+        const std::optional<glm::vec2> found = locator.locate(*e.target, why);
+        if (!found) {
+            error = "line " + std::to_string(e.line) + ": " + why;
+            return false;
+        }
+        point = *found;
+    }
+    if (e.kind == K::PointerDown) pressedAt_[pointer] = point;
+    if (e.kind == K::PointerMove) {
+        const glm::vec2 end = e.target ? point : pressedAt_[pointer] + glm::vec2(e.x, e.y);
+        point = glm::mix(pressedAt_[pointer], end, e.along);
+    }
+    at_[pointer] = point;
+    if (e.touch) {
+        if (e.kind == K::PointerDown) input.touchBegin(0, point);
+        if (e.kind == K::PointerMove) input.touchMove(0, point);
+        if (e.kind == K::PointerUp) input.touchEnd(0, point);
+    } else {
+        input.mouseMove(point);
+        if (e.kind != K::PointerMove) input.mouseButton(0, e.kind == K::PointerDown);
+    }
+    return true;
+}
+
+bool InputScript::apply(int frame, platform::Input& input, const ScreenLocator& locator,
+                        std::string& error) {
+    using K = InputEvent::Kind;
     while (next_ < events.size() && events[next_].frame <= frame) {
         const InputEvent& e = events[next_++];
-        ++applied;
         switch (e.kind) {
             case K::MouseMove:
                 input.mouseMove({e.x, e.y});
@@ -129,9 +258,14 @@ int InputScript::apply(int frame, platform::Input& input) {
             case K::MousePresent:
                 input.setMousePresent(e.id != 0);
                 break;
+            case K::PointerDown:
+            case K::PointerMove:
+            case K::PointerUp:
+                if (!applyPointer(e, input, locator, error)) return false;
+                break;
         }
     }
-    return applied;
+    return true;
 }
 
 }  // namespace app

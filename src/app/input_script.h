@@ -14,8 +14,27 @@
 //   33 touch cancel 1
 //   40 mouse present 0         (0: a touch-only device)
 //
+// Controls are addressed by node path from the top of the scene, so a redesign that moves a
+// button does not break the script. The point is the centre of the control's rect on screen,
+// looked up when the event is due; a path that matches nothing then stops the run.
+//
+//   50 tap Canvas/ChangeMode           press, release two frames later at the same point
+//   60 press Canvas/Joystick           press and hold
+//   70 release Canvas/Joystick         release over the control, wherever it is by then
+//   80 drag Canvas/Slider 200 0        press, move 200 px right over 4 frames, release a
+//                                      frame later
+//   90 drag Canvas/Item to Canvas/Slot  the same towards the other control's centre, looked up
+//                                      at every step
+//   100 tap cell 101 100               a cruiser grid cell, through the main camera; any
+//                                      target above may be a cell
+//   110 touch tap Canvas/ChangeMode    finger 0 in place of the mouse's primary button
+//                                      (`mouse tap` is the default spelled out; after
+//                                      `mouse present 0` the UI hears only touches)
+//
 // Events of one frame apply in file order, before that frame runs.
 
+#include <glm/vec2.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +42,24 @@
 
 namespace app {
 
+/// What a pointer line aims at: a control by its node path, or a cruiser grid cell.
+struct ScriptTarget {
+    std::string path;  // empty for a cell
+    int cellX = 0;
+    int cellY = 0;
+};
+
+/// Finds script targets on screen at the moment their event is due.
+class ScreenLocator {
+  public:
+    virtual ~ScreenLocator() = default;
+    /// The target's centre in screen pixels (y up), or nothing with the reason in why.
+    virtual std::optional<glm::vec2> locate(const ScriptTarget& target, std::string& why) const = 0;
+};
+
 struct InputEvent {
     int frame = 0;
+    int line = 0;  // in the script, for messages at run time
     enum class Kind {
         MouseMove,
         MouseDown,
@@ -36,10 +71,18 @@ struct InputEvent {
         TouchMove,
         TouchEnd,
         TouchCancel,
-        MousePresent
+        MousePresent,
+        PointerDown,
+        PointerMove,
+        PointerUp
     } kind{};
     int id = 0;  // button, finger or key
     float x = 0, y = 0;
+    // Pointer events. Without a target an up stays where the pointer is and a move goes by
+    // (x, y) from the press point; a move covers the share `along` of its way.
+    bool touch = false;
+    std::optional<ScriptTarget> target;
+    float along = 0;
 };
 
 struct InputScript {
@@ -47,11 +90,18 @@ struct InputScript {
 
     /// Parses the text; on failure returns false with "line N: what" in error.
     static bool parse(const std::string& text, InputScript& out, std::string& error);
-    /// Feeds the events of that frame into input; returns how many there were.
-    int apply(int frame, platform::Input& input);
+    /// Feeds the events due by that frame into input. Returns false, with "line N: why" in
+    /// error, at a target the locator cannot find; the events before it are applied.
+    bool apply(int frame, platform::Input& input, const ScreenLocator& locator, std::string& error);
 
   private:
+    bool applyPointer(const InputEvent& e, platform::Input& input, const ScreenLocator& locator,
+                      std::string& error);
+
     std::size_t next_ = 0;
+    // Per pointer (mouse, finger 0): where it went down and where it is now.
+    glm::vec2 pressedAt_[2] = {};
+    glm::vec2 at_[2] = {};
 };
 
 }  // namespace app

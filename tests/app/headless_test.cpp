@@ -61,4 +61,18 @@ TEST_F(HeadlessRun, BadArgumentsAndScriptsExitWithAMessage) {
     EXPECT_EQ(rc, 2);
 }
 
+TEST_F(HeadlessRun, AControlPathThatMatchesNothingStopsTheRunAtItsLine) {
+    const auto script = dir / "paths.txt";
+    std::ofstream(script) << "# the mode button exists, the other one does not\n"
+                             "10 tap Canvas/ChangeMode\n"
+                             "40 tap Canvas/NoSuchButton\n";
+    int rc = 0;
+    const std::string out = run("--headless --scene Main --frames 100 --data-dir " + dir.string() +
+                                    " --input " + script.string(),
+                                rc);
+    EXPECT_EQ(rc, 2) << out;
+    EXPECT_NE(out.find("line 3: 'Canvas/NoSuchButton' matches nothing"), std::string::npos) << out;
+    EXPECT_EQ(out.find("hash="), std::string::npos) << out;
+}
+
 }  // namespace
