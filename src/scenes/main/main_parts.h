@@ -27,8 +27,8 @@ class SimpleHelpBox;
 
 namespace scenes::main {
 
-/// Screen layout of the controls (canvas pixels, origin at the lower left). The input
-/// scripts of the scene press the controls at these points.
+/// Screen layout of the controls (canvas pixels, origin at the lower left). Input scripts
+/// name the controls by path, so moving one here breaks no script.
 namespace layout {
 constexpr glm::vec2 kMoneyLabel{150, 690};
 constexpr glm::vec2 kModeButton{1050, 685};
