@@ -8,7 +8,12 @@
 
 #include "app/input_script.h"
 #include "cruiser/catalog/block_catalog.h"
+#include "cruiser/sell/sell_text_keys.h"
+#include "help/help_text_keys.h"
+#include "help/text_table.h"
 #include "platform/render/sprite.h"
+#include "scenes/demo/demo_text_keys.h"
+#include "scenes/main/main_text_keys.h"
 
 namespace app {
 namespace {
@@ -128,6 +133,23 @@ void checkBlockCatalog(const fs::path& root, std::ostream& out, Checker& check) 
     for (const std::string& e : errors) check.raw(out, (root / "blocks").string() + "/" + e);
 }
 
+// Every text in both languages, and the keys of content and code the same set. A folder
+// without texts/ is a partial content set, like one without blocks/.
+void checkTexts(const fs::path& root, std::ostream& out, Checker& check) {
+    std::error_code ec;
+    if (!fs::is_directory(root / "texts", ec)) return;
+    texts::TextTable table;
+    std::vector<std::string> errors;
+    table.load(root.string(), errors);
+    for (const std::string& e : errors) check.raw(out, (root / e).string());
+    const std::span<const texts::TextKey> codeKeys[] = {scenes::main::text::kAll,
+                                                        scenes::demo::text::kAll,
+                                                        SimpleHelp::text::kAll, sell::text::kAll};
+    for (const std::string& e : texts::compareKeys(table, codeKeys, root.string() + "/")) {
+        check.raw(out, e);
+    }
+}
+
 }  // namespace
 
 int checkContent(const std::string& contentDirectory, std::ostream& out) {
@@ -143,6 +165,7 @@ int checkContent(const std::string& contentDirectory, std::ostream& out) {
     checkHelpTexts(root / "help" / "blocks", check);
     checkInputScripts(root / "scripts", check);
     checkBlockCatalog(root, out, check);
+    checkTexts(root, out, check);
     return check.count();
 }
 

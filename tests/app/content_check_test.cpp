@@ -43,6 +43,27 @@ TEST_F(ContentCheck, EveryBrokenFileIsReportedWithWhereItIs) {
     }
 }
 
+TEST_F(ContentCheck, TextsNeedBothLanguagesAndKeysTheCodeKnows) {
+    fs::create_directories(dir / "texts");
+    write("texts/hud.json",
+          "{\n  \"hud.mode\": {\"ru\": \"Режим\", \"en\": \"Mode\"},\n"
+          "  \"build.notice\": {\"ru\": \"Постройте\"},\n"
+          "  \"hud.nobody\": {\"ru\": \"Никто\", \"en\": \"Nobody\"}\n}\n");
+    std::ostringstream out;
+    const int problems = app::checkContent(dir.string(), out);
+    const std::string report = out.str();
+    const std::string file = (dir / "texts" / "hud.json").string();
+    for (const std::string& expected :
+         {file + ":3: key \"build.notice\": no English text",
+          file + ":4: key \"hud.nobody\": no code asks for this text",
+          std::string("main_text_keys.h:"),
+          std::string(": key \"pause.title\": asked for by the code")}) {
+        EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+    }
+    // Every key the code asks for but this folder lacks is its own line.
+    EXPECT_GT(problems, 10);
+}
+
 TEST_F(ContentCheck, AMissingFolderIsAProblem) {
     std::ostringstream out;
     EXPECT_EQ(app::checkContent((dir / "nowhere").string(), out), 1);

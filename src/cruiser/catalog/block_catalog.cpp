@@ -12,7 +12,6 @@
 
 #include "cruiser/block.h"
 #include "cruiser/build/build_item.h"
-#include "cruiser/catalog/json_lines.h"
 #include "cruiser/mother_block.h"
 #include "cruiser/power_block.h"
 #include "energy/junction_box.h"
@@ -20,6 +19,7 @@
 #include "energy/power_node.h"
 #include "energy/power_station.h"
 #include "energy/wire.h"
+#include "help/json_lines.h"
 #include "platform/node.h"
 #include "platform/physics/collider.h"
 #include "platform/render/line_renderer.h"
@@ -70,6 +70,9 @@ namespace {
 
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
+using content::JsonElementLines;
+using content::JsonWithLines;
+using content::parseJsonWithLines;
 
 constexpr const char* kFile = "blocks.json";
 

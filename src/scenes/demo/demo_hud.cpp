@@ -12,6 +12,7 @@
 #include "presentation/hud_controls.h"
 #include "presentation/hud_widgets.h"
 #include "scenes/demo/demo_parts.h"
+#include "scenes/demo/demo_text_keys.h"
 
 namespace scenes::demo {
 namespace {
@@ -140,7 +141,7 @@ void buildHud(Scene& scene, Node* canvas) {
     // Language switch: the labels rewrite themselves.
     TextLabel* langLabel = createLabel(n, "Language", "", at(125, 40), {220, 20}, 13);
     auto* ml = langLabel->node()->addBehaviour<MultiLangText>();
-    ml->textInLanguages = {"Язык: русский", "Language: English"};
+    ml->textInLanguages = texts::Get(text::kLanguage).textInLangs;
     ml->startStep();
     Button* switchLang = createButton(n, "SwitchLanguage", "RU / EN", at(125, 14), {110, 24});
     switchLang->node()->getBehaviourInChildren<TextLabel>()->fontSize = 13;

@@ -1,5 +1,6 @@
 #include "platform/ui/ui_builder.h"
 #include "scenes/demo/demo_parts.h"
+#include "scenes/demo/demo_text_keys.h"
 
 namespace scenes::demo {
 
@@ -8,17 +9,16 @@ using platform::ui::createImage;
 using platform::ui::createLabel;
 
 void buildTexts(Node* canvas) {
+    constexpr auto kRus = static_cast<std::size_t>(Language::Rus);
+    constexpr auto kEng = static_cast<std::size_t>(Language::Eng);
     Image* p =
         createImage(canvas, "TextPanel", {330, 62}, {640, 118}, {1, 1, 1, 1}, "ui_panel", {0, 0});
     Node* n = p->node();
-    createLabel(n, "Russian",
-                "Русский текст: <color=#ffcc00ff>жёлтый</color>, <size=24>крупный</size>, ёЁйЙ",
-                {-10, 36}, {600, 30}, 18, TextAnchor::MiddleLeft);
-    createLabel(n, "English",
-                "English text: <color=#66ccffff>blue</color>, <color=#ff6666>red</color>, "
-                "<size=12>small</size> "
-                "and <color=#00ff0080>half-transparent green</color>",
-                {-10, 8}, {600, 26}, 16, TextAnchor::MiddleLeft);
+    // One sample in each language, whatever the current one: the panel shows both scripts.
+    createLabel(n, "Russian", texts::Get(text::kRussianSample).textInLangs[kRus], {-10, 36},
+                {600, 30}, 18, TextAnchor::MiddleLeft);
+    createLabel(n, "English", texts::Get(text::kEnglishSample).textInLangs[kEng], {-10, 8},
+                {600, 26}, 16, TextAnchor::MiddleLeft);
     TextLabel* left =
         createLabel(n, "Left", "left", {-220, -22}, {150, 22}, 14, TextAnchor::MiddleLeft);
     TextLabel* centre =
