@@ -121,16 +121,20 @@ void checkInputScripts(const fs::path& folder, Checker& check) {
     }
 }
 
-// The block catalog names its sprites and help texts, so those are loaded from the same
-// content folder first. Its messages already carry the file and line inside blocks/. A folder
-// without blocks/ is a partial content set (the game's own always has one; its tests load it).
+// The block catalog names its sprites, help texts and effects, so those are loaded from the
+// same content folder first. Its messages already carry the file (blocks.json, effects.json)
+// and line inside their folders. A folder without blocks/ is a partial content set (the
+// game's own always has one; its tests load it).
 void checkBlockCatalog(const fs::path& root, std::ostream& out, Checker& check) {
     std::error_code ec;
     if (!fs::is_directory(root / "blocks", ec)) return;
     platform::SpriteLibrary::instance().loadFolder((root / "shapes").string());
     std::vector<std::string> errors;
     catalog::loadBlockCatalog(root.string(), errors);
-    for (const std::string& e : errors) check.raw(out, (root / "blocks").string() + "/" + e);
+    for (const std::string& e : errors) {
+        const char* folder = e.rfind("effects.json", 0) == 0 ? "effects" : "blocks";
+        check.raw(out, (root / folder).string() + "/" + e);
+    }
 }
 
 // Every text in both languages, and the keys of content and code the same set. A folder

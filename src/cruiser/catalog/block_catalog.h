@@ -62,9 +62,11 @@ struct BlockCatalog {
 /// shape name) and "name" {"ru", "en"}. A block adds "kind" (Block, MotherBlock, PowerBlock,
 /// PowerStation, JunctionBox), "size" [w, h], "search" (its touching pattern), "requires"
 /// [{"search", "blocks": "1-98 99"}], "health", "armor", "resists" [5], optionally
-/// "damageTouchingOnDeath", and for the energy kinds "energy" {"max", "start", "perSecond"
-/// (stations), "wireless" (junction boxes)}. Block IDs are 1..199 (99 is the core, 100..199
-/// turrets); a wire adds "energyPerSecond", "color" and "width" and has an ID of 200 or more.
+/// "damageTouchingOnDeath", the names of its effects in effects/effects.json ("deathEffect"
+/// sparks; "tint" for batteries; "arc" for junction boxes), and for the energy kinds "energy"
+/// {"max", "start", "perSecond" (stations), "wireless" (junction boxes)}. Block IDs are 1..199 (99
+/// is the core, 100..199 turrets); a wire adds "energyPerSecond", "color" and "width" and has an ID
+/// of 200 or more.
 ///
 /// Reads the catalog and its help texts under the content folder; every problem is appended
 /// to errors as "file:line: message" (or "file: message") and the entry is skipped. Templates
