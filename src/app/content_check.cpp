@@ -132,8 +132,11 @@ void checkBlockCatalog(const fs::path& root, std::ostream& out, Checker& check) 
     std::vector<std::string> errors;
     catalog::loadBlockCatalog(root.string(), errors);
     for (const std::string& e : errors) {
-        const char* folder = e.rfind("effects.json", 0) == 0 ? "effects" : "blocks";
-        check.raw(out, (root / folder).string() + "/" + e);
+        // Help text problems name their file from the content folder.
+        const char* folder = e.rfind("effects.json", 0) == 0 ? "effects"
+                             : e.rfind("help/", 0) == 0      ? ""
+                                                             : "blocks";
+        check.raw(out, (root / folder).string() + (*folder ? "/" : "") + e);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "energy/power_node.h"
 #include "energy/power_station.h"
 #include "energy/wire.h"
+#include "help/help_numbers.h"
 #include "platform/node.h"
 #include "platform/physics/collider.h"
 #include "platform/render/line_renderer.h"
@@ -473,6 +474,37 @@ std::string at(int line) {
     return std::string(kFile) + (line > 0 ? ":" + std::to_string(line) : "") + ": ";
 }
 
+/// The values an entry's help text may name.
+SimpleHelp::HelpNumbers helpNumbers(const CatalogEntry& e, const BlockValues& b,
+                                    const WireValues& w) {
+    SimpleHelp::HelpNumbers values{{"price", static_cast<float>(e.price)}};
+    if (e.isWire) {
+        values["energyPerSecond"] = static_cast<float>(w.rate);
+        return values;
+    }
+    values["health"] = b.health;
+    values["armor"] = b.armor;
+    values["width"] = static_cast<float>(e.size.x);
+    values["height"] = static_cast<float>(e.size.y);
+    if (b.damageTouchingOnDeath > 0) values["damageTouchingOnDeath"] = b.damageTouchingOnDeath;
+    if (hasEnergyStore(b.kind)) values["capacity"] = b.energy.maxEnergy;
+    if (b.kind == Kind::PowerStation) values["energyPerSecond"] = b.energy.perSecond;
+    if (b.energy.wireless) values["wireless"] = *b.energy.wireless;
+    return values;
+}
+
+/// Fills the help text's numbers from the entry; a name the entry has no value for is
+/// reported at its line in the help text.
+void fillHelpText(CatalogEntry& e, const BlockValues& b, const WireValues& w,
+                  std::vector<std::string>& errors) {
+    std::vector<SimpleHelp::UnknownPlaceholder> unknown;
+    e.helpText = SimpleHelp::FillHelpNumbers(e.helpText, helpNumbers(e, b, w), unknown);
+    for (const SimpleHelp::UnknownPlaceholder& u : unknown) {
+        errors.push_back("help/blocks/" + e.key + ".txt:" + std::to_string(u.line) + ": " + e.key +
+                         ": unknown placeholder {" + u.name + "}");
+    }
+}
+
 }  // namespace
 
 BlockCatalog loadBlockCatalog(const std::string& contentDir, std::vector<std::string>& errors,
@@ -545,6 +577,7 @@ BlockCatalog loadBlockCatalog(const std::string& contentDir, std::vector<std::st
             }
             usedIds.emplace(e.id, e.key);
             usedKeys.insert(e.key);
+            fillHelpText(e, bv, wv, errors);
             if (wires) {
                 e.prefab = makeWireTemplate(e, wv);
                 catalog.wires.push_back(std::move(e));

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "../cruiser_fixture.h"
+#include "core/common_text.h"
 #include "cruiser/build/build_item.h"
 #include "cruiser/mother_block.h"
 #include "cruiser/power_block.h"
@@ -185,6 +186,30 @@ TEST_F(RealCatalogTest, EveryBlockStartsWithItsAuthoredValues) {
         cell.x += 4;
     }
     EXPECT_EQ(Common::occupancyMap().Get({20, 20}), catalog::kCoreId);
+}
+
+TEST_F(RealCatalogTest, HelpTablesShowTheCatalogsOwnNumbers) {
+    auto value = [](const Json& j, const char* field) {
+        return Common::RoundToString(j[field].get<float>(), 2, true);
+    };
+    for (const Json& j : raw["blocks"]) {
+        SCOPED_TRACE(j["key"].get<std::string>());
+        const std::string& help = cat.find(j["id"].get<int>())->helpText;
+        EXPECT_EQ(help.find('{'), std::string::npos) << "every placeholder is filled";
+        EXPECT_NE(help.find("Health " + value(j, "health")), std::string::npos);
+        EXPECT_NE(help.find("Прочность " + value(j, "health")), std::string::npos);
+        if (j["price"].get<int>() > 0) {
+            EXPECT_NE(help.find("Price " + value(j, "price")), std::string::npos);
+        }
+        if (j["kind"] == "PowerBlock") {
+            EXPECT_NE(help.find("Capacity " + value(j["energy"], "max")), std::string::npos);
+        }
+    }
+    for (const Json& j : raw["wires"]) {
+        const std::string& help = cat.find(j["id"].get<int>())->helpText;
+        EXPECT_NE(help.find("carries " + value(j, "energyPerSecond") + " units"), std::string::npos)
+            << help;
+    }
 }
 
 TEST_F(RealCatalogTest, BlocksTakeTheEffectsTheyNameFromTheEffectsFile) {
@@ -439,6 +464,26 @@ TEST_F(DamagedCatalogTest, BadEffectsAndUnknownEffectNamesAreReportedAtTheirLine
     // The good effect reached the block that names it.
     ASSERT_NE(cat.core(), nullptr);
     EXPECT_NE(cat.core()->prefab->prototype().getBehaviour<Block>()->Explosion, nullptr);
+}
+
+TEST_F(DamagedCatalogTest, AnUnknownHelpPlaceholderIsReportedInItsHelpText) {
+    write("blocks/blocks.json", joined({
+                                    R"({"blocks": [)",
+                                    block("core", 99, "", "MotherBlock") + ",",
+                                    block("plate", 1),
+                                    R"(], "wires": []})",
+                                }));
+    help("core");
+    write("help/blocks/plate.txt",
+          "<ru>\nПлита\nПрочность {health}\n</ru>\n<en>\nPlate\nSpeed {speed}\n</en>\n");
+    std::vector<std::string> problems;
+    const catalog::BlockCatalog cat = catalog::loadBlockCatalog(dir.string(), problems);
+    EXPECT_EQ(
+        problems,
+        (std::vector<std::string>{"help/blocks/plate.txt:7: plate: unknown placeholder {speed}"}));
+    const std::string& text = cat.find(1)->helpText;
+    EXPECT_NE(text.find("Прочность 10"), std::string::npos) << text;
+    EXPECT_NE(text.find("Speed {speed}"), std::string::npos) << text;
 }
 
 TEST_F(DamagedCatalogTest, AFieldProblemPointsAtTheFieldsOwnLine) {
