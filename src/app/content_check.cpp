@@ -8,7 +8,12 @@
 
 #include "app/input_script.h"
 #include "cruiser/catalog/block_catalog.h"
+#include "cruiser/sell/sell_text_keys.h"
+#include "help/help_text_keys.h"
+#include "help/text_table.h"
 #include "platform/render/sprite.h"
+#include "scenes/demo/demo_text_keys.h"
+#include "scenes/main/main_text_keys.h"
 
 namespace app {
 namespace {
@@ -116,16 +121,40 @@ void checkInputScripts(const fs::path& folder, Checker& check) {
     }
 }
 
-// The block catalog names its sprites and help texts, so those are loaded from the same
-// content folder first. Its messages already carry the file and line inside blocks/. A folder
-// without blocks/ is a partial content set (the game's own always has one; its tests load it).
+// The block catalog names its sprites, help texts and effects, so those are loaded from the
+// same content folder first. Its messages already carry the file (blocks.json, effects.json)
+// and line inside their folders. A folder without blocks/ is a partial content set (the
+// game's own always has one; its tests load it).
 void checkBlockCatalog(const fs::path& root, std::ostream& out, Checker& check) {
     std::error_code ec;
     if (!fs::is_directory(root / "blocks", ec)) return;
     platform::SpriteLibrary::instance().loadFolder((root / "shapes").string());
     std::vector<std::string> errors;
     catalog::loadBlockCatalog(root.string(), errors);
-    for (const std::string& e : errors) check.raw(out, (root / "blocks").string() + "/" + e);
+    for (const std::string& e : errors) {
+        // Help text problems name their file from the content folder.
+        const char* folder = e.rfind("effects.json", 0) == 0 ? "effects"
+                             : e.rfind("help/", 0) == 0      ? ""
+                                                             : "blocks";
+        check.raw(out, (root / folder).string() + (*folder ? "/" : "") + e);
+    }
+}
+
+// Every text in both languages, and the keys of content and code the same set. A folder
+// without texts/ is a partial content set, like one without blocks/.
+void checkTexts(const fs::path& root, std::ostream& out, Checker& check) {
+    std::error_code ec;
+    if (!fs::is_directory(root / "texts", ec)) return;
+    texts::TextTable table;
+    std::vector<std::string> errors;
+    table.load(root.string(), errors);
+    for (const std::string& e : errors) check.raw(out, (root / e).string());
+    const std::span<const texts::TextKey> codeKeys[] = {scenes::main::text::kAll,
+                                                        scenes::demo::text::kAll,
+                                                        SimpleHelp::text::kAll, sell::text::kAll};
+    for (const std::string& e : texts::compareKeys(table, codeKeys, root.string() + "/")) {
+        check.raw(out, e);
+    }
 }
 
 }  // namespace
@@ -143,6 +172,7 @@ int checkContent(const std::string& contentDirectory, std::ostream& out) {
     checkHelpTexts(root / "help" / "blocks", check);
     checkInputScripts(root / "scripts", check);
     checkBlockCatalog(root, out, check);
+    checkTexts(root, out, check);
     return check.count();
 }
 

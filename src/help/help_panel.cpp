@@ -33,11 +33,10 @@ std::shared_ptr<Template> keywordButtonTemplate(float width) {
     return t;
 }
 
-KeyWord keyword(const std::string& tag, const std::string& ru, const std::string& en,
-                const std::string& page) {
+KeyWord keyword(const std::string& tag, const texts::TextKey& caption, const std::string& page) {
     KeyWord word;
     word.tag = tag;
-    word.wordOnLanguages = {ru, en};
+    word.wordOnLanguages = texts::Get(caption).textInLangs;
     word.connectedPage = LoadHelpText(page);
     return word;
 }
@@ -78,8 +77,8 @@ SimpleHelpBox* createHelpPanel(Node* canvas, const std::string& name, glm::vec2 
     back->onClick.AddListener([help] { help->ReturnToPrevious(); });
     help->backButton = back->node();
 
-    help->keywords = {keyword("energy", "Энергия", "Energy", "keyword_energy"),
-                      keyword("armor", "Броня", "Armor", "keyword_armor")};
+    help->keywords = {keyword("energy", text::kKeywordEnergy, "keyword_energy"),
+                      keyword("armor", text::kKeywordArmor, "keyword_armor")};
     layout->SetLayoutVertical();
     return help;
 }

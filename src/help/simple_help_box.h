@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/language.h"
+#include "help/help_text_keys.h"
 #include "platform/behaviour.h"
 #include "platform/clone.h"
 #include "platform/ui/animator.h"
@@ -64,8 +65,8 @@ class SimpleHelpBox : public platform::Cloneable<SimpleHelpBox> {
     std::vector<platform::Ref<platform::Node>> generatedStuff;
     static inline std::vector<platform::Ref<platform::Node>> staticGeneratedStuff;
     std::vector<int> damageColorsIndexes;
-    std::vector<std::string> DamageWordInLanguages{"урон", "damage"};
-    std::vector<std::string> DPSWordInLanguages{"УВС", "DPS"};
+    std::vector<std::string> DamageWordInLanguages = texts::Get(text::kDamageWord).textInLangs;
+    std::vector<std::string> DPSWordInLanguages = texts::Get(text::kDpsWord).textInLangs;
     float distanceBetweenColumns = 12;
     bool started = false;
 

@@ -43,6 +43,64 @@ TEST_F(ContentCheck, EveryBrokenFileIsReportedWithWhereItIs) {
     }
 }
 
+TEST_F(ContentCheck, TextsNeedBothLanguagesAndKeysTheCodeKnows) {
+    fs::create_directories(dir / "texts");
+    write("texts/hud.json",
+          "{\n  \"hud.mode\": {\"ru\": \"Режим\", \"en\": \"Mode\"},\n"
+          "  \"build.notice\": {\"ru\": \"Постройте\"},\n"
+          "  \"hud.nobody\": {\"ru\": \"Никто\", \"en\": \"Nobody\"}\n}\n");
+    std::ostringstream out;
+    const int problems = app::checkContent(dir.string(), out);
+    const std::string report = out.str();
+    const std::string file = (dir / "texts" / "hud.json").string();
+    for (const std::string& expected :
+         {file + ":3: key \"build.notice\": no English text",
+          file + ":4: key \"hud.nobody\": no code asks for this text",
+          std::string("main_text_keys.h:"),
+          std::string(": key \"pause.title\": asked for by the code")}) {
+        EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+    }
+    // Every key the code asks for but this folder lacks is its own line.
+    EXPECT_GT(problems, 10);
+}
+
+// The game's own content with one mistake of each kind the loaders know: each is reported in
+// its own file, at its line.
+TEST_F(ContentCheck, MistakesInACopyOfTheGamesContentNameTheirFiles) {
+    fs::remove_all(dir);
+    fs::copy(fs::path(GC_SOURCE_DIR) / "content", dir, fs::copy_options::recursive);
+    auto edit = [&](const std::string& name, const std::string& from, const std::string& to) {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        std::string text = buffer.str();
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << name << ": " << from;
+        write(name, text.replace(at, from.size(), to));
+    };
+    edit("help/blocks/light_armour.txt", "Price {price}", "Price {prise}");
+    edit("blocks/blocks.json", "\"tint.battery\"", "\"tint.bat\"");
+    edit("effects/effects.json", "\"endWidth\": 0.02", "\"endWidth\": -1");
+    edit("texts/hud.json", "\"en\": \"Paused\"", "\"de\": \"Pause\"");
+    std::ostringstream out;
+    const int problems = app::checkContent(dir.string(), out);
+    const std::string report = out.str();
+    // The broken arc is dropped, so the junction box that names it is reported too.
+    EXPECT_EQ(problems, 6) << report;
+    for (const std::string& expected :
+         {(dir / "help/blocks/light_armour.txt").string() +
+              ":17: light_armour: unknown placeholder {prise}",
+          (dir / "blocks/blocks.json").string() + ":65: battery: unknown effect \"tint.bat\"",
+          (dir / "effects/effects.json").string() +
+              ":26: arc.junction: \"endWidth\" must be above 0",
+          (dir / "blocks/blocks.json").string() +
+              ":101: junction_box: unknown effect \"arc.junction\"",
+          (dir / "texts/hud.json").string() + ":6: key \"pause.title\": unknown language \"de\"",
+          (dir / "texts/hud.json").string() + ":6: key \"pause.title\": no English text"}) {
+        EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+    }
+}
+
 TEST_F(ContentCheck, AMissingFolderIsAProblem) {
     std::ostringstream out;
     EXPECT_EQ(app::checkContent((dir / "nowhere").string(), out), 1);

@@ -15,6 +15,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "presentation/circle_transition.h"
+#include "scenes/demo/demo_text_keys.h"
 
 namespace {
 
@@ -81,7 +82,8 @@ TEST_F(DemoScene, ClickingTheButtonCountsThroughTheEventSystem) {
     engine.frame(1.0f / 60);
     Node* clicks = engine.activeScene().find("Canvas/WidgetPanel/Clicks");
     ASSERT_NE(clicks, nullptr);
-    EXPECT_EQ(clicks->getBehaviour<TextLabel>()->text(), "clicks: 1");
+    EXPECT_EQ(clicks->getBehaviour<TextLabel>()->text(),
+              texts::Text(scenes::demo::text::kClicks) + "1");
 }
 
 TEST(ScreenshotOptions, NeedHeadlessAndTakeAListOfFrames) {

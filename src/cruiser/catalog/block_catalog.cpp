@@ -12,7 +12,8 @@
 
 #include "cruiser/block.h"
 #include "cruiser/build/build_item.h"
-#include "cruiser/catalog/json_lines.h"
+#include "cruiser/catalog/block_effects.h"
+#include "cruiser/catalog/entry_reader.h"
 #include "cruiser/mother_block.h"
 #include "cruiser/power_block.h"
 #include "energy/junction_box.h"
@@ -20,6 +21,7 @@
 #include "energy/power_node.h"
 #include "energy/power_station.h"
 #include "energy/wire.h"
+#include "help/help_numbers.h"
 #include "platform/node.h"
 #include "platform/physics/collider.h"
 #include "platform/render/line_renderer.h"
@@ -70,6 +72,9 @@ namespace {
 
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
+using content::JsonElementLines;
+using content::JsonWithLines;
+using content::parseJsonWithLines;
 
 constexpr const char* kFile = "blocks.json";
 
@@ -108,6 +113,10 @@ struct BlockValues {
     std::vector<float> resists;
     float damageTouchingOnDeath = 0;
     EnergyValues energy;
+    /// Named effects, or null when the entry names none.
+    const SparksEffect* deathEffect = nullptr;
+    const TintEffect* tint = nullptr;
+    const ArcEffect* arc = nullptr;
 };
 
 struct WireValues {
@@ -124,95 +133,6 @@ std::optional<std::string> readText(const fs::path& file) {
     if (in.bad()) return std::nullopt;
     return buffer.str();
 }
-
-/// Reads one entry's fields, remembering the first problem with its line.
-class EntryReader {
-  public:
-    EntryReader(const Json& element, const JsonElementLines& lines)
-        : element_(element), lines_(lines) {}
-
-    bool ok() const { return !problem_; }
-    const std::string& problem() const { return *problem_; }
-    int problemLine() const { return problemLine_; }
-
-    void fail(std::string_view key, std::string message) {
-        if (problem_) return;
-        problem_ = std::move(message);
-        problemLine_ = key.empty() ? lines_.line : lines_.lineOf(key);
-    }
-
-    const Json* field(std::string_view key, bool required) {
-        auto it = element_.find(key);
-        if (it == element_.end()) {
-            if (required) fail("", "missing \"" + std::string(key) + "\"");
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    std::optional<int> integer(std::string_view key, bool required = true) {
-        const Json* v = field(key, required);
-        if (!v) return std::nullopt;
-        if (!v->is_number_integer()) return wrongType(key, "a whole number");
-        const auto value = v->get<std::int64_t>();
-        if (value < INT32_MIN || value > INT32_MAX) return wrongType(key, "a 32-bit number");
-        return static_cast<int>(value);
-    }
-
-    std::optional<float> number(std::string_view key, bool required = true) {
-        const Json* v = field(key, required);
-        if (!v) return std::nullopt;
-        if (!v->is_number()) return wrongType(key, "a number");
-        return v->get<float>();
-    }
-
-    std::optional<std::string> text(std::string_view key, bool required = true) {
-        const Json* v = field(key, required);
-        if (!v) return std::nullopt;
-        if (!v->is_string()) return wrongType(key, "a string");
-        return v->get<std::string>();
-    }
-
-    /// An array of exactly count numbers.
-    std::optional<std::vector<float>> numbers(std::string_view key, std::size_t count) {
-        const Json* v = field(key, true);
-        if (!v) return std::nullopt;
-        const std::string expected = "an array of " + std::to_string(count) + " numbers";
-        if (!v->is_array() || v->size() != count) return wrongType(key, expected);
-        std::vector<float> out;
-        for (const Json& x : *v) {
-            if (!x.is_number()) return wrongType(key, expected);
-            out.push_back(x.get<float>());
-        }
-        return out;
-    }
-
-    /// A number inside an object field ("energy": {"max": ...}).
-    std::optional<float> inner(std::string_view key, const Json& object, std::string_view name,
-                               bool required) {
-        auto it = object.find(name);
-        const std::string path = std::string(key) + "." + std::string(name);
-        if (it == object.end()) {
-            if (required) fail(key, "missing \"" + path + "\"");
-            return std::nullopt;
-        }
-        if (!it->is_number()) return wrongType(key, "a number", path);
-        return it->get<float>();
-    }
-
-  private:
-    std::nullopt_t wrongType(std::string_view key, std::string_view expected,
-                             std::string_view shown = {}) {
-        fail(key, "\"" + std::string(shown.empty() ? key : shown) + "\" must be " +
-                      std::string(expected));
-        return std::nullopt;
-    }
-
-    const Json& element_;
-    const JsonElementLines& lines_;
-    std::optional<std::string> problem_;
-    int problemLine_ = 0;
-};
 
 bool fitsFootprint(Common::SearchTypes type, Vector2Int size) {
     const Common::BoolMatrix* m = Common::ToMatrix(type, size.x);
@@ -275,7 +195,29 @@ void readCommon(EntryReader& r, CatalogEntry& e, const std::string& contentDir) 
     e.helpText = *text;
 }
 
-void readBlock(EntryReader& r, CatalogEntry& e, BlockValues& v) {
+/// An effect an entry names in field key, looked up in its list; null when not named.
+template <class Effect>
+const Effect* namedEffect(EntryReader& r, std::string_view key,
+                          const std::map<std::string, Effect, std::less<>>& list) {
+    const std::optional<std::string> name = r.text(key, false);
+    if (!name) return nullptr;
+    const auto it = list.find(*name);
+    if (it == list.end()) {
+        r.fail(key, "unknown effect \"" + *name + "\" in \"" + std::string(key) + "\"");
+        return nullptr;
+    }
+    return &it->second;
+}
+
+void readEffects(EntryReader& r, const BlockEffects& effects, BlockValues& v) {
+    v.deathEffect = namedEffect(r, "deathEffect", effects.sparks);
+    v.tint = namedEffect(r, "tint", effects.tints);
+    v.arc = namedEffect(r, "arc", effects.arcs);
+    if (v.tint && v.kind != Kind::PowerBlock) r.fail("tint", "only batteries show a tint");
+    if (v.arc && v.kind != Kind::JunctionBox) r.fail("arc", "only junction boxes send arcs");
+}
+
+void readBlock(EntryReader& r, CatalogEntry& e, BlockValues& v, const BlockEffects& effects) {
     if (auto kind = r.text("kind")) {
         if (auto k = kindByName(*kind)) {
             v.kind = *k;
@@ -360,6 +302,7 @@ void readBlock(EntryReader& r, CatalogEntry& e, BlockValues& v) {
         }
     }
     if (auto damage = r.number("damageTouchingOnDeath", false)) v.damageTouchingOnDeath = *damage;
+    if (r.ok()) readEffects(r, effects, v);
 
     const Json* energy = r.field("energy", false);
     if (!r.ok()) return;
@@ -429,44 +372,6 @@ platform::SpriteRenderer* addSprite(platform::Node& root, const CatalogEntry& e,
     return sprite;
 }
 
-/// The arc a junction box shows to each receiver it feeds.
-std::shared_ptr<platform::Template> makeArcTemplate() {
-    auto strand = std::make_unique<platform::Node>("ArcStrand");
-    auto* line = strand->addBehaviour<platform::LineRenderer>();
-    line->startWidth = 0.05f;
-    line->endWidth = 0.02f;
-    line->startColor = {0.6f, 0.9f, 1, 1};
-    line->endColor = {0.9f, 0.97f, 1, 0.8f};
-    auto arc = std::make_unique<platform::Node>("Arc");
-    auto* lightning = arc->addBehaviour<Lightning>();
-    lightning->lightningPrefab = std::make_shared<platform::Template>(std::move(strand));
-    lightning->LineCount = 2;
-    return std::make_shared<platform::Template>(std::move(arc));
-}
-
-/// The burst of sparks and smoke a block leaves when it dies, centred on its footprint.
-std::shared_ptr<platform::Template> makeBlastTemplate(Vector2Int size, glm::vec2 cellSize) {
-    auto root = std::make_unique<platform::Node>("Blast");
-    platform::Node* burst = root->createChild("Sparks");
-    burst->setLocalPosition(footprintCentre(size, cellSize));
-    const float scale = static_cast<float>(std::max(size.x, size.y));
-    auto* sparks = burst->addBehaviour<platform::ParticleSystem>();
-    sparks->sprite = platform::SpriteLibrary::instance().get("dot");
-    sparks->loop = false;
-    sparks->duration = 0.15f;
-    sparks->rateOverTime = 240;
-    sparks->startLifetime = {0.35f, 0.8f};
-    sparks->startSpeed = {1.5f * scale, 4.5f * scale};
-    sparks->startSize = {0.12f * scale, 0.3f * scale};
-    sparks->startColor = {1, 0.85f, 0.35f, 1};
-    sparks->colorOverLifetime = true;
-    sparks->endColor = {0.9f, 0.2f, 0.05f, 0};
-    sparks->endSizeMultiplier = 0.4f;
-    sparks->shapeRadius = 0.3f * scale;
-    sparks->sortingOrder = 40;
-    return std::make_shared<platform::Template>(std::move(root));
-}
-
 template <class B>
 B* addBlock(platform::Node& root) {
     return root.addBehaviour<B>();
@@ -506,12 +411,11 @@ std::shared_ptr<platform::Template> makeBlockTemplate(const CatalogEntry& e, con
     block->damageTouchingOnDeath = v.damageTouchingOnDeath;
     block->description = e.helpText;
     block->SpriteRend = sprite;
-    block->Explosion = makeBlastTemplate(e.size, cellSize);
-    if (auto* battery = dynamic_cast<PowerBlock*>(block)) {
-        // White when empty, turning green as it fills.
+    if (v.deathEffect) block->Explosion = makeSparksTemplate(*v.deathEffect, e.size, cellSize);
+    if (auto* battery = dynamic_cast<PowerBlock*>(block); battery && v.tint) {
         battery->UseColorTint = true;
-        battery->EmptyColor = {1, 1, 1, 1};
-        battery->FullColor = {0.45f, 1, 0.45f, 1};
+        battery->EmptyColor = v.tint->empty;
+        battery->FullColor = v.tint->full;
         battery->spriteRenderer = sprite;
     }
 
@@ -530,7 +434,7 @@ std::shared_ptr<platform::Template> makeBlockTemplate(const CatalogEntry& e, con
         case Kind::JunctionBox: {
             auto* junction = root->addBehaviour<JunctionBox>();
             if (v.energy.wireless) junction->WirelessEnergyPerSec = *v.energy.wireless;
-            junction->Lightning = makeArcTemplate();
+            if (v.arc) junction->Lightning = makeArcTemplate(*v.arc);
             node = junction;
             break;
         }
@@ -570,6 +474,37 @@ std::string at(int line) {
     return std::string(kFile) + (line > 0 ? ":" + std::to_string(line) : "") + ": ";
 }
 
+/// The values an entry's help text may name.
+SimpleHelp::HelpNumbers helpNumbers(const CatalogEntry& e, const BlockValues& b,
+                                    const WireValues& w) {
+    SimpleHelp::HelpNumbers values{{"price", static_cast<float>(e.price)}};
+    if (e.isWire) {
+        values["energyPerSecond"] = static_cast<float>(w.rate);
+        return values;
+    }
+    values["health"] = b.health;
+    values["armor"] = b.armor;
+    values["width"] = static_cast<float>(e.size.x);
+    values["height"] = static_cast<float>(e.size.y);
+    if (b.damageTouchingOnDeath > 0) values["damageTouchingOnDeath"] = b.damageTouchingOnDeath;
+    if (hasEnergyStore(b.kind)) values["capacity"] = b.energy.maxEnergy;
+    if (b.kind == Kind::PowerStation) values["energyPerSecond"] = b.energy.perSecond;
+    if (b.energy.wireless) values["wireless"] = *b.energy.wireless;
+    return values;
+}
+
+/// Fills the help text's numbers from the entry; a name the entry has no value for is
+/// reported at its line in the help text.
+void fillHelpText(CatalogEntry& e, const BlockValues& b, const WireValues& w,
+                  std::vector<std::string>& errors) {
+    std::vector<SimpleHelp::UnknownPlaceholder> unknown;
+    e.helpText = SimpleHelp::FillHelpNumbers(e.helpText, helpNumbers(e, b, w), unknown);
+    for (const SimpleHelp::UnknownPlaceholder& u : unknown) {
+        errors.push_back("help/blocks/" + e.key + ".txt:" + std::to_string(u.line) + ": " + e.key +
+                         ": unknown placeholder {" + u.name + "}");
+    }
+}
+
 }  // namespace
 
 BlockCatalog loadBlockCatalog(const std::string& contentDir, std::vector<std::string>& errors,
@@ -592,6 +527,8 @@ BlockCatalog loadBlockCatalog(const std::string& contentDir, std::vector<std::st
         return catalog;
     }
 
+    // Effects first: blocks name them.
+    const BlockEffects effects = loadBlockEffects(contentDir, errors);
     std::map<int, std::string> usedIds;
     std::set<std::string> usedKeys;
     for (const bool wires : {false, true}) {
@@ -618,7 +555,7 @@ BlockCatalog loadBlockCatalog(const std::string& contentDir, std::vector<std::st
                 if (wires) {
                     readWire(r, e, wv);
                 } else {
-                    readBlock(r, e, bv);
+                    readBlock(r, e, bv, effects);
                 }
             } catch (const std::exception& ex) {
                 // The readers check types before reading; this keeps a surprise from taking
@@ -640,6 +577,7 @@ BlockCatalog loadBlockCatalog(const std::string& contentDir, std::vector<std::st
             }
             usedIds.emplace(e.id, e.key);
             usedKeys.insert(e.key);
+            fillHelpText(e, bv, wv, errors);
             if (wires) {
                 e.prefab = makeWireTemplate(e, wv);
                 catalog.wires.push_back(std::move(e));

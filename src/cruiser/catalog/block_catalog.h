@@ -36,7 +36,8 @@ struct CatalogEntry {
     std::vector<Common::SearchTypes> searchType;
     std::vector<NumberEnumeration> neededBlocks;
     MLString name;
-    /// The help text as read (Entity::description / Wire::description).
+    /// The help text with its {placeholders} filled from this entry's values
+    /// (Entity::description / Wire::description).
     std::string helpText;
     /// Sprite of the menu button picture.
     std::string sprite;
@@ -62,9 +63,17 @@ struct BlockCatalog {
 /// shape name) and "name" {"ru", "en"}. A block adds "kind" (Block, MotherBlock, PowerBlock,
 /// PowerStation, JunctionBox), "size" [w, h], "search" (its touching pattern), "requires"
 /// [{"search", "blocks": "1-98 99"}], "health", "armor", "resists" [5], optionally
-/// "damageTouchingOnDeath", and for the energy kinds "energy" {"max", "start", "perSecond"
-/// (stations), "wireless" (junction boxes)}. Block IDs are 1..199 (99 is the core, 100..199
-/// turrets); a wire adds "energyPerSecond", "color" and "width" and has an ID of 200 or more.
+/// "damageTouchingOnDeath", the names of its effects in effects/effects.json ("deathEffect"
+/// sparks; "tint" for batteries; "arc" for junction boxes), and for the energy kinds "energy"
+/// {"max", "start", "perSecond" (stations), "wireless" (junction boxes)}. Block IDs are 1..199 (99
+/// is the core, 100..199 turrets); a wire adds "energyPerSecond", "color" and "width" and has an ID
+/// of 200 or more.
+///
+/// A help text names the entry's numbers as placeholders, filled in here: {price}, {health},
+/// {armor}, {width} and {height} (of the footprint), {capacity} (energy max), {energyPerSecond}
+/// (stations and wires), {wireless} (junction boxes) and {damageTouchingOnDeath} (when set). An
+/// unknown one is reported as "help/blocks/KEY.txt:LINE: KEY: unknown placeholder {name}" and left
+/// in the text.
 ///
 /// Reads the catalog and its help texts under the content folder; every problem is appended
 /// to errors as "file:line: message" (or "file: message") and the entry is skipped. Templates

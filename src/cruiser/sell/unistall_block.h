@@ -14,6 +14,7 @@
 
 #include "combat/entity.h"
 #include "cruiser/build/build_services.h"
+#include "cruiser/sell/sell_text_keys.h"
 #include "energy/wire.h"
 #include "energy/wiring/wire_sell_offers.h"
 #include "platform/behaviour.h"
@@ -50,8 +51,8 @@ class UnistallBlock : public platform::Cloneable<UnistallBlock>,
     platform::Ref<platform::Node> WarningBox;
     /// Share of the build price paid back, in percent.
     float sellPricePercentFromStart = 80;
-    std::vector<std::string> SELLtext{"Продать", "Sell"};
-    std::vector<std::string> FORtext{"за", "for"};
+    std::vector<std::string> SELLtext = texts::Get(sell::text::kSell).textInLangs;
+    std::vector<std::string> FORtext = texts::Get(sell::text::kFor).textInLangs;
     platform::Ref<Entity> SelectedEntity;
     platform::Ref<Wire> selectedWire;
     Modes mode = Modes::Block;

@@ -12,6 +12,7 @@
 #include "presentation/hud_controls.h"
 #include "presentation/hud_widgets.h"
 #include "scenes/demo/demo_parts.h"
+#include "scenes/demo/demo_text_keys.h"
 
 namespace scenes::demo {
 namespace {
@@ -70,7 +71,7 @@ void buildHud(Scene& scene, Node* canvas) {
     starter->money = money;
 
     // Tint flash on a label.
-    TextLabel* level = createLabel(n, "LevelText", "LEVEL 3", at(125, 250), {200, 26}, 20);
+    TextLabel* level = languageLabel(n, "LevelText", text::kLevel, at(125, 250), {200, 26}, 20);
     auto* tint = level->node()->addBehaviour<UIColorTint>();
     tint->thisElement = level;
     tint->firstColor = {1, 1, 1, 1};
@@ -103,7 +104,7 @@ void buildHud(Scene& scene, Node* canvas) {
     ghost->ghostTime = 0.2f;
     ghost->recoverTime = 2.5f;
     starter->ghost = ghost;
-    createLabel(n, "GhostCaption", "ghost", at(40, 136), {60, 16}, 11);
+    languageLabel(n, "GhostCaption", text::kGhost, at(40, 136), {60, 16}, 11);
 
     // Toggle group of three tools.
     auto* group = n->createChild("Tools")->addBehaviour<ToggleGroup>();
@@ -120,19 +121,21 @@ void buildHud(Scene& scene, Node* canvas) {
     group->onSelect.resize(3);
     group->onDeselect.resize(3);
     starter->toggles = group;
-    createLabel(n, "ToolsCaption", "toggle group", at(150, 136), {120, 16}, 11);
+    languageLabel(n, "ToolsCaption", text::kToggleGroup, at(150, 136), {120, 16}, 11);
 
     // Press-and-hold button with its fill.
-    Button* holdButton = createButton(n, "Hold", "hold to sell", at(125, 100), {200, 36});
+    Button* holdButton = languageButton(n, "Hold", text::kHoldToSell, at(125, 100), {200, 36});
     Image* holdFill =
         createImage(holdButton->node(), "Fill", {0, 0}, {200, 36}, {1, 0.4f, 0.2f, 1});
     holdFill->raycastTarget = false;
     holdFill->node()->setAsFirstSibling();
     auto* holder = holdButton->node()->addBehaviour<UIHolder>();
     holder->fillImage = holdFill;
-    TextLabel* holdState = createLabel(n, "HoldState", "press or hold", at(125, 72), {200, 16}, 11);
-    holder->action.AddListener([holdState] { holdState->setText("held: sold"); });
-    holdButton->onClick.AddListener([holdState] { holdState->setText("clicked"); });
+    TextLabel* holdState =
+        createLabel(n, "HoldState", texts::Text(text::kPressOrHold), at(125, 72), {200, 16}, 11);
+    holder->action.AddListener([holdState] { holdState->setText(texts::Text(text::kHeldSold)); });
+    holdButton->onClick.AddListener(
+        [holdState] { holdState->setText(texts::Text(text::kClicked)); });
     auto* sound = holdButton->node()->addBehaviour<ButtonSound>();
     sound->buttonPressSound = GameSounds::get("click");
     sound->buttonLeaveSound = GameSounds::get("click");
@@ -140,7 +143,7 @@ void buildHud(Scene& scene, Node* canvas) {
     // Language switch: the labels rewrite themselves.
     TextLabel* langLabel = createLabel(n, "Language", "", at(125, 40), {220, 20}, 13);
     auto* ml = langLabel->node()->addBehaviour<MultiLangText>();
-    ml->textInLanguages = {"Язык: русский", "Language: English"};
+    ml->textInLanguages = texts::Get(text::kLanguage).textInLangs;
     ml->startStep();
     Button* switchLang = createButton(n, "SwitchLanguage", "RU / EN", at(125, 14), {110, 24});
     switchLang->node()->getBehaviourInChildren<TextLabel>()->fontSize = 13;
@@ -168,13 +171,13 @@ void buildHud(Scene& scene, Node* canvas) {
         Node* turret = preview->createChild("Turret");
         turret->setLocalScale({1.4f, 1.4f, 1});
         turret->addBehaviour<SpriteRenderer>()->sprite = SpriteLibrary::instance().get("turret");
-        TextLabel* turns = createLabel(canvas, "Turns", "rotation 0", {82, 145}, {110, 16}, 11,
-                                       TextAnchor::MiddleCenter, {0, 0});
+        TextLabel* turns = createLabel(canvas, "Turns", texts::Text(text::kRotation) + "0",
+                                       {82, 145}, {110, 16}, 11, TextAnchor::MiddleCenter, {0, 0});
         auto* arrows = canvas->createChild("RotateArrows")->addBehaviour<RotateArrows>();
         arrows->previewParent = preview;
         arrows->addRotation = [turns, total = 0](int step) mutable {
             total += step;
-            turns->setText("rotation " + std::to_string(total));
+            turns->setText(texts::Text(text::kRotation) + std::to_string(total));
         };
         Button* left = createButton(canvas, "RotateLeft", "↺", {30, 200}, {34, 30}, {0, 0});
         Button* right = createButton(canvas, "RotateRight", "↻", {134, 200}, {34, 30}, {0, 0});
@@ -183,7 +186,8 @@ void buildHud(Scene& scene, Node* canvas) {
         arrows->RotateRight();
     }
     if (Node* shuttle = world ? world->find("Story") : nullptr) {
-        TextLabel* follow = createLabel(canvas, "ShuttleTag", "follows", {0, 0}, {80, 16}, 11);
+        TextLabel* follow =
+            languageLabel(canvas, "ShuttleTag", text::kFollows, {0, 0}, {80, 16}, 11);
         follow->color = {0.6f, 1, 0.6f, 1};
         auto* follower = follow->node()->addBehaviour<GuiTransformFollower>();
         follower->followObject = shuttle;
@@ -210,7 +214,8 @@ void buildTransition(Scene& scene) {
     // time a scene change waits, the scene loads again and opens from there.
     Node* panel = scene.find("Canvas/WidgetPanel");
     if (!panel) return;
-    Button* close = createButton(panel, "CloseCircle", "close circle", {-110, -126.5f}, {130, 36});
+    Button* close =
+        languageButton(panel, "CloseCircle", text::kCloseCircle, {-110, -126.5f}, {130, 36});
     auto* trigger = close->node()->addBehaviour<CircleTransitionTrigger>();
     trigger->thisCircleTransit = transition;
     close->onClick.AddListener([trigger] {

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "help/text_table.h"
 #include "platform/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text_label.h"
 
 namespace platform {
 class Canvas;
@@ -20,6 +23,15 @@ struct WorldLabel {
     std::string text;
     std::optional<glm::vec3> at;
 };
+
+/// A label with the content text of key, rewritten on every language change.
+platform::TextLabel* languageLabel(
+    platform::Node* parent, const std::string& name, const texts::TextKey& key, glm::vec2 position,
+    glm::vec2 size, int fontSize,
+    platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter);
+/// A button whose caption is the content text of key, rewritten on every language change.
+platform::Button* languageButton(platform::Node* parent, const std::string& name,
+                                 const texts::TextKey& key, glm::vec2 position, glm::vec2 size);
 
 void buildWorld(platform::Scene& scene, std::vector<WorldLabel>& labels);
 /// Buttons, slider, fills, scroll view, layout, animation flags, joystick, event triggers.

@@ -8,6 +8,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_builder.h"
 #include "scenes/demo/demo_parts.h"
+#include "scenes/demo/demo_text_keys.h"
 
 namespace scenes::demo {
 namespace {
@@ -32,11 +33,13 @@ void buildWidgets(Node* canvas) {
     auto at = [&](float x, float y) { return glm::vec2(x - 310, y - 166.5f); };
 
     createLabel(p, "Title", "UI", at(24, 312), {40, 30}, 20);
-    Button* normal = createButton(p, "Button", "Button", at(100, 290), {140, 44});
-    TextLabel* clicks = createLabel(p, "Clicks", "clicks: 0", at(100, 255), {140, 22}, 14);
-    normal->onClick.AddListener(
-        [clicks, n = 0]() mutable { clicks->setText("clicks: " + std::to_string(++n)); });
-    Button* disabled = createButton(p, "Disabled", "Disabled", at(255, 290), {140, 44});
+    Button* normal = languageButton(p, "Button", text::kButton, at(100, 290), {140, 44});
+    TextLabel* clicks =
+        createLabel(p, "Clicks", texts::Text(text::kClicks) + "0", at(100, 255), {140, 22}, 14);
+    normal->onClick.AddListener([clicks, n = 0]() mutable {
+        clicks->setText(texts::Text(text::kClicks) + std::to_string(++n));
+    });
+    Button* disabled = languageButton(p, "Disabled", text::kDisabled, at(255, 290), {140, 44});
     disabled->setInteractable(false);
 
     // Slider with a fill and a handle.
@@ -74,7 +77,7 @@ void buildWidgets(Node* canvas) {
     radial->type = ImageType::Filled;
     radial->fillMethod = FillMethod::Radial360;
     radial->setFillAmount(0.65f);
-    createLabel(p, "FillCaption", "fill amount", at(170, 122), {200, 20}, 13);
+    languageLabel(p, "FillCaption", text::kFillAmount, at(170, 122), {200, 20}, 13);
 
     // Scroll view with a vertical layout that fits its content.
     RectTransform* view = createRect(p, "ScrollView", at(520, 105), {170, 170});
@@ -87,17 +90,17 @@ void buildWidgets(Node* canvas) {
     layout->spacing = 4;
     layout->fitContentHeight = true;
     for (int i = 1; i <= 10; ++i) {
-        TextLabel* row = createLabel(
-            content->node(), "Row" + std::to_string(i),
-            "Row " + std::to_string(i) + (i % 3 == 0 ? " — a longer entry that wraps" : ""), {0, 0},
-            {150, 20}, 15, TextAnchor::UpperLeft);
+        TextLabel* row = createLabel(content->node(), "Row" + std::to_string(i),
+                                     texts::Text(text::kRow) + std::to_string(i) +
+                                         (i % 3 == 0 ? texts::Text(text::kLongRow) : std::string()),
+                                     {0, 0}, {150, 20}, 15, TextAnchor::UpperLeft);
         row->color = i % 2 ? glm::vec4(1, 1, 1, 1) : glm::vec4(0.7f, 0.85f, 1, 1);
     }
     auto* scroll = view->node()->addBehaviour<ScrollRect>();
     scroll->content = content;
     layout->SetLayoutVertical();
     content->setAnchoredPosition({0, 40});
-    createLabel(p, "ScrollCaption", "scroll view + vertical layout", at(520, 10), {220, 18}, 12);
+    languageLabel(p, "ScrollCaption", text::kScrollCaption, at(520, 10), {220, 18}, 12);
 
     // Animation flags driving tweens.
     const char* flags[] = {"Visible", "Active", "Lock", "Enabled", "Disappear", "Go"};
@@ -122,12 +125,13 @@ void buildWidgets(Node* canvas) {
     TextLabel* stickValue =
         createLabel(p, "JoystickValue", "x 0.00  y 0.00", at(380, 112), {120, 18}, 12);
     auto* trigger = base->node()->addBehaviour<EventTrigger>();
-    trigger->add(EventTriggerType::PointerUp,
-                 [stickValue](PointerEventData&) { stickValue->setText("released"); });
+    trigger->add(EventTriggerType::PointerUp, [stickValue](PointerEventData&) {
+        stickValue->setText(texts::Text(text::kReleased));
+    });
 
     // Event trigger and drag handle: a draggable tag.
     Image* tag = createImage(p, "DragMe", at(60, 40), {90, 36}, {0.9f, 0.45f, 0.35f, 1});
-    createLabel(tag->node(), "Text", "drag me", {0, 0}, {90, 36}, 14)->raycastTarget = false;
+    languageLabel(tag->node(), "Text", text::kDragMe, {0, 0}, {90, 36}, 14)->raycastTarget = false;
     auto* drag = tag->node()->addBehaviour<DragTrigger>();
     Node* tagNode = tag->node();
     drag->onDrag = [tagNode](PointerEventData& e) {

@@ -11,12 +11,14 @@
 #include "cruiser/build/build_item.h"
 #include "cruiser/build/build_menu.h"
 #include "help/multi_lang.h"
+#include "help/simple_help_box.h"
 #include "platform/engine.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_builder.h"
 #include "presentation/hud_controls.h"
 #include "scenes/main/main_parts.h"
+#include "scenes/main/main_text_keys.h"
 
 namespace scenes::main {
 namespace {
@@ -29,10 +31,6 @@ using platform::ui::createStretched;
 
 constexpr glm::vec2 kItemSize{96, 96};
 constexpr int kCheckCells = 5;
-
-// Page captions, by page number.
-const std::vector<std::pair<std::string, std::string>> kPageNames{
-    {"Корпус", "Hull"}, {"Энергия", "Energy"}, {"Башни", "Turrets"}};
 
 std::shared_ptr<platform::Template> makeCheckCell() {
     auto root = std::make_unique<Node>("CheckCell");
@@ -101,9 +99,10 @@ std::vector<Node*> buildPages(Node* panel, const MainParts& parts, BuildMenu& me
         Node* page = createStretched(panel, "Page" + std::to_string(p))->node();
         page->setActive(p == 0);
         pages.push_back(page);
-        const auto& caption = kPageNames[std::min<std::size_t>(p, kPageNames.size() - 1)];
+        const texts::TextKey& caption =
+            text::kPages[std::min<std::size_t>(p, std::size(text::kPages) - 1)];
         platform::Button* tab = twoLanguageButton(
-            panel, "PageTab" + std::to_string(p), caption.first, caption.second,
+            panel, "PageTab" + std::to_string(p), caption,
             layout::kFirstPageTab - glm::vec2{0, layout::kPageTabStep * p}, {120, 38});
         platform::Ref<BuildMenu> self = &menu;
         tab->onClick.AddListener([self, p] {
@@ -148,9 +147,7 @@ void buildConstruction(platform::Scene& scene, MainParts& parts) {
     menu->MapSize = Common::gridGeometry().MapSize;
     const glm::vec3 zero = Common::CellToWorld(Common::gridGeometry().half());
     menu->coordinatesZero = {zero.x, zero.y};
-    menu->generalBuildHelp =
-        "<lang=rus>Выберите клетку рядом с крейсером, затем блок, и нажмите «Строить»."
-        "<lang=eng>Pick a cell next to the cruiser, then a block, and press Build.";
+    menu->generalBuildHelp = SimpleHelp::LoadHelpText("build_general");
 
     Node* panel = createStretched(parts.canvas, "BuildPanel")->node();
     darkPanel(panel, "Back", layout::kBuildPanel, layout::kBuildPanelSize, 0.92f)->raycastTarget =
@@ -178,12 +175,12 @@ void buildConstruction(platform::Scene& scene, MainParts& parts) {
     price->color = {1, 0.9f, 0.4f, 1};
     menu->priceText = price;
 
-    platform::Button* build = twoLanguageButton(panel, "BuildButton", "Строить", "Build",
-                                                layout::kBuildButton, {150, 70});
+    platform::Button* build =
+        twoLanguageButton(panel, "BuildButton", text::kBuild, layout::kBuildButton, {150, 70});
     menu->buildButton = build;
     build->onClick.AddListener([menu] { menu->BuildSelected(); });
     platform::Button* help =
-        twoLanguageButton(panel, "HelpButton", "?", "?", layout::kHelpButton, {44, 36});
+        createButton(panel, "HelpButton", "?", layout::kHelpButton, {44, 36}, {0, 0});
     help->onClick.AddListener([menu] { menu->ShowCurrentHelp(); });
 
     parts.rotateArrows = buildRotateArrows(panel, marker, parts);
@@ -195,7 +192,7 @@ void buildConstruction(platform::Scene& scene, MainParts& parts) {
     panel->setActive(false);
     marker->parent()->setActive(false);
 
-    platform::Button* open = twoLanguageButton(parts.canvas, "OpenBuildMenu", "Стройка", "Build",
+    platform::Button* open = twoLanguageButton(parts.canvas, "OpenBuildMenu", text::kOpenBuild,
                                                layout::kOpenBuildButton, {130, 60});
     open->onClick.AddListener([menu] { menu->ToggleBuild(); });
     menu->openBuildMenuButton = open->node();

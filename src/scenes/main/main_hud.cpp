@@ -13,6 +13,7 @@
 #include "presentation/camera/camera_controller.h"
 #include "presentation/circle_transition.h"
 #include "scenes/main/main_parts.h"
+#include "scenes/main/main_text_keys.h"
 
 namespace scenes::main {
 namespace {
@@ -28,12 +29,12 @@ Node* buildPauseMenu(MainParts& parts, CommonStuff& stuff) {
     auto* dim = menu->addBehaviour<platform::Image>();
     dim->color = {0, 0, 0, 0.55f};
     darkPanel(menu, "Back", {640, 380}, {360, 300});
-    twoLanguageLabel(menu, "Title", "Пауза", "Paused", {640, 490}, {300, 40}, 28);
-    twoLanguageButton(menu, "Resume", "Продолжить", "Resume", layout::kPauseResume, {240, 46})
+    twoLanguageLabel(menu, "Title", text::kPauseTitle, {640, 490}, {300, 40}, 28);
+    twoLanguageButton(menu, "Resume", text::kPauseResume, layout::kPauseResume, {240, 46})
         ->onClick.AddListener([&stuff] { stuff.TogglePause(); });
-    twoLanguageButton(menu, "Dissolve", "Растворить", "Dissolve", layout::kPauseDissolve, {240, 46})
+    twoLanguageButton(menu, "Dissolve", text::kPauseDissolve, layout::kPauseDissolve, {240, 46})
         ->onClick.AddListener([&stuff] { stuff.ToggleDissolve(); });
-    twoLanguageButton(menu, "ToMenu", "В меню", "Main menu", layout::kPauseMenu, {240, 46})
+    twoLanguageButton(menu, "ToMenu", text::kToMenu, layout::kPauseMenu, {240, 46})
         ->onClick.AddListener([&stuff] { stuff.GoToMenu1dot15(); });
     menu->setActive(false);
     return menu;
@@ -43,9 +44,8 @@ Node* buildDeathScreen(MainParts& parts, CommonStuff& stuff) {
     Node* screen = createStretched(parts.canvas, "DeathScreen")->node();
     auto* dim = screen->addBehaviour<platform::Image>();
     dim->color = {0.25f, 0.02f, 0.02f, 0.7f};
-    twoLanguageLabel(screen, "Title", "Крейсер потерян", "The cruiser is lost", {640, 430},
-                     {600, 60}, 40);
-    twoLanguageButton(screen, "ToMenu", "В меню", "Main menu", {640, 330}, {240, 50})
+    twoLanguageLabel(screen, "Title", text::kDeathTitle, {640, 430}, {600, 60}, 40);
+    twoLanguageButton(screen, "ToMenu", text::kToMenu, {640, 330}, {240, 50})
         ->onClick.AddListener([&stuff] { stuff.GoToMenu1dot15(); });
     screen->setActive(false);
     return screen;
@@ -88,7 +88,7 @@ void buildHud(platform::Scene& scene, MainParts& parts) {
     stuff.moneyText = money;
 
     platform::Button* mode =
-        twoLanguageButton(root, "ChangeMode", "Режим", "Mode", layout::kModeButton, {130, 50});
+        twoLanguageButton(root, "ChangeMode", text::kMode, layout::kModeButton, {130, 50});
     // Leaving the cruiser view closes the build menu first.
     mode->onClick.AddListener([&stuff] {
         BuildMenu* menu = Common::buildMenu.get();
@@ -97,14 +97,14 @@ void buildHud(platform::Scene& scene, MainParts& parts) {
     });
     stuff.ChangeModeButton = mode->node();
     platform::Button* pause =
-        twoLanguageButton(root, "Pause", "Пауза", "Pause", layout::kPauseButton, {130, 50});
+        twoLanguageButton(root, "Pause", text::kPause, layout::kPauseButton, {130, 50});
     pause->onClick.AddListener([&stuff] { stuff.TogglePause(); });
     stuff.PauseButton = pause->node();
 
     // The build button and the tools only make sense while building.
     if (parts.buildMenu) stuff.LittleModeHideGUI.emplace_back(parts.buildMenu->openBuildMenuButton);
-    platform::TextLabel* hint = twoLanguageLabel(root, "ShuttleHint", "Режим челнока",
-                                                 "Shuttle mode", {640, 690}, {300, 30}, 18);
+    platform::TextLabel* hint =
+        twoLanguageLabel(root, "ShuttleHint", text::kShuttleHint, {640, 690}, {300, 30}, 18);
     stuff.LittleModeGUI.emplace_back(hint->node());
 
     stuff.pauseMenu = buildPauseMenu(parts, stuff);
@@ -119,8 +119,7 @@ void buildHud(platform::Scene& scene, MainParts& parts) {
 
     platform::RectTransform* notice =
         platform::ui::createRect(root, "BuildNotification", {0, -5000}, {600, 40});
-    twoLanguageLabel(notice->node(), "Text", "Постройте блок рядом с крейсером",
-                     "Build next to the cruiser", {300, 20}, {600, 40}, 18);
+    twoLanguageLabel(notice->node(), "Text", text::kBuildNotice, {300, 20}, {600, 40}, 18);
     stuff.buildNotification = notice;
 
     buildTransition(scene, parts);

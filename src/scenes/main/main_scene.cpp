@@ -27,14 +27,16 @@ namespace main {
 constexpr std::int64_t kStartMoney = 400;
 
 platform::TextLabel* twoLanguageLabel(platform::Node* parent, const std::string& name,
-                                      const std::string& ru, const std::string& en,
-                                      glm::vec2 position, glm::vec2 size, int fontSize) {
-    platform::TextLabel* label = platform::ui::createLabel(
-        parent, name, en, position, size, fontSize, platform::TextAnchor::MiddleCenter, {0, 0});
+                                      const texts::TextKey& key, glm::vec2 position, glm::vec2 size,
+                                      int fontSize) {
+    const MLString text = texts::Get(key);
+    platform::TextLabel* label =
+        platform::ui::createLabel(parent, name, text.Text(), position, size, fontSize,
+                                  platform::TextAnchor::MiddleCenter, {0, 0});
     label->raycastTarget = false;
-    auto* texts = label->node()->addBehaviour<MultiLangText>();
-    texts->thisText = label;
-    texts->textInLanguages = {ru, en};
+    auto* languages = label->node()->addBehaviour<MultiLangText>();
+    languages->thisText = label;
+    languages->textInLanguages = text.textInLangs;
     return label;
 }
 
@@ -45,13 +47,14 @@ platform::Image* darkPanel(platform::Node* parent, const std::string& name, glm:
 }
 
 platform::Button* twoLanguageButton(platform::Node* parent, const std::string& name,
-                                    const std::string& ru, const std::string& en,
-                                    glm::vec2 position, glm::vec2 size) {
-    platform::Button* button = platform::ui::createButton(parent, name, en, position, size, {0, 0});
+                                    const texts::TextKey& key, glm::vec2 position, glm::vec2 size) {
+    const MLString text = texts::Get(key);
+    platform::Button* button =
+        platform::ui::createButton(parent, name, text.Text(), position, size, {0, 0});
     if (platform::Node* caption = button->node()->find("Text")) {
-        auto* texts = caption->addBehaviour<MultiLangText>();
-        texts->thisText = caption->getBehaviour<platform::TextLabel>();
-        texts->textInLanguages = {ru, en};
+        auto* languages = caption->addBehaviour<MultiLangText>();
+        languages->thisText = caption->getBehaviour<platform::TextLabel>();
+        languages->textInLanguages = text.textInLangs;
     }
     return button;
 }

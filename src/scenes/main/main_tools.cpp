@@ -15,6 +15,7 @@
 #include "platform/ui/ui_builder.h"
 #include "presentation/hud_controls.h"
 #include "scenes/main/main_parts.h"
+#include "scenes/main/main_text_keys.h"
 
 namespace scenes::main {
 namespace {
@@ -55,16 +56,18 @@ void buildWireTool(platform::Scene& scene, Node* controls, MainParts& parts) {
     Node* groupNode = createStretched(controls, "WireTools")->node();
     auto* group = groupNode->addBehaviour<ToggleGroup>();
     const char* icons[] = {"tool_cutters", "tool_reverse", "tool_magnifier"};
-    const char* ru[] = {"Кусачки", "Развернуть", "Лупа"};
-    const char* en[] = {"Cutters", "Reverse", "Magnifier"};
+    // Node names, which input scripts address; the captions come from the texts.
+    const char* names[] = {"Cutters", "Reverse", "Magnifier"};
+    const texts::TextKey* captions[] = {&text::kToolCutters, &text::kToolReverse,
+                                        &text::kToolMagnifier};
     for (int k = 0; k < 3; ++k) {
         const glm::vec2 at = layout::kWireToolsTop - glm::vec2{0, layout::kWireToolStep * k};
-        platform::Image* toggle = createImage(groupNode, std::string("Tool_") + en[k], at, {60, 60},
-                                              {1, 1, 1, 1}, icons[k], {0, 0});
+        platform::Image* toggle = createImage(groupNode, std::string("Tool_") + names[k], at,
+                                              {60, 60}, {1, 1, 1, 1}, icons[k], {0, 0});
         group->toggles.emplace_back(toggle);
         auto* button = toggle->node()->addBehaviour<platform::Button>();
         button->onClick.AddListener([group, k] { group->Select(k); });
-        twoLanguageLabel(groupNode, std::string("ToolName_") + en[k], ru[k], en[k],
+        twoLanguageLabel(groupNode, std::string("ToolName_") + names[k], *captions[k],
                          at + glm::vec2{70, 0}, {90, 20}, 12)
             ->alignment = platform::TextAnchor::MiddleLeft;
     }
@@ -73,11 +76,12 @@ void buildWireTool(platform::Scene& scene, Node* controls, MainParts& parts) {
     Node* offer = createStretched(parts.canvas, "ReverseOffer")->node();
     darkPanel(offer, "Back", layout::kReverseOffer, {320, 60});
     platform::Button* reverse =
-        twoLanguageButton(offer, "Reverse", "Развернуть", "Reverse",
+        twoLanguageButton(offer, "Reverse", text::kReverseOfferReverse,
                           layout::kReverseOffer - glm::vec2{70, 0}, {130, 40});
     reverse->onClick.AddListener([builder] { builder->ReverseSelectedWire(); });
-    platform::Button* cancel = twoLanguageButton(
-        offer, "Cancel", "Отмена", "Cancel", layout::kReverseOffer + glm::vec2{70, 0}, {110, 40});
+    platform::Button* cancel =
+        twoLanguageButton(offer, "Cancel", text::kReverseOfferCancel,
+                          layout::kReverseOffer + glm::vec2{70, 0}, {110, 40});
     cancel->onClick.AddListener([builder] { builder->HideReverseSelectedOffer(); });
     offer->setActive(false);
     builder->reverseWireOffer = offer;
@@ -87,8 +91,8 @@ void buildWireTool(platform::Scene& scene, Node* controls, MainParts& parts) {
 void buildSellTool(Node* controls, MainParts& parts) {
     platform::Image* picture = createImage(controls, "SellButton", layout::kSellButton, {70, 70},
                                            {1, 1, 1, 1}, "tool_sell", {0, 0});
-    twoLanguageLabel(controls, "SellName", "Продать", "Sell",
-                     layout::kSellButton + glm::vec2{0, -46}, {100, 20}, 12);
+    twoLanguageLabel(controls, "SellName", text::kSellTool, layout::kSellButton + glm::vec2{0, -46},
+                     {100, 20}, 12);
     Node* node = picture->node();
     auto* button = node->addBehaviour<platform::Button>();
     node->setActive(false);
@@ -104,10 +108,10 @@ void buildSellTool(Node* controls, MainParts& parts) {
                     platform::TextAnchor::MiddleCenter, {0, 0});
     seller->OfferText = question;
     platform::Button* accept =
-        twoLanguageButton(offer, "Accept", "Да", "Yes", layout::kOfferAccept, {100, 40});
+        twoLanguageButton(offer, "Accept", text::kSellAccept, layout::kOfferAccept, {100, 40});
     accept->onClick.AddListener([seller] { seller->AcceptSell(); });
     platform::Button* cancel =
-        twoLanguageButton(offer, "Cancel", "Нет", "No", layout::kOfferCancel, {100, 40});
+        twoLanguageButton(offer, "Cancel", text::kSellCancel, layout::kOfferCancel, {100, 40});
     cancel->onClick.AddListener([seller] {
         seller->HideOffer();
         seller->HideWarning();
@@ -118,9 +122,8 @@ void buildSellTool(Node* controls, MainParts& parts) {
     Node* warning = createStretched(parts.canvas, "SellWarning")->node();
     createImage(warning, "Back", layout::kOfferBox + glm::vec2{0, 100}, {520, 50},
                 {0.45f, 0.08f, 0.06f, 0.95f}, "ui_panel", {0, 0});
-    twoLanguageLabel(warning, "Text", "Этот блок держит другие: они оторвутся!",
-                     "This block holds others to the cruiser: they will break away!",
-                     layout::kOfferBox + glm::vec2{0, 100}, {500, 40}, 16);
+    twoLanguageLabel(warning, "Text", text::kSellWarning, layout::kOfferBox + glm::vec2{0, 100},
+                     {500, 40}, 16);
     warning->setActive(false);
     seller->WarningBox = warning;
     parts.buildMenu->hideOnly.emplace_back(offer);

@@ -14,16 +14,19 @@
 #include <sstream>
 
 #include "../cruiser_fixture.h"
+#include "core/common_text.h"
 #include "cruiser/build/build_item.h"
 #include "cruiser/mother_block.h"
 #include "cruiser/power_block.h"
 #include "energy/junction_box.h"
+#include "energy/lightning.h"
 #include "energy/power_station.h"
 #include "energy/wire.h"
 #include "energy/wire_connection.h"
 #include "help/simple_help_box.h"
 #include "platform/physics/collider.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/particle_system.h"
 
 namespace {
 
@@ -183,6 +186,69 @@ TEST_F(RealCatalogTest, EveryBlockStartsWithItsAuthoredValues) {
         cell.x += 4;
     }
     EXPECT_EQ(Common::occupancyMap().Get({20, 20}), catalog::kCoreId);
+}
+
+TEST_F(RealCatalogTest, HelpTablesShowTheCatalogsOwnNumbers) {
+    auto value = [](const Json& j, const char* field) {
+        return Common::RoundToString(j[field].get<float>(), 2, true);
+    };
+    for (const Json& j : raw["blocks"]) {
+        SCOPED_TRACE(j["key"].get<std::string>());
+        const std::string& help = cat.find(j["id"].get<int>())->helpText;
+        EXPECT_EQ(help.find('{'), std::string::npos) << "every placeholder is filled";
+        EXPECT_NE(help.find("Health " + value(j, "health")), std::string::npos);
+        EXPECT_NE(help.find("Прочность " + value(j, "health")), std::string::npos);
+        if (j["price"].get<int>() > 0) {
+            EXPECT_NE(help.find("Price " + value(j, "price")), std::string::npos);
+        }
+        if (j["kind"] == "PowerBlock") {
+            EXPECT_NE(help.find("Capacity " + value(j["energy"], "max")), std::string::npos);
+        }
+    }
+    for (const Json& j : raw["wires"]) {
+        const std::string& help = cat.find(j["id"].get<int>())->helpText;
+        EXPECT_NE(help.find("carries " + value(j, "energyPerSecond") + " units"), std::string::npos)
+            << help;
+    }
+}
+
+TEST_F(RealCatalogTest, BlocksTakeTheEffectsTheyNameFromTheEffectsFile) {
+    const Json effects = Json::parse(readFile(kContent + "/effects/effects.json"));
+    auto named = [&](const char* list, const std::string& name) {
+        for (const Json& e : effects[list]) {
+            if (e["name"] == name) return e;
+        }
+        return Json();
+    };
+    auto color = [](const Json& c) {
+        return glm::vec4{c[0].get<float>(), c[1].get<float>(), c[2].get<float>(),
+                         c[3].get<float>()};
+    };
+    for (const Json& j : raw["blocks"]) {
+        SCOPED_TRACE(j["key"].get<std::string>());
+        const Block* block =
+            cat.find(j["id"].get<int>())->prefab->prototype().getBehaviour<Block>();
+        ASSERT_TRUE(j.contains("deathEffect")) << "every block leaves sparks";
+        ASSERT_NE(block->Explosion, nullptr);
+        const Json sparks = named("sparks", j["deathEffect"]);
+        const auto* burst =
+            block->Explosion->prototype().getBehaviourInChildren<platform::ParticleSystem>(true);
+        ASSERT_NE(burst, nullptr);
+        const float scale = static_cast<float>(std::max(block->size.x, block->size.y));
+        EXPECT_FLOAT_EQ(burst->startSpeed.max, sparks["speed"][1].get<float>() * scale);
+        EXPECT_EQ(burst->startColor, color(sparks["startColor"]));
+        if (const auto* battery = dynamic_cast<const PowerBlock*>(block)) {
+            const Json tint = named("tints", j["tint"]);
+            EXPECT_TRUE(battery->UseColorTint);
+            EXPECT_EQ(battery->EmptyColor, color(tint["empty"]));
+            EXPECT_EQ(battery->FullColor, color(tint["full"]));
+        }
+        if (const auto* box = block->node()->getBehaviour<JunctionBox>()) {
+            ASSERT_NE(box->Lightning, nullptr);
+            EXPECT_EQ(box->Lightning->prototype().getBehaviour<Lightning>()->LineCount,
+                      named("arcs", j["arc"])["lines"].get<int>());
+        }
+    }
 }
 
 TEST_F(RealCatalogTest, AStationFillsABatteryThroughEachWireKindWithinSeconds) {
@@ -349,6 +415,75 @@ TEST_F(DamagedCatalogTest, EachBadEntryIsReportedAtItsLineAndSkipped) {
     for (const CatalogEntry& e : cat.wires) kept.push_back(e.key);
     EXPECT_EQ(kept, (std::vector<std::string>{"core", "plate", "tower", "cable"}));
     EXPECT_EQ(cat.find(1)->key, "plate");
+}
+
+TEST_F(DamagedCatalogTest, BadEffectsAndUnknownEffectNamesAreReportedAtTheirLines) {
+    fs::create_directories(dir / "effects");
+    write(
+        "effects/effects.json",
+        joined({
+            R"({"sparks": [)",
+            R"(  {"name": "puff", "sprite": "dot", "duration": 0.1, "rate": 10,)",  // 2
+            R"(   "life": [0.1, 0.2], "speed": [1, 2], "size": [0.1, 0.2], "radius": 0,)",
+            R"(   "startColor": [1, 1, 1, 1], "endColor": [1, 1, 1, 0],)",
+            R"(   "endSizeMultiplier": 1, "sortingOrder": 1},)",
+            R"(  {"name": "hot", "sprite": "dot", "duration": 0.1, "rate": 10,)",  // 6
+            R"(   "life": [0.2, 0.1], "speed": [1, 2], "size": [0.1, 0.2], "radius": 0,)",
+            R"(   "startColor": [1, 1, 1, 1], "endColor": [1, 1, 1, 0],)",
+            R"(   "endSizeMultiplier": 1, "sortingOrder": 1}],)",
+            R"( "tints": [{"name": "glow", "empty": [1, 1, 1, 1], "full": [0, 2, 0, 1]},)",   // 10
+            R"(           {"name": "puff", "empty": [1, 1, 1, 1], "full": [0, 1, 0, 1]}],)",  // 11
+            R"( "arcs": [{"name": "zap", "lines": 0, "startWidth": 0.1, "endWidth": 0.1,)",   // 12
+            R"(           "startColor": [1, 1, 1, 1], "endColor": [1, 1, 1, 1]}]})",
+        }));
+    write("blocks/blocks.json",
+          joined({
+              R"({"blocks": [)",
+              block("core", 99, R"(, "deathEffect": "puff")", "MotherBlock") + ",",  // 2
+              block("plate", 1, R"(, "deathEffect": "boom")") + ",",                 // 3
+              block("shiny", 2, R"(, "tint": "glow")") + ",",                        // 4
+              block("tinted", 3, R"(, "tint": "puff")") + "",                        // 5
+              R"(], "wires": []})",
+          }));
+    for (const char* key : {"core", "plate", "shiny", "tinted"}) help(key);
+    std::vector<std::string> problems;
+    const catalog::BlockCatalog cat = catalog::loadBlockCatalog(dir.string(), problems);
+    const std::vector<std::string> expected{
+        "effects.json:7: hot: \"life\" must be [min, max]",
+        "effects.json:10: glow: \"full\" must be [r, g, b, a] within 0..1",
+        "effects.json:11: puff: duplicate effect name",
+        "effects.json:12: zap: \"lines\" must be at least 1",
+        "blocks.json:3: plate: unknown effect \"boom\" in \"deathEffect\"",
+        "blocks.json:4: shiny: unknown effect \"glow\" in \"tint\"",
+        "blocks.json:5: tinted: unknown effect \"puff\" in \"tint\"",
+    };
+    ASSERT_EQ(problems.size(), expected.size()) << joined(problems);
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(problems[k].rfind(expected[k], 0), 0u) << problems[k];
+    }
+    // The good effect reached the block that names it.
+    ASSERT_NE(cat.core(), nullptr);
+    EXPECT_NE(cat.core()->prefab->prototype().getBehaviour<Block>()->Explosion, nullptr);
+}
+
+TEST_F(DamagedCatalogTest, AnUnknownHelpPlaceholderIsReportedInItsHelpText) {
+    write("blocks/blocks.json", joined({
+                                    R"({"blocks": [)",
+                                    block("core", 99, "", "MotherBlock") + ",",
+                                    block("plate", 1),
+                                    R"(], "wires": []})",
+                                }));
+    help("core");
+    write("help/blocks/plate.txt",
+          "<ru>\nПлита\nПрочность {health}\n</ru>\n<en>\nPlate\nSpeed {speed}\n</en>\n");
+    std::vector<std::string> problems;
+    const catalog::BlockCatalog cat = catalog::loadBlockCatalog(dir.string(), problems);
+    EXPECT_EQ(
+        problems,
+        (std::vector<std::string>{"help/blocks/plate.txt:7: plate: unknown placeholder {speed}"}));
+    const std::string& text = cat.find(1)->helpText;
+    EXPECT_NE(text.find("Прочность 10"), std::string::npos) << text;
+    EXPECT_NE(text.find("Speed {speed}"), std::string::npos) << text;
 }
 
 TEST_F(DamagedCatalogTest, AFieldProblemPointsAtTheFieldsOwnLine) {

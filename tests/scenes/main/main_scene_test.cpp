@@ -214,6 +214,10 @@ TEST_F(MainScene, TheHelpButtonShowsTheSelectedItemsHelpText) {
     ASSERT_NE(menu, nullptr);
     menu->ShowCurrentHelp();  // nothing selected: how building works
     EXPECT_TRUE(help->node()->activeSelf());
+    const std::string general = help->textPrefab->text();
+    EXPECT_EQ(general.find("Sorry"), std::string::npos) << general;
+    EXPECT_NE(general.find(help->GetNameByDescription(menu->generalBuildHelp)), std::string::npos)
+        << general;
     help->HideBox();
 
     std::vector<BuildItem*> items;

@@ -1,14 +1,15 @@
 #pragma once
 // JSON text read together with where things stand in it: the line of every element of the
-// root object's arrays and of each key directly inside such an element, so that a problem in
-// one entry of a content file can be reported at its line.
+// root object's arrays and of each key directly inside such an element, and likewise of every
+// key of the root object and the keys directly inside its value, so that a problem in one
+// entry of a content file can be reported at its line.
 
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-namespace catalog {
+namespace content {
 
 struct JsonElementLines {
     /// Line of the element's first character (1-based).
@@ -27,10 +28,13 @@ struct JsonWithLines {
     nlohmann::json root;
     /// For each array directly under the root object, its elements in order.
     std::map<std::string, std::vector<JsonElementLines>, std::less<>> arrays;
+    /// For each key of the root object, its line and (when its value is an object) the lines
+    /// of that object's keys.
+    std::map<std::string, JsonElementLines, std::less<>> members;
 };
 
 /// Parses text; on a syntax error returns false with the message and its line.
 bool parseJsonWithLines(const std::string& text, JsonWithLines& out, std::string& error,
                         int& errorLine);
 
-}  // namespace catalog
+}  // namespace content

@@ -1,10 +1,10 @@
-#include "cruiser/catalog/json_lines.h"
+#include "help/json_lines.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
 
-namespace catalog {
+namespace content {
 namespace {
 
 using Json = nlohmann::json;
@@ -58,9 +58,8 @@ class LineCounter {
 /// right after the parser took the token's last character.
 class LineRecorder : public nlohmann::json_sax<Json> {
   public:
-    LineRecorder(const LineCounter& lines, const std::size_t& taken,
-                 std::map<std::string, std::vector<JsonElementLines>, std::less<>>& out)
-        : lines_(lines), taken_(taken), out_(out) {}
+    LineRecorder(const LineCounter& lines, const std::size_t& taken, JsonWithLines& out)
+        : lines_(lines), taken_(taken), out_(out.arrays), members_(out.members) {}
 
     bool null() override { return value(); }
     bool boolean(bool) override { return value(); }
@@ -76,6 +75,12 @@ class LineRecorder : public nlohmann::json_sax<Json> {
     }
     bool key(string_t& name) override {
         lastKey_ = name;
+        if (stack_.size() == 1) {
+            member_ = &members_[name];
+            *member_ = {here(), {}};
+        } else if (stack_.size() == 2 && !stack_[1].isArray && member_) {
+            member_->keys.emplace(name, here());
+        }
         // Keys of an element: the element's frame sits at depth 3 (root, array, element).
         if (stack_.size() == 3 && stack_[1].isArray && tracked_) {
             tracked_->back().keys.emplace(name, here());
@@ -122,6 +127,8 @@ class LineRecorder : public nlohmann::json_sax<Json> {
     std::vector<Frame> stack_;
     std::string lastKey_;
     std::vector<JsonElementLines>* tracked_ = nullptr;
+    std::map<std::string, JsonElementLines, std::less<>>& members_;
+    JsonElementLines* member_ = nullptr;
 };
 
 }  // namespace
@@ -137,12 +144,13 @@ bool parseJsonWithLines(const std::string& text, JsonWithLines& out, std::string
         return false;
     }
     out.arrays.clear();
+    out.members.clear();
     std::size_t taken = 0;
-    LineRecorder recorder(lines, taken, out.arrays);
+    LineRecorder recorder(lines, taken, out);
     const CountingIterator first(text.data(), &taken);
     const CountingIterator last(text.data() + text.size(), &taken);
     Json::sax_parse(first, last, &recorder);
     return true;
 }
 
-}  // namespace catalog
+}  // namespace content
