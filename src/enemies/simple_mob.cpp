@@ -148,7 +148,7 @@ glm::vec2 SimpleMob::pickDotStopPoint() {
     const float side = random.value() > 0.5f ? -0.7f : def.preferableDistance * 0.7f;
     const glm::vec2 right(node()->right());
     const ShieldMob* carrier = state->protector.get();
-    const PowerShield* shield = carrier ? carrier->powerShield.get() : nullptr;
+    const PowerShield* shield = carrier ? carrier->shieldDef.powerShield.get() : nullptr;
     if (shield) {
         const glm::vec2 centre(carrier->node()->position());
         const glm::vec2 v = unit((centre - here) + right * side);
@@ -303,12 +303,12 @@ void SimpleMob::CreateShot(int gunID) {
     const platform::RigidBody2D* body = state->rb.get();
     const glm::vec2 velocity = body ? body->velocity() : glm::vec2(0, 0);
     if (k < def.myGuns.size() && def.myGuns[k].damage) {
-        if (auto damage = getGunDamage(gunID)) shot->Damage = std::move(*damage);
+        if (auto damage = getGunDamage(gunID)) shot->def.Damage = std::move(*damage);
     }
     shot->Init(k < def.bulletLifeSpan.size() ? def.bulletLifeSpan[k] : 0.0f, velocity, 0);
     if (auto* rocket = dynamic_cast<Rocket*>(shot)) {
-        rocket->target = state->target;
-        rocket->targets = &Common::AllPlayerEn;
+        rocket->rocketState->target = state->target;
+        rocket->rocketState->targets = &Common::AllPlayerEn;
     }
     // A hit in the launch itself may already have put the projectile back at the end.
     if (state->pool[k]->front() == shot) state->pool[k]->popFront();

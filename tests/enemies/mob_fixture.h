@@ -48,7 +48,7 @@ class MobTest : public projectile_testing::ProjectileTest {
     static std::shared_ptr<platform::Template> projectileTemplate(const char* name) {
         auto proto = std::make_unique<platform::Node>(name);
         auto* shot = proto->addBehaviour<T>();
-        shot->Damage = {0, 0, 0, 7, 0};
+        shot->def.Damage = {0, 0, 0, 7, 0};
         proto->addBehaviour<platform::RigidBody2D>()->setGravityScale(0);
         proto->addBehaviour<platform::CircleCollider2D>(0.05f);
         return std::make_shared<platform::Template>(std::move(proto));

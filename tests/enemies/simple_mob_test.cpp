@@ -144,9 +144,9 @@ TEST_F(MobTest, LaterPointsGatherBehindAShieldedProtector) {
     };
     for (const Case& c : cases) {
         if (!c.shieldUp)
-            carrier->powerShield = nullptr;
+            carrier->shieldDef.powerShield = nullptr;
         else
-            carrier->powerShield = shield;
+            carrier->shieldDef.powerShield = shield;
         SimpleMob* ship = mob({0, 0}, [&](SimpleMob& m) {
             m.def.maxProtectorDistance = c.maxDistance;
             m.def.Acceleration = 0;
@@ -277,7 +277,7 @@ TEST_F(MobTest, PoolsAreFilledAtCreation) {
         ASSERT_NE(dynamic_cast<const Rocket*>(shot), nullptr);
         EXPECT_FALSE(shot->node()->activeSelf());
         EXPECT_EQ(shot->node()->layer(), platform::Layers::NameToLayer("EnemyBullets"));
-        EXPECT_EQ(shot->pool.lock(), ship->state->pool[1]);
+        EXPECT_EQ(shot->state->pool.lock(), ship->state->pool[1]);
     }
     EXPECT_EQ(ship->state->lastShotTime, std::vector<float>({0, 0}));
 
@@ -318,7 +318,7 @@ TEST_F(MobTest, ShotCarriesTheBoostedGunDamageOrItsOwn) {
         });
         const std::vector<Bullet*> shots = activeShots();
         ASSERT_EQ(shots.size(), 1u);
-        EXPECT_EQ(shots[0]->Damage, c.expected);
+        EXPECT_EQ(shots[0]->def.Damage, c.expected);
         EXPECT_EQ(ship->getGunDamage(0), c.gunDamage ? std::optional(c.expected) : std::nullopt);
         engine.destroy(ship->node());
         frames(200);  // the shot's flight ends

@@ -317,14 +317,14 @@ void Gun::CreateShot() {
 
     Bullet* shot = state->pool->front();
     if (!shot) return;
-    shot->isShuttleBullet = def.MiniShipGun;
+    shot->state->isShuttleBullet = def.MiniShipGun;
     platform::Node* shotNode = shot->node();
     shotNode->setActive(true);
     const bool hasDamage =
         std::any_of(def.damage.begin(), def.damage.end(), [](float v) { return v != 0; });
     if (hasDamage) {
-        shot->Damage.resize(kDamageTypeCount);
-        DamageInto(shot->Damage);
+        shot->def.Damage.resize(kDamageTypeCount);
+        DamageInto(shot->def.Damage);
     }
     platform::Node* barrel = def.tronkEnd.get();
     if (def.tronkEnd1) {
@@ -335,10 +335,10 @@ void Gun::CreateShot() {
     shotNode->setPosition(barrel->position() + glm::vec3(0, 0, 0.1f));
     const bool player = owner->Player;
     if (auto* rocket = dynamic_cast<Rocket*>(shot)) {
-        rocket->target = state->target;
-        rocket->targets = player ? &Common::AllEnemies : &Common::AllPlayerEn;
+        rocket->rocketState->target = state->target;
+        rocket->rocketState->targets = player ? &Common::AllEnemies : &Common::AllPlayerEn;
     }
-    if (auto* laser = dynamic_cast<LaserShot*>(shot)) laser->source = barrel;
+    if (auto* laser = dynamic_cast<LaserShot*>(shot)) laser->laserState->source = barrel;
     shotNode->setRotation(node()->rotation());
     shotNode->setLayer(platform::Layers::NameToLayer(player ? "MyBullets" : "EnemyBullets"));
     if (platform::RigidBody2D* body = state->rb.get()) {

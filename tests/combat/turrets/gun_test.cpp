@@ -48,7 +48,7 @@ TEST_F(TurretTest, BuildsItsPoolOnceAndCyclesThroughItInOrder) {
     // Damage boosted into each projectile, layer of the player's side.
     gun->def.attackBoost = 2;
     gun->CreateShot();
-    EXPECT_FLOAT_EQ(order[0]->Damage[3], 2);
+    EXPECT_FLOAT_EQ(order[0]->def.Damage[3], 2);
     EXPECT_EQ(order[0]->node()->layer(), platform::Layers::NameToLayer("MyBullets"));
     EXPECT_EQ(platform::ObjectTable::liveCount(), live);  // shooting makes no new objects
 }
