@@ -152,7 +152,7 @@ glm::vec2 SimpleMob::pickDotStopPoint() {
     if (shield) {
         const glm::vec2 centre(carrier->node()->position());
         const glm::vec2 v = unit((centre - here) + right * side);
-        return centre - v * (shield->radius / 4.6f) + random.insideUnitCircle();
+        return centre - v * (shield->state->radius / 4.6f) + random.insideUnitCircle();
     }
     const glm::vec2 v = unit((there - here) + right * side);
     return there - v * def.preferableDistance + random.insideUnitCircle();

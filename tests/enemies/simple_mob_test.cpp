@@ -128,7 +128,7 @@ TEST_F(MobTest, LaterPointsGatherBehindAShieldedProtector) {
     carrier->def.searchProtector = false;
     auto* shield = carrier->node()->createChild("Shield")->addBehaviour<PowerShield>();
     frames(1);
-    shield->radius = 9.2f;  // points land 2 from the carrier, give or take the unit circle
+    shield->state->radius = 9.2f;  // points land 2 from the carrier, give or take the unit circle
     Common::shieldMobs.push_back(carrier);
 
     struct Case {
