@@ -124,7 +124,7 @@ void BuildMenu::BuildSelected() {
             if (BuildItem::IsTurretID(item->ID) && BuildHooks::addBuiltTower) {
                 BuildHooks::addBuiltTower(item->ID);
             }
-            if (Block* block = built->getBehaviourInChildren<Block>(true)) block->ID = item->ID;
+            if (Block* block = built->getBehaviourInChildren<Block>(true)) block->def.ID = item->ID;
         }
     }
     if (item) RefreshCheckCells(*item);

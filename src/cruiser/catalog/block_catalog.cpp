@@ -495,24 +495,24 @@ std::shared_ptr<platform::Template> makeBlockTemplate(const CatalogEntry& e, con
     platform::SpriteRenderer* sprite = addSprite(*root, e, cellSize, {1, 1, 1, 1});
 
     Block* block = addBlockOfKind(*root, v.kind);
-    block->ID = e.id;
-    block->size = e.size;
+    block->def.ID = e.id;
+    block->def.size = e.size;
     block->Player = true;
     block->MaxHealth = v.health;
     block->_curHealth = v.health;
     block->resists = v.resists;
     block->Armor = v.armor;
-    block->howToSearchTouchingBlocks = v.search;
-    block->damageTouchingOnDeath = v.damageTouchingOnDeath;
+    block->def.howToSearchTouchingBlocks = v.search;
+    block->def.damageTouchingOnDeath = v.damageTouchingOnDeath;
     block->description = e.helpText;
     block->SpriteRend = sprite;
     block->Explosion = makeBlastTemplate(e.size, cellSize);
     if (auto* battery = dynamic_cast<PowerBlock*>(block)) {
         // White when empty, turning green as it fills.
-        battery->UseColorTint = true;
-        battery->EmptyColor = {1, 1, 1, 1};
-        battery->FullColor = {0.45f, 1, 0.45f, 1};
-        battery->spriteRenderer = sprite;
+        battery->powerDef.UseColorTint = true;
+        battery->powerDef.EmptyColor = {1, 1, 1, 1};
+        battery->powerDef.FullColor = {0.45f, 1, 0.45f, 1};
+        battery->powerDef.spriteRenderer = sprite;
     }
 
     // The node comes after the block: the block links and registers it when it starts.
