@@ -3,16 +3,12 @@
 // default copy constructor that a template copy uses carries the authored values over and
 // resets everything that only the running original owns.
 
-#include <utility>
-
 namespace platform {
 
 template <class T>
 class Fresh {
   public:
     Fresh() = default;
-    template <class... Args>
-    explicit Fresh(std::in_place_t, Args&&... args) : value_(std::forward<Args>(args)...) {}
     Fresh(const Fresh&) : value_() {}
     Fresh& operator=(const Fresh&) {
         value_ = T();
