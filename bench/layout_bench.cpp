@@ -54,7 +54,7 @@ std::shared_ptr<platform::Template> blockTemplate(Kind kind,
     auto root = std::make_unique<platform::Node>("Block");
     Block* block = root->addBehaviour<Block>();
     block->Player = true;
-    block->ID = kind;
+    block->def.ID = kind;
     block->MaxHealth = 10;
     block->_curHealth = 10;
     PowerNode* node = nullptr;
@@ -89,7 +89,7 @@ std::shared_ptr<platform::Template> coreTemplate() {
     auto root = std::make_unique<platform::Node>("MotherBlock");
     MotherBlock* core = root->addBehaviour<MotherBlock>();
     core->Player = true;
-    core->size = {2, 2};
+    core->def.size = {2, 2};
     core->MaxHealth = 100;
     core->_curHealth = 100;
     return std::make_shared<platform::Template>(std::move(root));
@@ -146,7 +146,7 @@ class Bench {
             menu->ShipParent = ship_;
             platform::Node* shop = s.createNode("Shop");
             for (const auto& prefab : blocks_) {
-                item(shop, prefab->prototype().getBehaviour<Block>()->ID, prefab, false);
+                item(shop, prefab->prototype().getBehaviour<Block>()->def.ID, prefab, false);
             }
             item(shop, kWireID, wire_, true);
             s.createNode("WireTool")->addBehaviour<WireBuilder>()->wiresZ = -1;

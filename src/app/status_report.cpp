@@ -34,7 +34,7 @@ std::string statusLine(platform::Engine& engine) {
     std::vector<Block*> blocks;
     engine.activeScene().root()->getBehavioursInChildren<Block>(blocks, false);
     int floating = 0;
-    for (const Block* b : blocks) floating += b->isFloating ? 1 : 0;
+    for (const Block* b : blocks) floating += b->state->isFloating ? 1 : 0;
 
     char buffer[160];
     std::snprintf(buffer, sizeof buffer, "t=%.2f money=%lld blocks=%zu floating=%d |",

@@ -49,11 +49,11 @@ enum class Reach { None, Found, Broken };
 // Scans from's ring (x outer, y inner) for a pattern cell inside into's footprint. A missing
 // pattern, or one too small for the ring, breaks the scan where it runs out.
 Reach firstReach(const Block& from, const Block& into) {
-    if (!from.connectionMatrix) return Reach::Broken;
-    const Common::BoolMatrix& pattern = *from.connectionMatrix;
-    const Vector2Int c = from.coordinate;
-    for (int x = c.x - 1; x <= c.x + from.size.x; ++x) {
-        for (int y = c.y - 1; y <= c.y + from.size.y; ++y) {
+    if (!from.state->connectionMatrix) return Reach::Broken;
+    const Common::BoolMatrix& pattern = *from.state->connectionMatrix;
+    const Vector2Int c = from.state->coordinate;
+    for (int x = c.x - 1; x <= c.x + from.def.size.x; ++x) {
+        for (int y = c.y - 1; y <= c.y + from.def.size.y; ++y) {
             const int i = x - c.x + 1;
             const int j = y - c.y + 1;
             if (!pattern.contains(i, j)) return Reach::Broken;
@@ -65,10 +65,10 @@ Reach firstReach(const Block& from, const Block& into) {
 
 // Whether a's ring can meet b's footprint at all; most pairs are far apart.
 bool ringMeetsFootprint(const Block& a, const Block& b) {
-    return b.coordinate.x <= a.coordinate.x + a.size.x &&
-           b.coordinate.x + b.size.x - 1 >= a.coordinate.x - 1 &&
-           b.coordinate.y <= a.coordinate.y + a.size.y &&
-           b.coordinate.y + b.size.y - 1 >= a.coordinate.y - 1;
+    return b.state->coordinate.x <= a.state->coordinate.x + a.def.size.x &&
+           b.state->coordinate.x + b.def.size.x - 1 >= a.state->coordinate.x - 1 &&
+           b.state->coordinate.y <= a.state->coordinate.y + a.def.size.y &&
+           b.state->coordinate.y + b.def.size.y - 1 >= a.state->coordinate.y - 1;
 }
 
 }  // namespace
@@ -82,9 +82,9 @@ Block::~Block() {
 
 void Block::start() {
     Entity::start();
-    connectionMatrix =
-        Common::OrientedMatrix(howToSearchTouchingBlocks, size.x, node()->rotation());
-    coordinate = Common::WorldToCell(node()->position());
+    state->connectionMatrix =
+        Common::OrientedMatrix(def.howToSearchTouchingBlocks, def.size.x, node()->rotation());
+    state->coordinate = Common::WorldToCell(node()->position());
     Common::AllBlocks.push_back(this);
     // Once blocks exist, the energy network finds them through the grid, which may index their
     // cells while a map update runs.
@@ -93,7 +93,7 @@ void Block::start() {
 }
 
 bool Block::IsTouching(const Block* otherBlock, bool allowOneWayConnections) const {
-    if (!otherBlock || isFloating || otherBlock->isFloating) return false;
+    if (!otherBlock || state->isFloating || otherBlock->state->isFloating) return false;
     if (!ringMeetsFootprint(*this, *otherBlock)) return false;
     const Reach forward = firstReach(*this, *otherBlock);
     if (forward == Reach::Found && allowOneWayConnections) return true;
@@ -106,13 +106,13 @@ bool Block::IsTouching(const Block* otherBlock, bool allowOneWayConnections) con
 }
 
 std::vector<Block*>& Block::GetTouchingBlocks(bool allowOneWayConnections) {
-    blocks.clear();
+    state->blocks.clear();
     for (Block* candidate : Common::AllBlocks) {
         if (candidate && candidate != this && candidate->IsTouching(this, allowOneWayConnections)) {
-            blocks.push_back(candidate);
+            state->blocks.push_back(candidate);
         }
     }
-    return blocks;
+    return state->blocks;
 }
 
 void Block::GetTouchingBlocks(std::vector<Block*>& CollectedBlocks,
@@ -134,22 +134,22 @@ void Block::PlaceExplosion(bool reusable, bool instantiateAsChild) {
     Entity::PlaceExplosion(reusable, instantiateAsChild);
     if (!explosion) return;
     const glm::vec2 cell = Common::gridGeometry().cellSize;
-    const glm::vec3 offset{(static_cast<float>(size.x) - 1) * cell.x / 2,
-                           (static_cast<float>(size.y) - 1) * cell.y / 2, 0};
+    const glm::vec3 offset{(static_cast<float>(def.size.x) - 1) * cell.x / 2,
+                           (static_cast<float>(def.size.y) - 1) * cell.y / 2, 0};
     explosion->setPosition(explosion->position() + offset);
 }
 
 void Block::clearFootprint() {
-    if (coordinate == FloatingCoordinate) return;
-    Common::occupancyMap().Fill(coordinate, size, CellMap::Free);
+    if (state->coordinate == FloatingCoordinate) return;
+    Common::occupancyMap().Fill(state->coordinate, def.size, CellMap::Free);
 }
 
 void Block::Kill(bool CreateIslands) {
     // Health is re-read every frame until the object goes: a doomed block dies once.
-    if (detached_.value) return;
-    detached_.value = true;
+    if (state->detached) return;
+    state->detached = true;
     Entity::Kill(CreateIslands);
-    if (ShakeCameraOnDeath) {
+    if (def.ShakeCameraOnDeath) {
         const float amplitude = 0.07f * static_cast<float>(cellCount());
         services::service<CameraShake>().Shake(amplitude, amplitude);
     }
@@ -163,11 +163,11 @@ void Block::Kill(bool CreateIslands) {
 
 void Block::Uninstall(bool CreateIslands, bool PlaceExplosion, bool shakeCamera,
                       bool invokeOnDeath) {
-    if (detached_.value) return;
-    detached_.value = true;
+    if (state->detached) return;
+    state->detached = true;
     // At the node itself, not the footprint's centre.
     if (PlaceExplosion) Entity::PlaceExplosion(false, false);
-    if (shakeCamera && ShakeCameraOnDeath) {
+    if (shakeCamera && def.ShakeCameraOnDeath) {
         const float amplitude = 0.07f * static_cast<float>(cellCount());
         services::service<CameraShake>().Shake(amplitude, amplitude);
     }
@@ -182,12 +182,12 @@ void Block::Uninstall(bool CreateIslands, bool PlaceExplosion, bool shakeCamera,
 }
 
 void Block::DamageTouchingOnDeath() {
-    if (damageTouchingOnDeath == 0) return;
-    const float delay = std::abs(damageTouchingDelay);
+    if (def.damageTouchingOnDeath == 0) return;
+    const float delay = std::abs(def.damageTouchingDelay);
     // The mutual neighbours as the block leaves, whatever the list held from earlier queries.
     GetTouchingBlocks(false);
-    std::vector<platform::Ref<Block>> targets(blocks.begin(), blocks.end());
-    const float amount = damageTouchingOnDeath;
+    std::vector<platform::Ref<Block>> targets(state->blocks.begin(), state->blocks.end());
+    const float amount = def.damageTouchingOnDeath;
     Common::doSmthLater(
         [targets = std::move(targets), amount] {
             for (const platform::Ref<Block>& target : targets) {
@@ -200,15 +200,15 @@ void Block::DamageTouchingOnDeath() {
 
 bool Block::IsBasicStructure() {
     GetTouchingBlocks(false);
-    if (blocks.empty()) return false;
-    const std::vector<Block*> rest = Common::GetBlockIsland(blocks.front(), true, this);
+    if (state->blocks.empty()) return false;
+    const std::vector<Block*> rest = Common::GetBlockIsland(state->blocks.front(), true, this);
     return Common::AllBlocks.size() != rest.size() + 1;
 }
 
 void Block::ProcessIslands() {
     GetTouchingBlocks(false);
-    if (blocks.size() < 2) return;
-    const std::vector<Block*> neighbours = blocks;
+    if (state->blocks.size() < 2) return;
+    const std::vector<Block*> neighbours = state->blocks;
     const std::size_t total = Common::AllBlocks.size();
     std::vector<std::vector<Block*>> candidates;
     std::size_t held = 0;
@@ -240,10 +240,10 @@ void Block::ProcessIslands() {
 
 void Block::MakeFloating() {
     clearFootprint();
-    coordinate = FloatingCoordinate;
+    state->coordinate = FloatingCoordinate;
     Common::RemoveBlock(Common::AllBlocks, this);
     KillPowerNode();
-    isFloating = true;
+    state->isFloating = true;
     const int seconds = platform::engine().random().Range(2, 6);
     const platform::Ref<Block> self = this;
     Common::doSmthLater(
@@ -276,8 +276,5 @@ void Block::KillPowerNode() {
 
 void Block::remapReferences(const platform::CloneMap& map) {
     Entity::remapReferences(map);
-    for (auto& sprite : adiditionalSprites) map.remap(sprite);
-    // A copy starts off the grid, with no neighbours of its own.
-    blocks.clear();
-    connectionMatrix.reset();
+    for (auto& sprite : def.adiditionalSprites) map.remap(sprite);
 }

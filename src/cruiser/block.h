@@ -12,7 +12,38 @@
 #include "combat/entity.h"
 #include "core/common_grid.h"
 #include "core/neighbour_matrices.h"
+#include "platform/fresh.h"
 #include "platform/render/sprite_renderer.h"
+
+class Block;
+
+/// What a block is: authored on its template and copied whole into every instance.
+struct BlockDef {
+    /// Footprint in cells (1..3 on each axis).
+    Vector2Int size{1, 1};
+    Common::SearchTypes howToSearchTouchingBlocks = Common::SearchTypes::Cross3x3;
+    /// Build item ID; the core block's is 99.
+    std::int32_t ID = 0;
+    bool ShakeCameraOnDeath = true;
+    /// Health taken from each touching block when this one dies; 0 = none.
+    float damageTouchingOnDeath = 0;
+    float damageTouchingDelay = 0.1f;
+    /// Extra sprites the dissolve fades.
+    std::vector<platform::Ref<platform::SpriteRenderer>> adiditionalSprites;
+};
+
+/// Where a placed block stands and what it touches; a template copy starts off the grid.
+struct BlockState {
+    /// Left-down cell, taken from the node position when the block starts.
+    Vector2Int coordinate;
+    /// The neighbour pattern turned to the block's orientation; none until the block starts.
+    std::optional<Common::BoolMatrix> connectionMatrix;
+    bool isFloating = false;
+    /// The latest touching blocks; refilled by every query.
+    std::vector<Block*> blocks;
+    /// Once the death steps have run, further kills of the doomed object do nothing.
+    bool detached = false;
+};
 
 class Block : public platform::Cloneable<Block, Entity> {
   public:
@@ -24,24 +55,8 @@ class Block : public platform::Cloneable<Block, Entity> {
     /// The coordinate of a block that has left the grid to float.
     static constexpr Vector2Int FloatingCoordinate{-1000, -1000};
 
-    /// Left-down cell, taken from the node position when the block starts.
-    Vector2Int coordinate;
-    /// Footprint in cells (1..3 on each axis).
-    Vector2Int size{1, 1};
-    Common::SearchTypes howToSearchTouchingBlocks = Common::SearchTypes::Cross3x3;
-    /// The neighbour pattern turned to the block's orientation; none until the block starts.
-    std::optional<Common::BoolMatrix> connectionMatrix;
-    bool isFloating = false;
-    /// Build item ID; the core block's is 99.
-    std::int32_t ID = 0;
-    bool ShakeCameraOnDeath = true;
-    /// Health taken from each touching block when this one dies; 0 = none.
-    float damageTouchingOnDeath = 0;
-    float damageTouchingDelay = 0.1f;
-    /// Extra sprites the dissolve fades.
-    std::vector<platform::Ref<platform::SpriteRenderer>> adiditionalSprites;
-    /// The latest touching blocks; refilled by every query.
-    std::vector<Block*> blocks;
+    BlockDef def;
+    platform::Fresh<BlockState> state;
 
     // --- Entity overrides --------------------------------------------------------------
     /// Entity's explosion, then moved to the centre of the footprint.
@@ -62,8 +77,9 @@ class Block : public platform::Cloneable<Block, Entity> {
     virtual void ProcessIslands();
 
     bool isPointInsideBlock(Vector2Int point) const {
-        return point.x >= coordinate.x && point.x < coordinate.x + size.x &&
-               point.y >= coordinate.y && point.y < coordinate.y + size.y;
+        const Vector2Int c = state->coordinate;
+        return point.x >= c.x && point.x < c.x + def.size.x && point.y >= c.y &&
+               point.y < c.y + def.size.y;
     }
     /// Whether this block's pattern reaches otherBlock's footprint and, unless one-way
     /// connections are allowed, otherBlock's pattern reaches back.
@@ -78,21 +94,11 @@ class Block : public platform::Cloneable<Block, Entity> {
     /// Takes the energy node out of the network, with its wires.
     void KillPowerNode();
 
-    int cellCount() const { return size.x * size.y; }
+    int cellCount() const { return def.size.x * def.size.y; }
 
     void remapReferences(const platform::CloneMap& map) override;
 
   private:
-    /// Once the death steps have run, further kills of the doomed object do nothing.
-    struct Detached {
-        bool value = false;
-        Detached() = default;
-        // A copy is a new block, still attached.
-        Detached(const Detached&) {}
-        Detached& operator=(const Detached&) { return *this; }
-    };
-    Detached detached_;
-
     void clearFootprint();
 };
 

@@ -42,11 +42,12 @@ class BlockCells {
         bool any = false;
         std::int64_t minX = 0, minY = 0, maxX = 0, maxY = 0;
         for (const Block* block : AllBlocks) {
-            if (!block || block->size.x <= 0 || block->size.y <= 0) continue;  // covers nothing
-            const std::int64_t left = block->coordinate.x;
-            const std::int64_t bottom = block->coordinate.y;
-            const std::int64_t right = left + block->size.x - 1;
-            const std::int64_t top = bottom + block->size.y - 1;
+            if (!block || block->def.size.x <= 0 || block->def.size.y <= 0)
+                continue;  // covers nothing
+            const std::int64_t left = block->state->coordinate.x;
+            const std::int64_t bottom = block->state->coordinate.y;
+            const std::int64_t right = left + block->def.size.x - 1;
+            const std::int64_t top = bottom + block->def.size.y - 1;
             minX = any ? std::min(minX, left) : left;
             minY = any ? std::min(minY, bottom) : bottom;
             maxX = any ? std::max(maxX, right) : right;
@@ -61,12 +62,12 @@ class BlockCells {
         minY_ = minY;
         grid_.assign(static_cast<std::size_t>(width_ * height_), nullptr);
         for (Block* block : AllBlocks) {
-            if (!block || block->size.x <= 0 || block->size.y <= 0) continue;
-            for (std::int64_t y = 0; y < block->size.y; ++y) {
-                const std::int64_t row = (block->coordinate.y - minY_ + y) * width_;
-                for (std::int64_t x = 0; x < block->size.x; ++x) {
-                    Block*& slot =
-                        grid_[static_cast<std::size_t>(row + block->coordinate.x - minX_ + x)];
+            if (!block || block->def.size.x <= 0 || block->def.size.y <= 0) continue;
+            for (std::int64_t y = 0; y < block->def.size.y; ++y) {
+                const std::int64_t row = (block->state->coordinate.y - minY_ + y) * width_;
+                for (std::int64_t x = 0; x < block->def.size.x; ++x) {
+                    Block*& slot = grid_[static_cast<std::size_t>(row + block->state->coordinate.x -
+                                                                  minX_ + x)];
                     // The first block in list order keeps a shared cell, as the scan finds it.
                     if (!slot) slot = block;
                 }

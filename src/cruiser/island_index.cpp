@@ -21,15 +21,15 @@ void IslandIndex::Build(const std::vector<Block*>& list) {
     cells_.clear();
     entries_.clear();
     // Floating blocks touch nothing; they only need to stay listed.
-    auto indexed = [](const Block* block) { return block && !block->isFloating; };
+    auto indexed = [](const Block* block) { return block && !block->state->isFloating; };
     int minX = 0, minY = 0, maxX = -1, maxY = -1;
     bool any = false;
     for (const Block* block : list) {
         if (!indexed(block)) continue;
-        const int right = block->coordinate.x + block->size.x - 1;
-        const int top = block->coordinate.y + block->size.y - 1;
-        minX = any ? std::min(minX, block->coordinate.x) : block->coordinate.x;
-        minY = any ? std::min(minY, block->coordinate.y) : block->coordinate.y;
+        const int right = block->state->coordinate.x + block->def.size.x - 1;
+        const int top = block->state->coordinate.y + block->def.size.y - 1;
+        minX = any ? std::min(minX, block->state->coordinate.x) : block->state->coordinate.x;
+        minY = any ? std::min(minY, block->state->coordinate.y) : block->state->coordinate.y;
         maxX = any ? std::max(maxX, right) : right;
         maxY = any ? std::max(maxY, top) : top;
         any = true;
@@ -47,10 +47,10 @@ void IslandIndex::Build(const std::vector<Block*>& list) {
     for (std::size_t rank = 0; rank < list.size(); ++rank) {
         const Block* block = list[rank];
         if (!indexed(block)) continue;
-        for (int x = 0; x < block->size.x; ++x) {
-            for (int y = 0; y < block->size.y; ++y) {
-                const int cx = block->coordinate.x + x;
-                const int cy = block->coordinate.y + y;
+        for (int x = 0; x < block->def.size.x; ++x) {
+            for (int y = 0; y < block->def.size.y; ++y) {
+                const int cx = block->state->coordinate.x + x;
+                const int cy = block->state->coordinate.y + y;
                 if (!dense_) {
                     cells_.emplace_back(cellKey(cx, cy), static_cast<int>(rank));
                     continue;
@@ -98,12 +98,12 @@ void IslandIndex::Take(const Block* block) {
 }
 
 void IslandIndex::Collect(const Block& target, std::vector<Block*>& out) {
-    if (target.isFloating) return;
+    if (target.state->isFloating) return;
     // Whoever touches target covers a cell of its footprint or of the ring around it.
     scratch_.clear();
-    const Vector2Int c = target.coordinate;
-    for (int x = c.x - 1; x <= c.x + target.size.x; ++x) {
-        for (int y = c.y - 1; y <= c.y + target.size.y; ++y) {
+    const Vector2Int c = target.state->coordinate;
+    for (int x = c.x - 1; x <= c.x + target.def.size.x; ++x) {
+        for (int y = c.y - 1; y <= c.y + target.def.size.y; ++y) {
             forEachAt(x, y, [this](int rank) {
                 if (pending_[static_cast<std::size_t>(rank)]) scratch_.push_back(rank);
             });

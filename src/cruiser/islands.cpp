@@ -59,11 +59,11 @@ void CreateFloatingBlockFromIsland(const std::vector<Block*>& blocks, glm::vec2 
     glm::vec2 sum{0, 0};
     int weight = 0;
     const EnergyMapBatch batch;
-    const Vector2Int firstCell = blocks.front()->coordinate;
+    const Vector2Int firstCell = blocks.front()->state->coordinate;
     for (Block* block : blocks) {
         const int cells = block->cellCount();
-        sum += glm::vec2(static_cast<float>(block->coordinate.x),
-                         static_cast<float>(block->coordinate.y)) *
+        sum += glm::vec2(static_cast<float>(block->state->coordinate.x),
+                         static_cast<float>(block->state->coordinate.y)) *
                static_cast<float>(cells);
         block->MakeFloating();
         weight += cells;

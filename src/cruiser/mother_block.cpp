@@ -22,14 +22,14 @@ constexpr float kSlowDownDelay = 4;
 
 void MotherBlock::start() {
     Common::motherBlock = this;
-    ID = CellMap::MotherBlockID;
+    def.ID = CellMap::MotherBlockID;
     Block::start();
-    Common::occupancyMap().Fill(coordinate, size, CellMap::MotherBlockID);
+    Common::occupancyMap().Fill(state->coordinate, def.size, CellMap::MotherBlockID);
 }
 
 void MotherBlock::Kill(bool /*dummy*/) {
-    if (killed || ending_.value) return;
-    ending_.value = true;
+    if (killed || *ending_) return;
+    *ending_ = true;
     if (Common::endlessMode)
         services::service<LevelSaves>().DeleteEndlessProgress(kEndlessSaveFile);
     services::service<GameStatistics>().CountDeath();

@@ -18,11 +18,6 @@ class MotherBlock : public platform::Cloneable<MotherBlock, Block> {
     static platform::Task DestroyEverything(float time, int steps);
 
   private:
-    struct Ending {
-        bool value = false;
-        Ending() = default;
-        Ending(const Ending&) {}
-        Ending& operator=(const Ending&) { return *this; }
-    };
-    Ending ending_;
+    /// The run is ending; a copy is a new core block.
+    platform::Fresh<bool> ending_;
 };

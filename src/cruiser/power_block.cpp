@@ -32,14 +32,15 @@ void PowerBlock::GetDamage(std::span<const float> damage) {
 }
 
 void PowerBlock::fixedUpdate() {
-    if (!UseColorTint) return;
-    platform::SpriteRenderer* sprite = spriteRenderer.get();
+    if (!powerDef.UseColorTint) return;
+    platform::SpriteRenderer* sprite = powerDef.spriteRenderer.get();
     const PowerNode* store = powerNode.get();
     if (!sprite || !store || store->maxEnergy == 0) return;
-    sprite->color = EmptyColor + (FullColor - EmptyColor) * (store->Energy() / store->maxEnergy);
+    sprite->color = powerDef.EmptyColor + (powerDef.FullColor - powerDef.EmptyColor) *
+                                              (store->Energy() / store->maxEnergy);
 }
 
 void PowerBlock::remapReferences(const platform::CloneMap& map) {
     Block::remapReferences(map);
-    map.remap(spriteRenderer);
+    map.remap(powerDef.spriteRenderer);
 }

@@ -9,18 +9,23 @@
 #include "combat/effects/shield_carrier.h"
 #include "enemies/simple_mob.h"
 
+/// What a shield carrier adds to a ship's definition.
+struct ShieldMobDef {
+    platform::Ref<PowerShield> powerShield;
+};
+
 class ShieldMob : public platform::Cloneable<ShieldMob, SimpleMob>, public ShieldCarrier {
   public:
     std::string_view typeName() const override { return "ShieldMob"; }
 
-    platform::Ref<PowerShield> powerShield;
+    ShieldMobDef shieldDef;
 
     /// The carrier's reaction to the loss of its shield; none yet.
     void OnShieldLose() override {}
 
     void remapReferences(const platform::CloneMap& map) override {
         SimpleMob::remapReferences(map);
-        map.remap(powerShield);
+        map.remap(shieldDef.powerShield);
     }
 };
 

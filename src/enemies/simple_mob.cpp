@@ -6,6 +6,7 @@
 
 #include "combat/entity_registry.h"
 #include "combat/game_clock.h"
+#include "combat/projectiles/pool_fill.h"
 #include "combat/projectiles/rocket.h"
 #include "core/common_math.h"
 #include "core/common_time.h"
@@ -34,6 +35,11 @@ V unit(V v) {
     return length > 1e-5f ? v / length : V(0);
 }
 
+/// A rocket ship's pool takes rockets only.
+Bullet* pickRocket(platform::Node& made) {
+    return made.getBehaviour<Rocket>();
+}
+
 glm::vec2 rotated(glm::vec2 v, float degrees) {
     const float c = std::cos(degrees * kDegToRad);
     const float s = std::sin(degrees * kDegToRad);
@@ -42,39 +48,13 @@ glm::vec2 rotated(glm::vec2 v, float degrees) {
 
 }  // namespace
 
-SimpleMob::SimpleMob(const SimpleMob& other)
-    : Cloneable(other),
-      attackBoost(other.attackBoost),
-      UpdateTime(other.UpdateTime),
-      rotationSpeed(other.rotationSpeed),
-      _speed(other._speed),
-      Acceleration(other.Acceleration),
-      AngularOffset(other.AngularOffset),
-      Engines(other.Engines),
-      moveType(other.moveType),
-      changeDirectionChance(other.changeDirectionChance),
-      preferableDistance(other.preferableDistance),
-      TargetSearchType(other.TargetSearchType),
-      searchProtector(other.searchProtector),
-      maxProtectorDistance(other.maxProtectorDistance),
-      isBulletRocket(other.isBulletRocket),
-      attackDistance(other.attackDistance),
-      myGuns(other.myGuns),
-      bullets(other.bullets),
-      shotsPerSec(other.shotsPerSec),
-      bulletLifeSpan(other.bulletLifeSpan),
-      MuzzleOffset(other.MuzzleOffset),
-      Muzzle(other.Muzzle),
-      changeRotationCheckInterval(other.changeRotationCheckInterval) {
-    // Pools, target and flight state belong to the running original alone.
-}
-
 SimpleMob::~SimpleMob() = default;
 
 std::optional<std::vector<float>> SimpleMob::getGunDamage(int gunIndex) const {
-    if (gunIndex < 0 || static_cast<std::size_t>(gunIndex) >= myGuns.size()) return std::nullopt;
-    const auto& damage = myGuns[static_cast<std::size_t>(gunIndex)].damage;
-    return Common::MultiplyArray(damage ? &*damage : nullptr, attackBoost);
+    if (gunIndex < 0 || static_cast<std::size_t>(gunIndex) >= def.myGuns.size())
+        return std::nullopt;
+    const auto& damage = def.myGuns[static_cast<std::size_t>(gunIndex)].damage;
+    return Common::MultiplyArray(damage ? &*damage : nullptr, def.attackBoost);
 }
 
 glm::vec3 SimpleMob::position() const {
@@ -82,10 +62,10 @@ glm::vec3 SimpleMob::position() const {
 }
 
 void SimpleMob::start() {
-    en = node()->getBehaviour<Entity>();
-    rb = node()->getBehaviour<platform::RigidBody2D>();
-    searchCriteria = Pathfinder::GetFuncBySearchType(TargetSearchType);
-    if (Entity* entity = en.get()) {
+    state->en = node()->getBehaviour<Entity>();
+    state->rb = node()->getBehaviour<platform::RigidBody2D>();
+    state->searchCriteria = Pathfinder::GetFuncBySearchType(def.TargetSearchType);
+    if (Entity* entity = state->en.get()) {
         platform::Ref<SimpleMob> self = this;
         Common::Action previous = std::move(entity->onDeath);
         entity->onDeath = [self, previous = std::move(previous)] {
@@ -93,74 +73,63 @@ void SimpleMob::start() {
             if (SimpleMob* mob = self.get()) mob->OnDeath();
         };
     }
-    curTargetPoint = glm::vec2(position());
+    state->curTargetPoint = glm::vec2(position());
 
-    const std::size_t guns = myGuns.size();
-    lastShotTime.assign(guns, 0.0f);
-    pool.clear();
-    for (std::size_t k = 0; k < guns; ++k) pool.push_back(std::make_shared<BulletPool>());
-    startEmission.clear();
-    for (const auto& flame : Engines) {
-        startEmission.push_back(flame ? flame->rateOverTime : 0.0f);
+    const std::size_t guns = def.myGuns.size();
+    state->lastShotTime.assign(guns, 0.0f);
+    state->pool.clear();
+    for (std::size_t k = 0; k < guns; ++k) state->pool.push_back(std::make_shared<BulletPool>());
+    state->startEmission.clear();
+    for (const auto& flame : def.Engines) {
+        state->startEmission.push_back(flame ? flame->rateOverTime : 0.0f);
     }
 
     const int enemyBullets = platform::Layers::NameToLayer("EnemyBullets");
+    const ShotPicker pick = def.isBulletRocket ? &pickRocket : &PickBullet;
     for (std::size_t k = 0; k < guns; ++k) {
-        const float rate = k < shotsPerSec.size() ? shotsPerSec[k] : 0.0f;
-        const float life = k < bulletLifeSpan.size() ? bulletLifeSpan[k] : 0.0f;
-        const int count = static_cast<int>(rate * life + 1.5f);
-        const platform::Template* shotTemplate = k < bullets.size() ? bullets[k].get() : nullptr;
-        if (!shotTemplate || count <= 0) continue;
-        pool[k]->reserve(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            platform::Node* made = shotTemplate->instantiate(nullptr, position(), 0);
-            Bullet* shot =
-                isBulletRocket ? made->getBehaviour<Rocket>() : made->getBehaviour<Bullet>();
-            if (!shot) {
-                // A template without the projectile this ship fires is of no use here.
-                platform::engine().destroy(made);
-                continue;
-            }
-            made->setActive(false);
-            made->setLayer(enemyBullets);
-            shot->pool = pool[k];
-            pool[k]->pushBack(shot);
-        }
+        const float rate = k < def.shotsPerSec.size() ? def.shotsPerSec[k] : 0.0f;
+        const float life = k < def.bulletLifeSpan.size() ? def.bulletLifeSpan[k] : 0.0f;
+        const platform::Template* shot = k < def.bullets.size() ? def.bullets[k].get() : nullptr;
+        FillPool(state->pool[k], {.shot = shot,
+                                  .count = PoolCountFor(rate, life),
+                                  .at = position(),
+                                  .layer = enemyBullets,
+                                  .pick = pick});
     }
-    created_ = true;
+    state->created = true;
 }
 
 void SimpleMob::fixedUpdate() {
-    if (!created_) return;
+    if (!state->created) return;
     const float now = Common::GameClock();
-    if (now - _lastTargetCheckTime > UpdateTime) {
-        _lastTargetCheckTime = now;
-        if (searchProtector) FindProtector();
+    if (now - state->_lastTargetCheckTime > def.UpdateTime) {
+        state->_lastTargetCheckTime = now;
+        if (def.searchProtector) FindProtector();
         FindTarget();
     }
 
-    const platform::Node* aim = target.get();
-    Rotate(aim ? aim->position() : glm::vec3(curTargetPoint, position().z));
+    const platform::Node* aim = state->target.get();
+    Rotate(aim ? aim->position() : glm::vec3(state->curTargetPoint, position().z));
 
     const float step = platform::engine().time().fixedDeltaTime();
-    const float d = Move(glm::vec3(curTargetPoint, position().z), step);
+    const float d = Move(glm::vec3(state->curTargetPoint, position().z), step);
 
-    if (moveType == MoveTypes::NonStop) {
-        if (now - lastCheck > changeRotationCheckInterval) {
-            lastCheck = now;
-            if (platform::engine().random().value() > 1 - changeDirectionChance) {
-                goingRight = !goingRight;
+    if (def.moveType == MoveTypes::NonStop) {
+        if (now - state->lastCheck > def.changeRotationCheckInterval) {
+            state->lastCheck = now;
+            if (platform::engine().random().value() > 1 - def.changeDirectionChance) {
+                state->goingRight = !state->goingRight;
             }
         }
-        if (const platform::Node* t = target.get()) {
+        if (const platform::Node* t = state->target.get()) {
             const glm::vec2 there(t->position());
             const glm::vec2 dir = unit(there - glm::vec2(position()));
-            const float angle = goingRight ? kCirclingAngle : -kCirclingAngle;
-            curTargetPoint = there - rotated(dir * preferableDistance, angle);
+            const float angle = state->goingRight ? kCirclingAngle : -kCirclingAngle;
+            state->curTargetPoint = there - rotated(dir * def.preferableDistance, angle);
         }
-    } else if (moveType == MoveTypes::DotStop && d < kArrivalDistance) {
-        ++reachedShip;
-        curTargetPoint = pickDotStopPoint();
+    } else if (def.moveType == MoveTypes::DotStop && d < kArrivalDistance) {
+        ++state->reachedShip;
+        state->curTargetPoint = pickDotStopPoint();
     }
 
     Shoot();
@@ -169,59 +138,61 @@ void SimpleMob::fixedUpdate() {
 glm::vec2 SimpleMob::pickDotStopPoint() {
     platform::Random& random = platform::engine().random();
     const glm::vec2 here(position());
-    const platform::Node* t = target.get();
+    const platform::Node* t = state->target.get();
     if (!t) return here + glm::vec2(-200, 0);
     const glm::vec2 there(t->position());
-    if (reachedShip == 1) {
-        return there - unit(there - here) * preferableDistance + random.insideUnitCircle();
+    if (state->reachedShip == 1) {
+        return there - unit(there - here) * def.preferableDistance + random.insideUnitCircle();
     }
     // Sidestep to either side of the line to the centre, then back off from it.
-    const float side = random.value() > 0.5f ? -0.7f : preferableDistance * 0.7f;
+    const float side = random.value() > 0.5f ? -0.7f : def.preferableDistance * 0.7f;
     const glm::vec2 right(node()->right());
-    const ShieldMob* carrier = protector.get();
-    const PowerShield* shield = carrier ? carrier->powerShield.get() : nullptr;
+    const ShieldMob* carrier = state->protector.get();
+    const PowerShield* shield = carrier ? carrier->shieldDef.powerShield.get() : nullptr;
     if (shield) {
         const glm::vec2 centre(carrier->node()->position());
         const glm::vec2 v = unit((centre - here) + right * side);
-        return centre - v * (shield->radius / 4.6f) + random.insideUnitCircle();
+        return centre - v * (shield->state->radius / 4.6f) + random.insideUnitCircle();
     }
     const glm::vec2 v = unit((there - here) + right * side);
-    return there - v * preferableDistance + random.insideUnitCircle();
+    return there - v * def.preferableDistance + random.insideUnitCircle();
 }
 
 float SimpleMob::Move(glm::vec3 point, float DeltaTime, std::optional<glm::vec3> /*nextPoint*/) {
     const glm::vec3 start = position();
-    platform::RigidBody2D* body = rb.get();
+    platform::RigidBody2D* body = state->rb.get();
     const float top = Speed();
-    if (moveType == MoveTypes::DotStop) {
-        const float braking = currentSpeed * currentSpeed / (2 * Acceleration);
+    if (def.moveType == MoveTypes::DotStop) {
+        const float braking = state->currentSpeed * state->currentSpeed / (2 * def.Acceleration);
         const float squared = squaredLength(point - start);
         if (squared >= braking * braking) {
-            currentSpeed += Acceleration * DeltaTime;
+            state->currentSpeed += def.Acceleration * DeltaTime;
         } else {
-            currentSpeed -= Acceleration * DeltaTime;
+            state->currentSpeed -= def.Acceleration * DeltaTime;
         }
-        currentSpeed = std::clamp(currentSpeed, 0.0f, std::max(top, 0.0f));
+        state->currentSpeed = std::clamp(state->currentSpeed, 0.0f, std::max(top, 0.0f));
         if (body) {
             if (squared < kSnapSquaredDistance) {
                 body->MovePosition(glm::vec2(point));
             } else {
                 const glm::vec2 towards = unit(glm::vec2(point - start));
-                body->MovePosition(glm::vec2(start) + towards * currentSpeed * DeltaTime);
+                body->MovePosition(glm::vec2(start) + towards * state->currentSpeed * DeltaTime);
             }
         }
-    } else if (moveType == MoveTypes::NonStop) {
-        curSpeed += unit(point - start) * Acceleration * DeltaTime;
-        const float length = glm::length(curSpeed);
+    } else if (def.moveType == MoveTypes::NonStop) {
+        state->curSpeed += unit(point - start) * def.Acceleration * DeltaTime;
+        const float length = glm::length(state->curSpeed);
         const float limit = std::max(top, 0.0f);
-        if (length > limit) curSpeed = length > 0 ? curSpeed * (limit / length) : curSpeed;
-        currentSpeed = glm::length(curSpeed);
-        if (body) body->MovePosition(glm::vec2(start + curSpeed * DeltaTime));
+        if (length > limit)
+            state->curSpeed = length > 0 ? state->curSpeed * (limit / length) : state->curSpeed;
+        state->currentSpeed = glm::length(state->curSpeed);
+        if (body) body->MovePosition(glm::vec2(start + state->curSpeed * DeltaTime));
     }
-    for (std::size_t e = 0; e < Engines.size() && e < startEmission.size(); ++e) {
+    for (std::size_t e = 0; e < def.Engines.size() && e < state->startEmission.size(); ++e) {
         // A ship whose top speed has been taken away shows no flame rather than a broken one.
-        if (platform::ParticleSystem* flame = Engines[e].get()) {
-            flame->rateOverTime = top > 0 ? currentSpeed * startEmission[e] / top : 0.0f;
+        if (platform::ParticleSystem* flame = def.Engines[e].get()) {
+            flame->rateOverTime =
+                top > 0 ? state->currentSpeed * state->startEmission[e] / top : 0.0f;
         }
     }
     return glm::distance(glm::vec2(start), glm::vec2(point));
@@ -230,11 +201,11 @@ float SimpleMob::Move(glm::vec3 point, float DeltaTime, std::optional<glm::vec3>
 void SimpleMob::Rotate(glm::vec3 targetPos) {
     const glm::vec3 here = position();
     const float wanted =
-        std::atan2(targetPos.y - here.y, targetPos.x - here.x) * kRadToDeg + AngularOffset;
+        std::atan2(targetPos.y - here.y, targetPos.x - here.x) * kRadToDeg + def.AngularOffset;
     const float current = node()->rotation();
-    const float maxStep = rotationSpeed * platform::engine().time().fixedDeltaTime();
+    const float maxStep = def.rotationSpeed * platform::engine().time().fixedDeltaTime();
     const float turn = std::clamp(Common::ToSignedAngle(wanted - current), -maxStep, maxStep);
-    if (platform::RigidBody2D* body = rb.get()) {
+    if (platform::RigidBody2D* body = state->rb.get()) {
         body->setRotation(current + turn);
     } else {
         node()->setRotation(current + turn);
@@ -244,8 +215,8 @@ void SimpleMob::Rotate(glm::vec3 targetPos) {
 void SimpleMob::FindTarget() {
     auto& list = Common::AllPlayerEn;
     const platform::Node& self = *node();
-    const float preferredSquared = preferableDistance * preferableDistance;
-    const std::any extra = preferableDistance;
+    const float preferredSquared = def.preferableDistance * def.preferableDistance;
+    const std::any extra = def.preferableDistance;
     float best = kSearchStart;
     std::size_t i = 0;
     while (i < list.size()) {
@@ -256,12 +227,12 @@ void SimpleMob::FindTarget() {
         }
         const platform::Node& other = *candidate->node();
         const float score =
-            searchCriteria
-                ? searchCriteria(self, other, extra)
+            state->searchCriteria
+                ? state->searchCriteria(self, other, extra)
                 : std::abs(squaredLength(other.position() - self.position()) - preferredSquared);
         if (score < best) {
             best = score;
-            target = candidate->node();
+            state->target = candidate->node();
         }
         ++i;
     }
@@ -279,24 +250,25 @@ void SimpleMob::FindProtector() {
             nearest = ref;
         }
     }
-    protector = nearest && best <= maxProtectorDistance * maxProtectorDistance ? nearest : nullptr;
+    state->protector =
+        nearest && best <= def.maxProtectorDistance * def.maxProtectorDistance ? nearest : nullptr;
 }
 
 void SimpleMob::Shoot() {
-    const platform::Node* t = target.get();
+    const platform::Node* t = state->target.get();
     if (!t) return;
-    if (squaredLength(t->position() - position()) > attackDistance * attackDistance) return;
+    if (squaredLength(t->position() - position()) > def.attackDistance * def.attackDistance) return;
     const float now = Common::GameClock();
     const platform::Ref<SimpleMob> self = this;
     // Guns added after the creation step have no pool and no shot time: they stay silent.
-    const std::size_t guns = std::min(myGuns.size(), lastShotTime.size());
+    const std::size_t guns = std::min(def.myGuns.size(), state->lastShotTime.size());
     for (std::size_t k = 0; k < guns; ++k) {
-        const float rate = k < shotsPerSec.size() ? shotsPerSec[k] : 0.0f;
-        if (!(now > lastShotTime[k] + 1 / rate)) continue;
+        const float rate = k < def.shotsPerSec.size() ? def.shotsPerSec[k] : 0.0f;
+        if (!(now > state->lastShotTime[k] + 1 / rate)) continue;
         const int gun = static_cast<int>(k);
-        if (k < Muzzle.size()) {
-            const float offset = std::abs(k < MuzzleOffset.size() ? MuzzleOffset[k] : 0.0f);
-            platform::Ref<platform::Animator> flash = Muzzle[k];
+        if (k < def.Muzzle.size()) {
+            const float offset = std::abs(k < def.MuzzleOffset.size() ? def.MuzzleOffset[k] : 0.0f);
+            platform::Ref<platform::Animator> flash = def.Muzzle[k];
             if (platform::Animator* animator = flash.get()) animator->SetBool("Go", true);
             Common::doSmthLater(
                 [flash] {
@@ -311,49 +283,49 @@ void SimpleMob::Shoot() {
         } else {
             CreateShot(gun);
         }
-        lastShotTime[k] = now;
+        state->lastShotTime[k] = now;
     }
 }
 
 void SimpleMob::CreateShot(int gunID) {
-    if (gunID < 0 || static_cast<std::size_t>(gunID) >= pool.size()) return;
+    if (gunID < 0 || static_cast<std::size_t>(gunID) >= state->pool.size()) return;
     const auto k = static_cast<std::size_t>(gunID);
     // An empty pool (every projectile still in flight) or a blocked one skips the shot.
-    Bullet* shot = pool[k]->front();
+    Bullet* shot = state->pool[k]->front();
     if (!shot) return;
     platform::Node* shotNode = shot->node();
     shotNode->setActive(true);
     // A gun without a muzzle fires from the ship itself.
-    const platform::Animator* muzzle = k < Muzzle.size() ? Muzzle[k].get() : nullptr;
+    const platform::Animator* muzzle = k < def.Muzzle.size() ? def.Muzzle[k].get() : nullptr;
     const platform::Node& from = muzzle ? *muzzle->node() : *node();
     shotNode->setPosition(from.position());
     shotNode->setRotation(from.rotation() + 180);
-    const platform::RigidBody2D* body = rb.get();
+    const platform::RigidBody2D* body = state->rb.get();
     const glm::vec2 velocity = body ? body->velocity() : glm::vec2(0, 0);
-    if (k < myGuns.size() && myGuns[k].damage) {
-        if (auto damage = getGunDamage(gunID)) shot->Damage = std::move(*damage);
+    if (k < def.myGuns.size() && def.myGuns[k].damage) {
+        if (auto damage = getGunDamage(gunID)) shot->def.Damage = std::move(*damage);
     }
-    shot->Init(k < bulletLifeSpan.size() ? bulletLifeSpan[k] : 0.0f, velocity, 0);
+    shot->Init(k < def.bulletLifeSpan.size() ? def.bulletLifeSpan[k] : 0.0f, velocity, 0);
     if (auto* rocket = dynamic_cast<Rocket*>(shot)) {
-        rocket->target = target;
-        rocket->targets = &Common::AllPlayerEn;
+        rocket->rocketState->target = state->target;
+        rocket->rocketState->targets = &Common::AllPlayerEn;
     }
     // A hit in the launch itself may already have put the projectile back at the end.
-    if (pool[k]->front() == shot) pool[k]->popFront();
-    if (k < myGuns.size()) {
-        if (platform::AudioSource* source = myGuns[k].audioSource.get()) {
-            source->clip = myGuns[k].shootSound;
+    if (state->pool[k]->front() == shot) state->pool[k]->popFront();
+    if (k < def.myGuns.size()) {
+        if (platform::AudioSource* source = def.myGuns[k].audioSource.get()) {
+            source->clip = def.myGuns[k].shootSound;
             source->Play();
         }
     }
 }
 
 void SimpleMob::onCollisionEnter(const platform::Collision& collision) {
-    if (moveType != MoveTypes::DotStop || collision.contactCount < 1) return;
+    if (def.moveType != MoveTypes::DotStop || collision.contactCount < 1) return;
     const platform::Collider* other = collision.collider;
     const platform::Node* otherNode = other ? other->node() : nullptr;
     if (!otherNode || otherNode->layer() != platform::Layers::NameToLayer("Default")) return;
-    curTargetPoint = collision.points[0] + collision.normal * preferableDistance;
+    state->curTargetPoint = collision.points[0] + collision.normal * def.preferableDistance;
 }
 
 void SimpleMob::OnDeath() {
@@ -362,18 +334,18 @@ void SimpleMob::OnDeath() {
 }
 
 void SimpleMob::ReleasePools() {
-    if (released_) return;
-    released_ = true;
+    if (state->released) return;
+    state->released = true;
     platform::Engine& engine = platform::engine();
-    for (std::size_t k = 0; k < pool.size(); ++k) {
-        const auto& items = pool[k]->items();
+    for (std::size_t k = 0; k < state->pool.size(); ++k) {
+        const auto& items = state->pool[k]->items();
         for (std::size_t j = 0; j < items.size(); ++j) {
             if (Bullet* shot = items[j].get()) {
                 engine.destroy(shot->node(),
                                static_cast<float>(k) * 0.25f + static_cast<float>(j) / 50.0f);
             }
         }
-        pool[k]->block();
+        state->pool[k]->block();
     }
 }
 
@@ -383,9 +355,9 @@ void SimpleMob::onDestroy() {
 }
 
 void SimpleMob::remapReferences(const platform::CloneMap& map) {
-    for (auto& flame : Engines) map.remap(flame);
-    for (auto& muzzle : Muzzle) map.remap(muzzle);
-    for (auto& gun : myGuns) {
+    for (auto& flame : def.Engines) map.remap(flame);
+    for (auto& muzzle : def.Muzzle) map.remap(muzzle);
+    for (auto& gun : def.myGuns) {
         map.remap(gun.gun);
         map.remap(gun.audioSource);
     }

@@ -22,6 +22,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/behaviour.h"
 #include "platform/clone.h"
+#include "platform/fresh.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/particle_system.h"
@@ -40,18 +41,9 @@ struct MobGun {
     std::shared_ptr<const platform::AudioClip> shootSound;
 };
 
-class SimpleMob : public platform::Cloneable<SimpleMob> {
-  public:
-    std::string_view typeName() const override { return "SimpleMob"; }
-    SimpleMob() = default;
-    /// Copies the authored values; the copy makes its own pools at its creation.
-    SimpleMob(const SimpleMob& other);
-    ~SimpleMob() override;
-
-    platform::Ref<Entity> en;
-    platform::Ref<platform::RigidBody2D> rb;
+/// What an enemy ship is: authored on its template and copied whole into every instance.
+struct SimpleMobDef {
     float attackBoost = 1;
-    platform::Ref<platform::Node> target;
     /// Seconds between target searches.
     float UpdateTime = 0.1f;
     /// Degrees per second.
@@ -76,11 +68,20 @@ class SimpleMob : public platform::Cloneable<SimpleMob> {
     std::vector<std::shared_ptr<const platform::Template>> bullets;
     std::vector<float> shotsPerSec;
     std::vector<float> bulletLifeSpan;
-    std::vector<float> lastShotTime;
     /// Its absolute value is the delay from the muzzle flash to the shot.
     std::vector<float> MuzzleOffset;
     /// May be shorter than myGuns.
     std::vector<platform::Ref<platform::Animator>> Muzzle;
+    float changeRotationCheckInterval = 0.1f;
+};
+
+/// What a flying ship has found and done; a template copy starts it anew.
+struct SimpleMobState {
+    platform::Ref<Entity> en;
+    platform::Ref<platform::RigidBody2D> rb;
+    platform::Ref<platform::Node> target;
+    /// Per gun, indexed like myGuns; sized at creation.
+    std::vector<float> lastShotTime;
     /// Idle projectiles of each gun; the projectiles hold weak references to them.
     std::vector<std::shared_ptr<BulletPool>> pool;
     std::vector<float> startEmission;
@@ -92,9 +93,21 @@ class SimpleMob : public platform::Cloneable<SimpleMob> {
     glm::vec2 curTargetPoint{0, 0};
     int reachedShip = 0;
     float lastCheck = 0;
-    float changeRotationCheckInterval = 0.1f;
     bool goingRight = true;
     float _lastTargetCheckTime = -100;
+    bool released = false;
+    bool created = false;
+};
+
+class SimpleMob : public platform::Cloneable<SimpleMob> {
+  public:
+    std::string_view typeName() const override { return "SimpleMob"; }
+    SimpleMob() = default;
+    SimpleMob(const SimpleMob&) = default;
+    ~SimpleMob() override;
+
+    SimpleMobDef def;
+    platform::Fresh<SimpleMobState> state;
 
     // --- added by SimpleMob, in order ------------------------------------------------------
     /// A new vector: the gun's damage x attackBoost; none for a gun without damage.
@@ -102,8 +115,8 @@ class SimpleMob : public platform::Cloneable<SimpleMob> {
     virtual void OnDeath();
     /// The creation step.
     void start() override;
-    virtual float Speed() const { return _speed; }
-    virtual void SetSpeed(float value) { _speed = value; }
+    virtual float Speed() const { return def._speed; }
+    virtual void SetSpeed(float value) { def._speed = value; }
     virtual void FindProtector();
     virtual void FindTarget();
     virtual void Rotate(glm::vec3 targetPos);
@@ -130,6 +143,4 @@ class SimpleMob : public platform::Cloneable<SimpleMob> {
 
   private:
     glm::vec2 pickDotStopPoint();
-    bool released_ = false;
-    bool created_ = false;
 };

@@ -31,7 +31,7 @@ void dissolveBlocks(float a, int steps) {
         if (platform::SpriteRenderer* sprite = block->SpriteRend.get()) {
             Common::SetFloatInBlock(*sprite, kDissolveProperty, dissolve);
         }
-        for (const auto& ref : block->adiditionalSprites) {
+        for (const auto& ref : block->def.adiditionalSprites) {
             if (platform::SpriteRenderer* extra = ref.get()) extra->color.a = alpha;
         }
     }

@@ -38,7 +38,7 @@ TEST_F(BlockDeathTest, DeathFreesTheCellsTheEnergyNodeAndTheLists) {
     auto* store = consumer->node()->addBehaviour<PowerNode>();
     frames(1);
     WireConnection::Create(generator, store, 5, nullptr, nullptr, true);
-    Common::occupancyMap().Fill(station->coordinate, station->size, 4);
+    Common::occupancyMap().Fill(station->state->coordinate, station->def.size, 4);
     const platform::Ref<platform::Node> object = station->node();
 
     station->Kill(true);
@@ -75,8 +75,8 @@ TEST_F(BlockDeathTest, AFloatingIslandLeavesTheEnergyNetworkWholeAtOnce) {
     ASSERT_EQ(box->wirelessReceivers[0].get(), store);
 
     link->Kill(true);
-    EXPECT_TRUE(storeBlock->isFloating);
-    EXPECT_FALSE(boxBlock->isFloating);
+    EXPECT_TRUE(storeBlock->state->isFloating);
+    EXPECT_FALSE(boxBlock->state->isFloating);
     EXPECT_TRUE(box->wirelessReceivers.empty());
     EXPECT_TRUE(box->connections.empty());
     EXPECT_TRUE(box->outputConnections.empty());
@@ -127,8 +127,8 @@ TEST_F(BlockDeathTest, TouchingBlocksLoseHealthAfterTheDelayWhateverTheirArmor) 
         std::vector<Block*> row = picture({"###.#"}, {50, 50});
         for (Block* b : row) b->Armor = 100;
         Block* bomb = row[1];
-        bomb->damageTouchingOnDeath = 3;
-        bomb->damageTouchingDelay = c.delay;
+        bomb->def.damageTouchingOnDeath = 3;
+        bomb->def.damageTouchingDelay = c.delay;
         bomb->Kill(true);
         bomb->Kill(true);  // health is read again before the object goes: no second blast
         const float expectedNow = c.expectedAfter > 0 ? 10.0f : 7.0f;
@@ -151,7 +151,7 @@ TEST_F(BlockDeathTest, TouchingBlocksLoseHealthAfterTheDelayWhateverTheirArmor) 
 
 TEST_F(BlockDeathTest, ASplitNeighbourThatDiesOfTheBlastDiesAsUsual) {
     std::vector<Block*> row = picture({"###"}, {50, 50});
-    row[1]->damageTouchingOnDeath = 20;
+    row[1]->def.damageTouchingOnDeath = 20;
     row[0]->Kill(true);
     // A leaf with no death damage; now the middle one, whose blast kills the last.
     const platform::Ref<Block> last = row[2];
@@ -163,7 +163,7 @@ TEST_F(BlockDeathTest, ASplitNeighbourThatDiesOfTheBlastDiesAsUsual) {
 
 TEST_F(BlockDeathTest, UninstallTakesTheBlockOutWithoutADeath) {
     std::vector<Block*> row = picture({"#####"}, {50, 50});
-    for (Block* b : row) Common::occupancyMap().Fill(b->coordinate, b->size, 3);
+    for (Block* b : row) Common::occupancyMap().Fill(b->state->coordinate, b->def.size, 3);
     Block* sold = row[3];
     int deaths = 0;
     sold->onDeath = [&] { ++deaths; };
@@ -172,7 +172,7 @@ TEST_F(BlockDeathTest, UninstallTakesTheBlockOutWithoutADeath) {
     EXPECT_EQ(deaths, 1);
     EXPECT_FALSE(sold->killed);
     EXPECT_EQ(Common::AllBlocks.size(), 3u);
-    EXPECT_TRUE(row[4]->isFloating);
+    EXPECT_TRUE(row[4]->state->isFloating);
     EXPECT_EQ(Common::occupancyMap().Get({53, 50}), 0);
     EXPECT_EQ(Common::occupancyMap().Get({52, 50}), 3);
     EXPECT_EQ(Common::AllPlayerEn.size(), 4u);
@@ -187,7 +187,7 @@ TEST_F(BlockDeathTest, UninstallTakesTheBlockOutWithoutADeath) {
 
 TEST_F(BlockDeathTest, NoShakeWhenTheBlockDoesNotAskForIt) {
     std::vector<Block*> row = picture({"##"}, {50, 50});
-    row[0]->ShakeCameraOnDeath = false;
+    row[0]->def.ShakeCameraOnDeath = false;
     row[0]->Kill(true);
     row[1]->Uninstall(false, false, false, false);
     EXPECT_TRUE(shakes.empty());

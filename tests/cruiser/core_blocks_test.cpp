@@ -55,7 +55,7 @@ TEST_F(CoreBlockTest, TheCoreMarksItsFootprintNinetyNine) {
     auto* core = add<MotherBlock>({50, 50}, {2, 2}, SearchTypes::Cross4x4thick);
     frames(1);
     EXPECT_EQ(Common::motherBlock.get(), core);
-    EXPECT_EQ(core->ID, 99);
+    EXPECT_EQ(core->def.ID, 99);
     for (Vector2Int cell : {Vector2Int{50, 50}, {51, 50}, {50, 51}, {51, 51}}) {
         EXPECT_EQ(Common::occupancyMap().Get(cell), 99);
     }
@@ -132,8 +132,8 @@ TEST_F(CoreBlockTest, ACoreOnTheLighterSideFloatsAndEndsTheRunWhenItBlowsUp) {
     for (int x = 52; x < 56; ++x) add({x, 50});
     frames(1);
     link->Kill(true);
-    EXPECT_TRUE(core->isFloating);
-    EXPECT_TRUE(left->isFloating);
+    EXPECT_TRUE(core->state->isFloating);
+    EXPECT_TRUE(left->state->isFloating);
     EXPECT_EQ(Common::occupancyMap().Get({50, 50}), 0);
     EXPECT_FALSE(deathScreen->activeSelf());
     runFor(5.1f);
@@ -195,10 +195,10 @@ TEST_F(BatteryTest, WithoutAStoreTheHitLandsInFull) {
 
 TEST_F(BatteryTest, TheSpriteShowsTheFillEachPhysicsStep) {
     auto* sprite = battery->node()->addBehaviour<platform::SpriteRenderer>();
-    battery->spriteRenderer = sprite;
+    battery->powerDef.spriteRenderer = sprite;
     frames(1);
     EXPECT_EQ(sprite->color, glm::vec4(1, 1, 1, 1));  // tint off
-    battery->UseColorTint = true;
+    battery->powerDef.UseColorTint = true;
     frames(1);
     EXPECT_EQ(sprite->color, glm::vec4(1, 0.5f, 0.5f, 1));
     store->_energy = 10;

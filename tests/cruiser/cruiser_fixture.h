@@ -75,8 +75,8 @@ class CruiserTest : public platform::testing::EngineTest {
         node->setRotation(rotation);
         T* block = node->addBehaviour<T>();
         block->Player = true;
-        block->size = size;
-        block->howToSearchTouchingBlocks = type;
+        block->def.size = size;
+        block->def.howToSearchTouchingBlocks = type;
         block->MaxHealth = 10;
         block->_curHealth = 10;
         return block;

@@ -25,7 +25,8 @@ class IslandsTest : public CruiserTest {
         return found;
     }
     static void markMap(const std::vector<Block*>& blocks) {
-        for (const Block* b : blocks) Common::occupancyMap().Fill(b->coordinate, b->size, 7);
+        for (const Block* b : blocks)
+            Common::occupancyMap().Fill(b->state->coordinate, b->def.size, 7);
     }
     static std::vector<Block*> slice(const std::vector<Block*>& all, std::size_t from,
                                      std::size_t to) {
@@ -39,7 +40,7 @@ TEST_F(IslandsTest, KillingABlockWithOneNeighbourSplitsNothing) {
     line[0]->Kill(true);
     frames(1);
     EXPECT_EQ(Common::AllBlocks, slice(line, 1, 3));
-    EXPECT_FALSE(line[1]->isFloating);
+    EXPECT_FALSE(line[1]->state->isFloating);
     EXPECT_TRUE(islandNodes().empty());
 }
 
@@ -51,8 +52,8 @@ TEST_F(IslandsTest, TheOnlyLinkGoesAndTheLighterHalfFloatsAwayAsOneBody) {
     EXPECT_EQ(Common::AllBlocks, slice(line, 0, 4));
     const std::vector<Block*> floating = slice(line, 5, 7);
     for (Block* b : floating) {
-        EXPECT_TRUE(b->isFloating);
-        EXPECT_EQ(b->coordinate, Block::FloatingCoordinate);
+        EXPECT_TRUE(b->state->isFloating);
+        EXPECT_EQ(b->state->coordinate, Block::FloatingCoordinate);
     }
     for (int x = 54; x <= 56; ++x) EXPECT_EQ(Common::occupancyMap().Get({x, 50}), 0);
     EXPECT_EQ(Common::occupancyMap().Get({53, 50}), 7);
@@ -96,7 +97,7 @@ TEST_F(IslandsTest, OnEqualWeightTheHalfOfTheFirstListedNeighbourStays) {
         const std::vector<Block*>& stays = c.rightRegisteredFirst ? right : left;
         const std::vector<Block*>& floats = c.rightRegisteredFirst ? left : right;
         EXPECT_EQ(Common::AllBlocks, stays);
-        for (Block* b : floats) EXPECT_TRUE(b->isFloating);
+        for (Block* b : floats) EXPECT_TRUE(b->state->isFloating);
         engine.startScene("Next", [&](platform::Scene& s) {
             host = s.createNode("Always")->addBehaviour<cruiser_testing::Host>();
         });
@@ -118,8 +119,9 @@ TEST_F(IslandsTest, WeightCountsCellsAndEachCutOffArmFloatsOnItsOwn) {
     centre->Kill(true);
     EXPECT_EQ(Common::AllBlocks, (std::vector<Block*>{big, joint}));
     EXPECT_EQ(islandNodes().size(), 3u);
-    for (Block* b : {right[0], right[1], right[2], up, down, downer}) EXPECT_TRUE(b->isFloating);
-    EXPECT_FALSE(big->isFloating);
+    for (Block* b : {right[0], right[1], right[2], up, down, downer})
+        EXPECT_TRUE(b->state->isFloating);
+    EXPECT_FALSE(big->state->isFloating);
 }
 
 TEST_F(IslandsTest, ARingAroundTheLostBlockStaysWhole) {
@@ -161,7 +163,7 @@ TEST_F(IslandsTest, FrozenTimeMakesTheIslandButDoesNotPushIt) {
     std::vector<Block*> line = picture({"#####"}, {50, 50});
     engine.time().setTimeScale(0);
     line[3]->Kill(true);
-    EXPECT_TRUE(line[4]->isFloating);
+    EXPECT_TRUE(line[4]->state->isFloating);
     ASSERT_EQ(islandNodes().size(), 1u);
     auto* body = islandNodes()[0]->getBehaviour<platform::RigidBody2D>();
     engine.time().setTimeScale(1);
@@ -188,7 +190,7 @@ TEST_F(IslandsTest, WithoutAnIslandTemplateTheBlocksStillFloatAndDie) {
     std::vector<Block*> line = picture({"####"}, {50, 50});
     const platform::Ref<Block> cut = line[3];
     line[2]->Kill(true);
-    EXPECT_TRUE(line[3]->isFloating);
+    EXPECT_TRUE(line[3]->state->isFloating);
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_TRUE(islandNodes().empty());
     runFor(5.1f);

@@ -165,10 +165,10 @@ TEST_F(TouchingTest, TheNodeRotationTurnsThePattern) {
         std::vector<Block*> around{add({51, 50}), add({50, 51}), add({49, 50}), add({50, 49})};
         frames(1);
         for (Block* other : around) {
-            EXPECT_EQ(turned->IsTouching(other, true), other->coordinate == c.reached)
-                << other->coordinate.x << "," << other->coordinate.y;
+            EXPECT_EQ(turned->IsTouching(other, true), other->state->coordinate == c.reached)
+                << other->state->coordinate.x << "," << other->state->coordinate.y;
         }
-        EXPECT_EQ(turned->size, (Vector2Int{1, 1}));
+        EXPECT_EQ(turned->def.size, (Vector2Int{1, 1}));
         engine.destroy(turned->node());
         for (Block* other : around) engine.destroy(other->node());
         frames(1);
@@ -190,7 +190,7 @@ TEST_F(TouchingTest, APatternTooSmallForItsRingIsLoggedAndTouchesNothing) {
     Block* left = add({48, 50});
     frames(1);
     Block* fresh = add({49, 50});
-    fresh->coordinate = {49, 50};
+    fresh->state->coordinate = {49, 50};
     errors.clear();
     EXPECT_FALSE(left->IsTouching(fresh, false));
     EXPECT_EQ(errors, std::vector<std::string>{"WTF"});
@@ -204,9 +204,9 @@ TEST_F(TouchingTest, TouchingBlocksComeInListOrderAndFloatingBlocksTouchNothing)
     Block* right = add({51, 50});
     frames(1);
     EXPECT_EQ(centre->GetTouchingBlocks(false), (std::vector<Block*>{up, left, right}));
-    right->isFloating = true;
+    right->state->isFloating = true;
     EXPECT_EQ(centre->GetTouchingBlocks(false), (std::vector<Block*>{up, left}));
-    centre->isFloating = true;
+    centre->state->isFloating = true;
     EXPECT_TRUE(centre->GetTouchingBlocks(true).empty());
 }
 
@@ -214,7 +214,7 @@ TEST_F(TouchingTest, ABlockRegistersItsCellAndIsFoundByCellInListOrder) {
     Block* wide = add({50, 50}, {3, 2}, SearchTypes::Cross5x4);
     Block* overlapping = add({52, 51});
     frames(1);
-    EXPECT_EQ(wide->coordinate, (Vector2Int{50, 50}));
+    EXPECT_EQ(wide->state->coordinate, (Vector2Int{50, 50}));
     EXPECT_EQ(Common::AllBlocks, (std::vector<Block*>{wide, overlapping}));
     EXPECT_EQ(Common::FindTransformByCell({52, 51}), wide->node());  // first in the list wins
     EXPECT_EQ(Common::FindTransformByCell({53, 51}), nullptr);

@@ -48,7 +48,7 @@ class MobTest : public projectile_testing::ProjectileTest {
     static std::shared_ptr<platform::Template> projectileTemplate(const char* name) {
         auto proto = std::make_unique<platform::Node>(name);
         auto* shot = proto->addBehaviour<T>();
-        shot->Damage = {0, 0, 0, 7, 0};
+        shot->def.Damage = {0, 0, 0, 7, 0};
         proto->addBehaviour<platform::RigidBody2D>()->setGravityScale(0);
         proto->addBehaviour<platform::CircleCollider2D>(0.05f);
         return std::make_shared<platform::Template>(std::move(proto));
@@ -67,12 +67,12 @@ class MobTest : public projectile_testing::ProjectileTest {
         body->setGravityScale(0);
         body->setIsKinematic(true);
         T* ship = n->addBehaviour<T>();
-        ship->myGuns.resize(1);
-        ship->bullets = {shotTemplate};
-        ship->shotsPerSec = {2};
-        ship->bulletLifeSpan = {3};
-        ship->MuzzleOffset = {0};
-        ship->changeDirectionChance = 0;
+        ship->def.myGuns.resize(1);
+        ship->def.bullets = {shotTemplate};
+        ship->def.shotsPerSec = {2};
+        ship->def.bulletLifeSpan = {3};
+        ship->def.MuzzleOffset = {0};
+        ship->def.changeDirectionChance = 0;
         dress(*ship);
         frames(2);  // the creation step, then the first physics step
         return ship;
@@ -97,8 +97,8 @@ class MobTest : public projectile_testing::ProjectileTest {
     static glm::vec2 at(const SimpleMob& ship) { return glm::vec2(ship.node()->position()); }
     static int flying(const SimpleMob& ship, int gun = 0) {
         const auto k = static_cast<std::size_t>(gun);
-        return static_cast<int>(ship.bulletLifeSpan[k] * ship.shotsPerSec[k] + 1.5f) -
-               static_cast<int>(ship.pool[k]->size());
+        return static_cast<int>(ship.def.bulletLifeSpan[k] * ship.def.shotsPerSec[k] + 1.5f) -
+               static_cast<int>(ship.state->pool[k]->size());
     }
 };
 

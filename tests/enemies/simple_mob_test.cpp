@@ -23,9 +23,9 @@ TEST_F(MobTest, TargetIsTheLowestScoreOfTheChosenCriterion) {
     };
     const Case cases[] = {{Search::Closest, near}, {static_cast<Search>(9), far}};
     for (const Case& c : cases) {
-        SimpleMob* ship = mob({0, 0}, [&](SimpleMob& m) { m.TargetSearchType = c.type; });
+        SimpleMob* ship = mob({0, 0}, [&](SimpleMob& m) { m.def.TargetSearchType = c.type; });
         ship->FindTarget();
-        EXPECT_EQ(ship->target.get(), c.expected->node());
+        EXPECT_EQ(ship->state->target.get(), c.expected->node());
     }
 }
 
@@ -34,7 +34,7 @@ TEST_F(MobTest, EqualScoresGoToTheEarlierEntity) {
     player({3, 0});
     SimpleMob* ship = mob({0, 0});
     ship->FindTarget();
-    EXPECT_EQ(ship->target.get(), first->node());
+    EXPECT_EQ(ship->state->target.get(), first->node());
 }
 
 TEST_F(MobTest, GoneEntitiesAreDroppedAndAnEmptyListKeepsTheTarget) {
@@ -47,23 +47,23 @@ TEST_F(MobTest, GoneEntitiesAreDroppedAndAnEmptyListKeepsTheTarget) {
     Common::AllPlayerEn.insert(Common::AllPlayerEn.begin(), gone);
     ASSERT_EQ(Common::AllPlayerEn.size(), 2u);
     ship->FindTarget();
-    EXPECT_EQ(ship->target.get(), kept->node());
+    EXPECT_EQ(ship->state->target.get(), kept->node());
     EXPECT_EQ(Common::AllPlayerEn.size(), 1u);
 
     Common::AllPlayerEn.clear();
     ship->FindTarget();
-    EXPECT_EQ(ship->target.get(), kept->node());
+    EXPECT_EQ(ship->state->target.get(), kept->node());
 }
 
 TEST_F(MobTest, ShipTakesTheNextTargetWhenItsTargetDies) {
     Entity* first = player({2, 0});
     Entity* second = player({0, 5});
-    SimpleMob* ship = mob({0, 0}, [](SimpleMob& m) { m.Acceleration = 0; });
+    SimpleMob* ship = mob({0, 0}, [](SimpleMob& m) { m.def.Acceleration = 0; });
     frames(1);
-    ASSERT_EQ(ship->target.get(), first->node());
+    ASSERT_EQ(ship->state->target.get(), first->node());
     first->Kill(true);
     frames(10);
-    EXPECT_EQ(ship->target.get(), second->node());
+    EXPECT_EQ(ship->state->target.get(), second->node());
 }
 
 // --- turning and flight ---------------------------------------------------------------
@@ -71,9 +71,9 @@ TEST_F(MobTest, ShipTakesTheNextTargetWhenItsTargetDies) {
 TEST_F(MobTest, TurnsTowardsTheTargetAtItsTurningSpeed) {
     player({3, 0});
     SimpleMob* ship = mob({0, 0}, [](SimpleMob& m) {
-        m.rotationSpeed = 60;
-        m.AngularOffset = -90;  // the sprite faces up
-        m.Acceleration = 0;
+        m.def.rotationSpeed = 60;
+        m.def.AngularOffset = -90;  // the sprite faces up
+        m.def.Acceleration = 0;
     });
     frames(30);  // half a second: 30 of the 90 degrees to turn
     EXPECT_NEAR(Common::ToSignedAngle(ship->node()->rotation()), -30, 1.5f);
@@ -84,50 +84,51 @@ TEST_F(MobTest, TurnsTowardsTheTargetAtItsTurningSpeed) {
 TEST_F(MobTest, DotStopShipFliesToItsPointAndStopsOnIt) {
     Entity* t = player({10, 0});
     SimpleMob* ship = mob({0, 0}, [](SimpleMob& m) {
-        m.Acceleration = 2;
+        m.def.Acceleration = 2;
         m.SetSpeed(3);
-        m.attackDistance = 0;
+        m.def.attackDistance = 0;
     });
     // The first arrival is the start position: the approach point is chosen at once, the
     // preferred distance short of the target, give or take the unit circle.
-    EXPECT_EQ(ship->reachedShip, 1);
-    const glm::vec2 point = ship->curTargetPoint;
+    EXPECT_EQ(ship->state->reachedShip, 1);
+    const glm::vec2 point = ship->state->curTargetPoint;
     EXPECT_NEAR(glm::distance(point, glm::vec2(6, 0)), 0, 1.0f);
 
     float fastest = 0;
-    for (int i = 0; i < 600 && ship->reachedShip == 1; ++i) {
+    for (int i = 0; i < 600 && ship->state->reachedShip == 1; ++i) {
         frames(1);
-        fastest = std::max(fastest, ship->currentSpeed);
+        fastest = std::max(fastest, ship->state->currentSpeed);
     }
     EXPECT_LE(fastest, 3.0f);
     EXPECT_GT(fastest, 2.0f);
-    ASSERT_EQ(ship->reachedShip, 2);
+    ASSERT_EQ(ship->state->reachedShip, 2);
     // It braked to a stop on the point, then chose the next one around the target.
     EXPECT_LT(glm::distance(at(*ship), point), 0.15f);
-    EXPECT_LT(ship->currentSpeed, 1.0f);
-    const float around = glm::distance(ship->curTargetPoint, glm::vec2(t->node()->position()));
+    EXPECT_LT(ship->state->currentSpeed, 1.0f);
+    const float around =
+        glm::distance(ship->state->curTargetPoint, glm::vec2(t->node()->position()));
     EXPECT_GE(around, 3.0f - 1e-3f);
     EXPECT_LE(around, 5.0f + 1e-3f);
 }
 
 TEST_F(MobTest, DotStopShipWithoutTargetsLeavesToTheLeft) {
-    SimpleMob* ship = mob({5, 1}, [](SimpleMob& m) { m.Acceleration = 50; });
+    SimpleMob* ship = mob({5, 1}, [](SimpleMob& m) { m.def.Acceleration = 50; });
     frames(1);
-    EXPECT_EQ(ship->curTargetPoint, glm::vec2(-195, 1));
-    ship->curTargetPoint = at(*ship);  // arrive again
+    EXPECT_EQ(ship->state->curTargetPoint, glm::vec2(-195, 1));
+    ship->state->curTargetPoint = at(*ship);  // arrive again
     frames(1);
-    EXPECT_EQ(ship->reachedShip, 2);
-    EXPECT_NEAR(ship->curTargetPoint.x, at(*ship).x - 200, 1e-3f);
+    EXPECT_EQ(ship->state->reachedShip, 2);
+    EXPECT_NEAR(ship->state->curTargetPoint.x, at(*ship).x - 200, 1e-3f);
 }
 
 TEST_F(MobTest, LaterPointsGatherBehindAShieldedProtector) {
     player({20, 0});
     auto* carrier = engine.activeScene().createNode("Carrier")->addBehaviour<ShieldMob>();
     carrier->node()->setPosition({4, 3, 0});
-    carrier->searchProtector = false;
+    carrier->def.searchProtector = false;
     auto* shield = carrier->node()->createChild("Shield")->addBehaviour<PowerShield>();
     frames(1);
-    shield->radius = 9.2f;  // points land 2 from the carrier, give or take the unit circle
+    shield->state->radius = 9.2f;  // points land 2 from the carrier, give or take the unit circle
     Common::shieldMobs.push_back(carrier);
 
     struct Case {
@@ -143,19 +144,19 @@ TEST_F(MobTest, LaterPointsGatherBehindAShieldedProtector) {
     };
     for (const Case& c : cases) {
         if (!c.shieldUp)
-            carrier->powerShield = nullptr;
+            carrier->shieldDef.powerShield = nullptr;
         else
-            carrier->powerShield = shield;
+            carrier->shieldDef.powerShield = shield;
         SimpleMob* ship = mob({0, 0}, [&](SimpleMob& m) {
-            m.maxProtectorDistance = c.maxDistance;
-            m.Acceleration = 0;
+            m.def.maxProtectorDistance = c.maxDistance;
+            m.def.Acceleration = 0;
         });
         frames(1);
-        EXPECT_EQ(static_cast<bool>(ship->protector), c.maxDistance > 5);
-        ship->curTargetPoint = at(*ship);  // second arrival
+        EXPECT_EQ(static_cast<bool>(ship->state->protector), c.maxDistance > 5);
+        ship->state->curTargetPoint = at(*ship);  // second arrival
         frames(1);
-        ASSERT_EQ(ship->reachedShip, 2);
-        const float d = glm::distance(ship->curTargetPoint, c.centre);
+        ASSERT_EQ(ship->state->reachedShip, 2);
+        const float d = glm::distance(ship->state->curTargetPoint, c.centre);
         EXPECT_GE(d, c.reach - 1 - 1e-3f);
         EXPECT_LE(d, c.reach + 1 + 1e-3f);
         engine.destroy(ship->node());
@@ -169,15 +170,15 @@ TEST_F(MobTest, NonStopShipCirclesItsTargetAtThePreferredDistance) {
     SimpleMob* ship = mob({8, 0}, [&](SimpleMob& m) {
         flame = m.node()->createChild("Flame")->addBehaviour<platform::ParticleSystem>();
         flame->rateOverTime = 10;
-        m.Engines = {flame};
-        m.moveType = MoveTypes::NonStop;
-        m.Acceleration = 3;
+        m.def.Engines = {flame};
+        m.def.moveType = MoveTypes::NonStop;
+        m.def.Acceleration = 3;
         m.SetSpeed(2);
-        m.attackDistance = 0;
+        m.def.attackDistance = 0;
     });
     // The path point is the preferred distance from the target, turned 30 degrees off the
     // line to the ship.
-    const glm::vec2 point = ship->curTargetPoint;
+    const glm::vec2 point = ship->state->curTargetPoint;
     EXPECT_NEAR(glm::length(point), 4, 1e-3f);
     const glm::vec2 towardsShip = glm::normalize(at(*ship));
     EXPECT_NEAR(glm::dot(glm::normalize(point), towardsShip), std::cos(glm::radians(30.0f)), 1e-2f);
@@ -193,13 +194,13 @@ TEST_F(MobTest, NonStopShipCirclesItsTargetAtThePreferredDistance) {
         highest = std::max(highest, d);
         travelled += glm::distance(last, at(*ship));
         last = at(*ship);
-        ASSERT_LE(ship->currentSpeed, 2.0f + 1e-4f);
+        ASSERT_LE(ship->state->currentSpeed, 2.0f + 1e-4f);
     }
     EXPECT_GT(lowest, 2.0f);
     EXPECT_LT(highest, 6.0f);
     EXPECT_GT(travelled, 10.0f);  // it keeps going round
     // The flame follows the speed.
-    EXPECT_NEAR(flame->rateOverTime, ship->currentSpeed * 10 / 2, 1e-3f);
+    EXPECT_NEAR(flame->rateOverTime, ship->state->currentSpeed * 10 / 2, 1e-3f);
     EXPECT_GT(flame->rateOverTime, 5.0f);
 }
 
@@ -213,15 +214,15 @@ TEST_F(MobTest, NonStopShipReversesAtMostOncePerCheck) {
     // One second of steps: one flip per 0.1 s check at most, none without the chance.
     for (const Case c : {Case{0, 0, 0}, Case{1, 8, 10}}) {
         SimpleMob* ship = mob({6, 0}, [&](SimpleMob& m) {
-            m.moveType = MoveTypes::NonStop;
-            m.changeDirectionChance = c.chance;
+            m.def.moveType = MoveTypes::NonStop;
+            m.def.changeDirectionChance = c.chance;
         });
         int flips = 0;
-        bool previous = ship->goingRight;
+        bool previous = ship->state->goingRight;
         for (int i = 0; i < 60; ++i) {
             frames(1);
-            if (ship->goingRight != previous) ++flips;
-            previous = ship->goingRight;
+            if (ship->state->goingRight != previous) ++flips;
+            previous = ship->state->goingRight;
         }
         EXPECT_GE(flips, c.minFlips);
         EXPECT_LE(flips, c.maxFlips);
@@ -243,16 +244,16 @@ TEST_F(MobTest, OnlyADotStopShipHittingTheDefaultLayerBouncesOff) {
                           {MoveTypes::DotStop, other, false},
                           {MoveTypes::NonStop, 0, false}};
     for (const Case& c : cases) {
-        SimpleMob* ship = mob({0, 0}, [&](SimpleMob& m) { m.moveType = c.type; });
+        SimpleMob* ship = mob({0, 0}, [&](SimpleMob& m) { m.def.moveType = c.type; });
         wall->node()->setLayer(c.layer);
-        ship->curTargetPoint = {7, 7};
+        ship->state->curTargetPoint = {7, 7};
         platform::Collision hit;
         hit.collider = wall;
         hit.contactCount = 1;
         hit.points[0] = {1, 2};
         hit.normal = {0, -1};
         ship->onCollisionEnter(hit);
-        EXPECT_EQ(ship->curTargetPoint, c.bounces ? glm::vec2(1, -2) : glm::vec2(7, 7));
+        EXPECT_EQ(ship->state->curTargetPoint, c.bounces ? glm::vec2(1, -2) : glm::vec2(7, 7));
         engine.destroy(ship->node());
         frames(1);
     }
@@ -262,26 +263,26 @@ TEST_F(MobTest, OnlyADotStopShipHittingTheDefaultLayerBouncesOff) {
 
 TEST_F(MobTest, PoolsAreFilledAtCreation) {
     SimpleMob* ship = mob({0, 0}, [this](SimpleMob& m) {
-        m.myGuns.resize(2);
-        m.bullets = {shotTemplate, rocketTemplate};
-        m.shotsPerSec = {2, 0.5f};
-        m.bulletLifeSpan = {3, 1};
-        m.isBulletRocket = true;
+        m.def.myGuns.resize(2);
+        m.def.bullets = {shotTemplate, rocketTemplate};
+        m.def.shotsPerSec = {2, 0.5f};
+        m.def.bulletLifeSpan = {3, 1};
+        m.def.isBulletRocket = true;
     });
-    ASSERT_EQ(ship->pool.size(), 2u);
-    EXPECT_EQ(ship->pool[0]->size(), 0u);  // a plain bullet is no rocket
-    ASSERT_EQ(ship->pool[1]->size(), 2u);
-    for (const auto& item : ship->pool[1]->items()) {
+    ASSERT_EQ(ship->state->pool.size(), 2u);
+    EXPECT_EQ(ship->state->pool[0]->size(), 0u);  // a plain bullet is no rocket
+    ASSERT_EQ(ship->state->pool[1]->size(), 2u);
+    for (const auto& item : ship->state->pool[1]->items()) {
         const Bullet* shot = item.get();
         ASSERT_NE(dynamic_cast<const Rocket*>(shot), nullptr);
         EXPECT_FALSE(shot->node()->activeSelf());
         EXPECT_EQ(shot->node()->layer(), platform::Layers::NameToLayer("EnemyBullets"));
-        EXPECT_EQ(shot->pool.lock(), ship->pool[1]);
+        EXPECT_EQ(shot->state->pool.lock(), ship->state->pool[1]);
     }
-    EXPECT_EQ(ship->lastShotTime, std::vector<float>({0, 0}));
+    EXPECT_EQ(ship->state->lastShotTime, std::vector<float>({0, 0}));
 
     SimpleMob* plain = mob({0, 0});
-    EXPECT_EQ(plain->pool[0]->size(), 7u);
+    EXPECT_EQ(plain->state->pool[0]->size(), 7u);
 }
 
 TEST_F(MobTest, FiresOnlyWithinReachAtItsRate) {
@@ -291,7 +292,7 @@ TEST_F(MobTest, FiresOnlyWithinReachAtItsRate) {
     };
     for (const Case c : {Case{5.9f, 2}, Case{6.1f, 0}}) {
         Entity* t = player({c.targetAt, 0});
-        SimpleMob* ship = mob({0, 0}, [](SimpleMob& m) { m.Acceleration = 0; });
+        SimpleMob* ship = mob({0, 0}, [](SimpleMob& m) { m.def.Acceleration = 0; });
         frames(50);
         EXPECT_EQ(flying(*ship), c.shots) << c.targetAt;
         engine.destroy(ship->node());
@@ -311,13 +312,13 @@ TEST_F(MobTest, ShotCarriesTheBoostedGunDamageOrItsOwn) {
                           {std::nullopt, {0, 0, 0, 7, 0}}};
     for (const Case& c : cases) {
         SimpleMob* ship = mob({0, 0}, [&](SimpleMob& m) {
-            m.myGuns[0].damage = c.gunDamage;
-            m.attackBoost = 1.5f;
-            m.Acceleration = 0;
+            m.def.myGuns[0].damage = c.gunDamage;
+            m.def.attackBoost = 1.5f;
+            m.def.Acceleration = 0;
         });
         const std::vector<Bullet*> shots = activeShots();
         ASSERT_EQ(shots.size(), 1u);
-        EXPECT_EQ(shots[0]->Damage, c.expected);
+        EXPECT_EQ(shots[0]->def.Damage, c.expected);
         EXPECT_EQ(ship->getGunDamage(0), c.gunDamage ? std::optional(c.expected) : std::nullopt);
         engine.destroy(ship->node());
         frames(200);  // the shot's flight ends
@@ -329,9 +330,9 @@ TEST_F(MobTest, MuzzleFlashesFirstAndTheShotFollowsItsDelay) {
     platform::Animator* flash = nullptr;
     SimpleMob* ship = mob({0, 0}, [&](SimpleMob& m) {
         flash = m.node()->createChild("Muzzle")->addBehaviour<platform::Animator>();
-        m.Muzzle = {flash};
-        m.MuzzleOffset = {-0.5f};
-        m.Acceleration = 0;
+        m.def.Muzzle = {flash};
+        m.def.MuzzleOffset = {-0.5f};
+        m.def.Acceleration = 0;
     });
     // The decision was made in the first step.
     EXPECT_TRUE(flash->GetBool("Go"));
@@ -348,13 +349,13 @@ TEST_F(MobTest, TemplateCopiesGetTheirOwnMuzzlesAndPools) {
     auto proto = std::make_unique<platform::Node>("ShipTemplate");
     auto* original = proto->addBehaviour<SimpleMob>();
     auto* muzzle = proto->createChild("Muzzle")->addBehaviour<platform::Animator>();
-    original->myGuns.resize(1);
-    original->bullets = {shotTemplate};
-    original->shotsPerSec = {1};
-    original->bulletLifeSpan = {1};
-    original->MuzzleOffset = {-0.2f};
-    original->Muzzle = {muzzle};
-    original->preferableDistance = 3;
+    original->def.myGuns.resize(1);
+    original->def.bullets = {shotTemplate};
+    original->def.shotsPerSec = {1};
+    original->def.bulletLifeSpan = {1};
+    original->def.MuzzleOffset = {-0.2f};
+    original->def.Muzzle = {muzzle};
+    original->def.preferableDistance = 3;
     const platform::Template shipTemplate(std::move(proto));
 
     SimpleMob* copies[2];
@@ -363,13 +364,13 @@ TEST_F(MobTest, TemplateCopiesGetTheirOwnMuzzlesAndPools) {
     }
     frames(1);
     for (SimpleMob* copy : copies) {
-        EXPECT_EQ(copy->preferableDistance, 3);
-        ASSERT_EQ(copy->Muzzle.size(), 1u);
-        EXPECT_EQ(copy->Muzzle[0]->node()->parent(), copy->node());
-        ASSERT_EQ(copy->pool.size(), 1u);
-        EXPECT_EQ(copy->pool[0]->size(), 2u);
+        EXPECT_EQ(copy->def.preferableDistance, 3);
+        ASSERT_EQ(copy->def.Muzzle.size(), 1u);
+        EXPECT_EQ(copy->def.Muzzle[0]->node()->parent(), copy->node());
+        ASSERT_EQ(copy->state->pool.size(), 1u);
+        EXPECT_EQ(copy->state->pool[0]->size(), 2u);
     }
-    EXPECT_NE(copies[0]->pool[0], copies[1]->pool[0]);
+    EXPECT_NE(copies[0]->state->pool[0], copies[1]->state->pool[0]);
 }
 
 // --- death ----------------------------------------------------------------------------
@@ -377,15 +378,15 @@ TEST_F(MobTest, TemplateCopiesGetTheirOwnMuzzlesAndPools) {
 TEST_F(MobTest, DeathRemovesIdleProjectilesAndTellsTheWaveOnce) {
     player({0, 3});
     SimpleMob* ship = mob({0, 0}, [this](SimpleMob& m) {
-        m.myGuns.resize(2);
-        m.bullets = {shotTemplate, shotTemplate};
-        m.shotsPerSec = {2, 1};
-        m.bulletLifeSpan = {1, 1};
-        m.MuzzleOffset = {0, 0};
-        m.Acceleration = 0;
+        m.def.myGuns.resize(2);
+        m.def.bullets = {shotTemplate, shotTemplate};
+        m.def.shotsPerSec = {2, 1};
+        m.def.bulletLifeSpan = {1, 1};
+        m.def.MuzzleOffset = {0, 0};
+        m.def.Acceleration = 0;
     });
     std::vector<platform::Ref<platform::Node>> idle;
-    for (const auto& p : ship->pool) {
+    for (const auto& p : ship->state->pool) {
         for (const auto& item : p->items()) idle.emplace_back(item->node());
     }
     ASSERT_EQ(idle.size(), 3u);  // 3 + 2 made, one of each gun in flight
@@ -393,8 +394,8 @@ TEST_F(MobTest, DeathRemovesIdleProjectilesAndTellsTheWaveOnce) {
     ASSERT_EQ(shots.size(), 2u);
     platform::Ref<platform::Node> inFlight = shots[0]->node();
 
-    ship->en->Kill(true);
-    ship->en->Kill(true);
+    ship->state->en->Kill(true);
+    ship->state->en->Kill(true);
     frames(1);
     EXPECT_EQ(wave->received, 1);
     EXPECT_TRUE(inFlight);  // projectiles in flight are left alone

@@ -40,7 +40,7 @@ class Dissolve : public LevelTest {
                     auto* extra =
                         s.createNode("Extra", node)->addBehaviour<platform::SpriteRenderer>();
                     extra->color = kExtraColour;
-                    block->adiditionalSprites.push_back(extra);
+                    block->def.adiditionalSprites.push_back(extra);
                     extras.push_back(extra);
                 }
             }

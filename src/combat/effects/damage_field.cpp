@@ -26,33 +26,33 @@ Killable* killableOf(platform::Collider& collider) {
 }  // namespace
 
 void DamageField::awake() {
-    if (Damage.size() != 5) Common::DebugLogWarning("Damage not assigned properly!");
-    scaled_.reserve(Damage.size());
+    if (def.Damage.size() != 5) Common::DebugLogWarning("Damage not assigned properly!");
+    state->scaled.reserve(def.Damage.size());
 }
 
 void DamageField::onTriggerEnter(platform::Collider& other) {
-    if (Killable* k = killableOf(other)) Damaged.emplace_back(k);
+    if (Killable* k = killableOf(other)) state->Damaged.emplace_back(k);
 }
 
 void DamageField::onTriggerExit(platform::Collider& other) {
     const Killable* k = killableOf(other);
     if (!k) return;
-    std::erase_if(Damaged, [k](const platform::Ref<Killable>& e) { return e.get() == k; });
+    std::erase_if(state->Damaged, [k](const platform::Ref<Killable>& e) { return e.get() == k; });
 }
 
 void DamageField::fixedUpdate() {
     const float dt = platform::engine().time().fixedDeltaTime();
     // Whatever died inside goes first; a hit may kill, so the list is walked by index.
-    std::erase_if(Damaged, [](const platform::Ref<Killable>& e) { return !e; });
-    for (std::size_t i = 0; i < Damaged.size(); ++i) {
-        Killable* k = Damaged[i].get();
+    std::erase_if(state->Damaged, [](const platform::Ref<Killable>& e) { return !e; });
+    for (std::size_t i = 0; i < state->Damaged.size(); ++i) {
+        Killable* k = state->Damaged[i].get();
         if (!k) continue;
-        if (useMaxHealthHPpercent) {
-            k->SetHealth(k->Health() + dt * maxHealthOf(*k) * percent / -100);
+        if (def.useMaxHealthHPpercent) {
+            k->SetHealth(k->Health() + dt * maxHealthOf(*k) * def.percent / -100);
         } else {
-            scaled_.assign(Damage.begin(), Damage.end());
-            for (float& d : scaled_) d *= dt;
-            k->GetDamage(scaled_);
+            state->scaled.assign(def.Damage.begin(), def.Damage.end());
+            for (float& d : state->scaled) d *= dt;
+            k->GetDamage(state->scaled);
         }
     }
 }

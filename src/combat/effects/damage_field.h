@@ -6,12 +6,11 @@
 
 #include "combat/killable.h"
 #include "platform/behaviour.h"
+#include "platform/fresh.h"
 #include "platform/object.h"
 
-class DamageField : public platform::Cloneable<DamageField> {
-  public:
-    std::string_view typeName() const override { return "DamageField"; }
-
+/// What a damage field is: authored on its template and copied whole into every instance.
+struct DamageFieldDef {
     /// Not read.
     float updateTime = 0.1f;
     /// Damage per second by type.
@@ -19,14 +18,23 @@ class DamageField : public platform::Cloneable<DamageField> {
     bool useMaxHealthHPpercent = false;
     /// Percent of maximum health drained per second.
     float percent = 20;
+};
+
+struct DamageFieldState {
     /// Everything inside, once per collider that entered.
     std::vector<platform::Ref<Killable>> Damaged;
+    std::vector<float> scaled;
+};
+
+class DamageField : public platform::Cloneable<DamageField> {
+  public:
+    std::string_view typeName() const override { return "DamageField"; }
+
+    DamageFieldDef def;
+    platform::Fresh<DamageFieldState> state;
 
     void awake() override;
     void fixedUpdate() override;
     void onTriggerEnter(platform::Collider& other) override;
     void onTriggerExit(platform::Collider& other) override;
-
-  private:
-    std::vector<float> scaled_;
 };

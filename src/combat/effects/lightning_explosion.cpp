@@ -6,31 +6,32 @@
 #include "cruiser/block.h"
 #include "cruiser/block_registry.h"
 #include "energy/power_node.h"
+#include "platform/clone.h"
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/render/material.h"
 #include "platform/render/particle_system.h"
 
 void LightningExplosion::awake() {
-    if (mat) return;
-    platform::ParticleSystem* particles = prtclSystem.get();
+    if (state->mat) return;
+    platform::ParticleSystem* particles = def.prtclSystem.get();
     if (!particles) return;
-    mat = &particles->material();
-    mat->name = "GoodTrail" + std::to_string(platform::engine().random().Range(0, 100));
+    state->mat = &particles->material();
+    state->mat->name = "GoodTrail" + std::to_string(platform::engine().random().Range(0, 100));
 }
 
 void LightningExplosion::onEnable() {
-    if (!mat) awake();
-    if (mat) {
-        mat->SetFloat("_Seed",
-                      platform::engine().random().Range(0.0f, 10 * std::numbers::pi_v<float>));
+    if (!state->mat) awake();
+    if (state->mat) {
+        state->mat->SetFloat(
+            "_Seed", platform::engine().random().Range(0.0f, 10 * std::numbers::pi_v<float>));
     }
     platform::Ref<LightningExplosion> self = this;
     Common::doSmthLater(
         [self] {
             if (LightningExplosion* blast = self.get()) blast->DisableNodesInRange();
         },
-        disableStartOffset, this, false);
+        def.disableStartOffset, this, false);
 }
 
 void LightningExplosion::DisableNodesInRange() {
@@ -42,6 +43,11 @@ void LightningExplosion::DisableNodesInRange() {
         const glm::vec3 there = block->node()->position();
         const float dx = there.x - here.x;
         const float dy = there.y - here.y;
-        if (dx * dx + dy * dy < radius * radius) energy->DisableForTime(disableTime, false);
+        if (dx * dx + dy * dy < def.radius * def.radius)
+            energy->DisableForTime(def.disableTime, false);
     }
+}
+
+void LightningExplosion::remapReferences(const platform::CloneMap& map) {
+    map.remap(def.prtclSystem);
 }

@@ -10,40 +10,41 @@
 #include "platform/ui/animator.h"
 
 void PowerShield::awake() {
-    for (platform::Node* n = node()->parent(); n && !carrierBehaviour_; n = n->parent()) {
+    for (platform::Node* n = node()->parent(); n && !state->carrierBehaviour; n = n->parent()) {
         for (const auto& b : n->behaviours()) {
             if (auto* c = dynamic_cast<ShieldCarrier*>(b.get())) {
-                carrierBehaviour_ = b.get();
-                shieldMob = c;
+                state->carrierBehaviour = b.get();
+                state->shieldMob = c;
                 break;
             }
         }
     }
-    anim = node()->getBehaviour<platform::Animator>();
+    state->anim = node()->getBehaviour<platform::Animator>();
     if (platform::Renderer* renderer = node()->getBehaviour<platform::Renderer>()) {
-        mat = &renderer->material();
+        state->mat = &renderer->material();
     }
-    health = maxHealth;
-    radius = node()->lossyScale().x;
+    state->health = def.maxHealth;
+    state->radius = node()->lossyScale().x;
 }
 
 ShieldCarrier* PowerShield::carrier() const {
     // The carrier may be gone before its shield.
-    return carrierBehaviour_ ? shieldMob : nullptr;
+    return state->carrierBehaviour ? state->shieldMob : nullptr;
 }
 
 void PowerShield::SetHealth(float value) {
-    if (value < health) {
-        const float hit = health - value;
+    if (value < state->health) {
+        const float hit = state->health - value;
         // Without a maximum there is nothing to measure the hit against.
-        const float share = maxHealth != 0 ? hit / maxHealth : 0;
-        if (currentReversePower < share) {
-            currentReverseDuration = reverseColorDuration;
-            currentReverseStartPower = currentReversePower = hit * reverseColorPower / maxHealth;
+        const float share = def.maxHealth != 0 ? hit / def.maxHealth : 0;
+        if (state->currentReversePower < share) {
+            state->currentReverseDuration = def.reverseColorDuration;
+            state->currentReverseStartPower = state->currentReversePower =
+                hit * def.reverseColorPower / def.maxHealth;
         }
     }
     if (value <= 0) Kill(true);
-    health = value;
+    state->health = value;
 }
 
 void PowerShield::GetDamage(float exactDamage, damageTypes /*damageType*/) {
@@ -51,11 +52,11 @@ void PowerShield::GetDamage(float exactDamage, damageTypes /*damageType*/) {
 }
 
 void PowerShield::GetDamage(std::span<const float> damage) {
-    const std::size_t n = std::min(damage.size(), resists.size());
+    const std::size_t n = std::min(damage.size(), def.resists.size());
     for (std::size_t t = 0; t < n; ++t) {
         const float d = damage[t];
         if (d > 0) {
-            GetDamage(d * (1 - resists[t]), static_cast<damageTypes>(t));
+            GetDamage(d * (1 - def.resists[t]), static_cast<damageTypes>(t));
         } else if (d < 0) {
             SetHealth(Health() - d);  // heals, past the maximum too
         }
@@ -63,34 +64,35 @@ void PowerShield::GetDamage(std::span<const float> damage) {
 }
 
 void PowerShield::Kill(bool /*dummy*/) {
-    if (killed) return;
-    killed = true;
-    startSize = node()->localScale();
-    if (platform::Animator* a = anim.get()) a->setEnabled(true);
+    if (state->killed) return;
+    state->killed = true;
+    state->startSize = node()->localScale();
+    if (platform::Animator* a = state->anim.get()) a->setEnabled(true);
     if (ShieldCarrier* c = carrier()) c->OnShieldLose();
 }
 
 void PowerShield::DestroyThisObj() {
-    if (DestroyOnAnimEnd) platform::engine().destroy(node());
+    if (def.DestroyOnAnimEnd) platform::engine().destroy(node());
 }
 
 void PowerShield::fixedUpdate() {
-    if (startSize != glm::vec3{0, 0, 0}) {
-        node()->setLocalScale(startSize * AnimationScaleModifier);
+    if (state->startSize != glm::vec3{0, 0, 0}) {
+        node()->setLocalScale(state->startSize * state->AnimationScaleModifier);
         return;
     }
-    if (dealDamage) {
-        SetHealth(Health() - damage);
-        dealDamage = false;
+    if (state->dealDamage) {
+        SetHealth(Health() - def.damage);
+        state->dealDamage = false;
     }
-    if (currentReverseDuration < -0.02f) return;
-    const float t = reverseColorDuration != 0
-                        ? std::clamp(1 - currentReverseDuration / reverseColorDuration, 0.0f, 1.0f)
-                        : 1.0f;
-    const float to = maxHealth != 0 ? 1 - health / maxHealth : 1;
-    const float p = -currentReverseStartPower + (to + currentReverseStartPower) * t;
-    currentReversePower = p;
-    if (mat) mat->SetFloat("_Damages", p);
-    currentReversePower = -p;
-    currentReverseDuration -= platform::engine().time().fixedDeltaTime();
+    if (state->currentReverseDuration < -0.02f) return;
+    const float t =
+        def.reverseColorDuration != 0
+            ? std::clamp(1 - state->currentReverseDuration / def.reverseColorDuration, 0.0f, 1.0f)
+            : 1.0f;
+    const float to = def.maxHealth != 0 ? 1 - state->health / def.maxHealth : 1;
+    const float p = -state->currentReverseStartPower + (to + state->currentReverseStartPower) * t;
+    state->currentReversePower = p;
+    if (state->mat) state->mat->SetFloat("_Damages", p);
+    state->currentReversePower = -p;
+    state->currentReverseDuration -= platform::engine().time().fixedDeltaTime();
 }

@@ -7,37 +7,24 @@
 #include "platform/engine.h"
 #include "platform/physics/layers.h"
 
-Bullet::Bullet(const Bullet& other)
-    : Cloneable(other),
-      rb(other.rb),
-      explosion(other.explosion),
-      useExplosionZAsWorld(other.useExplosionZAsWorld),
-      ExplosionDuration(other.ExplosionDuration),
-      speed(other.speed),
-      Damage(other.Damage),
-      pool(other.pool),
-      isShuttleBullet(other.isShuttleBullet) {
-    // The explosion instance and the pending return belong to the original alone.
-}
-
 void Bullet::Init(float lifeSpan, float baseSpeed) {
     Init(lifeSpan, glm::vec2(0, 0), baseSpeed);
 }
 
 void Bullet::Init(float lifeSpan, glm::vec2 addSpeed, float baseSpeed) {
-    if (baseSpeed != 0) speed = baseSpeed;
-    if (explosion && !curExplosion) {
-        platform::Node* made = explosion->instantiate(nullptr, node()->position(), 0);
+    if (baseSpeed != 0) def.speed = baseSpeed;
+    if (def.explosion && !state->curExplosion) {
+        platform::Node* made = def.explosion->instantiate(nullptr, node()->position(), 0);
         made->setActive(false);
-        curExplosion = made;
+        state->curExplosion = made;
     }
     // A relaunch during a flight replaces the pending return rather than adding a second one.
-    returner.stop();
-    returner = startTask(returnAfter(lifeSpan));
-    if (!rb) rb = node()->getBehaviour<platform::RigidBody2D>();
-    platform::RigidBody2D* body = rb.get();
+    state->returner.stop();
+    state->returner = startTask(returnAfter(lifeSpan));
+    if (!state->rb) state->rb = node()->getBehaviour<platform::RigidBody2D>();
+    platform::RigidBody2D* body = state->rb.get();
     if (!body) return;
-    body->setVelocity(glm::vec2(node()->up()) * speed + addSpeed);
+    body->setVelocity(glm::vec2(node()->up()) * def.speed + addSpeed);
 }
 
 platform::Task Bullet::returnAfter(float seconds) {
@@ -49,22 +36,23 @@ void Bullet::OnCollisionEnter2D(const platform::Collision& collision) {
     // Back in the pool before the damage lands, so a death it causes finds it there.
     ReturnToPool();
     if (node()->layer() == platform::Layers::NameToLayer("MyBullets") && onPlayerBulletHit) {
-        onPlayerBulletHit(Damage);
+        onPlayerBulletHit(def.Damage);
     }
     if (platform::Node* other = collision.node()) {
         if (Killable* hit = other->getBehaviourInParent<Killable>()) {
-            Entity::TakeHit(*hit, Damage, isShuttleBullet);
+            Entity::TakeHit(*hit, def.Damage, state->isShuttleBullet);
         }
     }
-    returner.stop();
+    state->returner.stop();
     const glm::vec2 at =
         collision.contactCount > 0 ? collision.points[0] : glm::vec2(node()->position());
-    const float z = useExplosionZAsWorld && explosion ? explosion->prototype().position().z : 0;
+    const float z =
+        def.useExplosionZAsWorld && def.explosion ? def.explosion->prototype().position().z : 0;
     PlaceExplosion({at, z});
 }
 
 void Bullet::PlaceExplosion(glm::vec3 point) {
-    platform::Node* shown = curExplosion.get();
+    platform::Node* shown = state->curExplosion.get();
     if (!shown) return;
     shown->setPosition(point);
     shown->setActive(true);
@@ -73,7 +61,7 @@ void Bullet::PlaceExplosion(glm::vec3 point) {
         [ref] {
             if (platform::Node* n = ref.get()) n->setActive(false);
         },
-        ExplosionDuration, Common::alwaysActiveMono.get(), false);
+        def.ExplosionDuration, Common::alwaysActiveMono.get(), false);
 }
 
 void Bullet::ReturnToPool() {
@@ -83,7 +71,7 @@ void Bullet::ReturnToPool() {
 }
 
 void Bullet::BackToPool() {
-    std::shared_ptr<BulletPool> owner = pool.lock();
+    std::shared_ptr<BulletPool> owner = state->pool.lock();
     if (!owner || owner->isBlocked()) {
         Destroy(0);
         return;
@@ -96,7 +84,7 @@ void Bullet::BackToPool() {
 
 void Bullet::Destroy(int frameOffset) {
     platform::Ref<platform::Node> self = node();
-    platform::Ref<platform::Node> shown = curExplosion;
+    platform::Ref<platform::Node> shown = state->curExplosion;
     auto act = [self, shown] {
         if (platform::Node* n = shown.get()) platform::engine().destroy(n);
         if (platform::Node* n = self.get()) platform::engine().destroy(n);
@@ -110,9 +98,5 @@ void Bullet::Destroy(int frameOffset) {
 
 void Bullet::onDestroy() {
     // The explosion lives as long as its projectile, however the projectile goes.
-    if (platform::Node* n = curExplosion.get()) platform::engine().destroy(n);
-}
-
-void Bullet::remapReferences(const platform::CloneMap& map) {
-    map.remap(rb);
+    if (platform::Node* n = state->curExplosion.get()) platform::engine().destroy(n);
 }

@@ -12,34 +12,46 @@
 #include "combat/damage_types.h"
 #include "combat/projectiles/bullet_pool.h"
 #include "platform/clone.h"
+#include "platform/fresh.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 
+/// What a projectile is: authored on its template and copied whole into every instance.
+struct BulletDef {
+    std::shared_ptr<const platform::Template> explosion;
+    /// Place a hit explosion at the template's own z instead of z = 0.
+    bool useExplosionZAsWorld = false;
+    float ExplosionDuration = 0.25f;
+    float speed = 10;
+    /// The gun usually replaces it per shot.
+    std::vector<float> Damage = std::vector<float>(kDamageTypeCount, 0.0f);
+};
+
+/// A projectile's flight and pool; a template copy starts it anew.
+struct BulletState {
+    /// Taken from the projectile's own node on its first launch.
+    platform::Ref<platform::RigidBody2D> rb;
+    /// The pending return at the end of the life span.
+    platform::TaskHandle returner;
+    /// This projectile's explosion, made once at the first launch and reused.
+    platform::Ref<platform::Node> curExplosion;
+    /// The owning gun's pool; empty once the gun is gone.
+    std::weak_ptr<BulletPool> pool;
+    /// Set by the gun per shot.
+    bool isShuttleBullet = false;
+};
+
 class Bullet : public platform::Cloneable<Bullet> {
   public:
-    Bullet() = default;
-    Bullet(const Bullet& other);
     std::string_view typeName() const override { return "Bullet"; }
 
     /// Counts a hit of the player's projectiles in the gameplay statistics; the statistics
     /// module installs it. Unset, hits are not counted.
     static inline void (*onPlayerBulletHit)(std::span<const float> damage) = nullptr;
 
-    platform::Ref<platform::RigidBody2D> rb;
-    /// The pending return at the end of the life span.
-    platform::TaskHandle returner;
-    std::shared_ptr<const platform::Template> explosion;
-    /// Place a hit explosion at the template's own z instead of z = 0.
-    bool useExplosionZAsWorld = false;
-    float ExplosionDuration = 0.25f;
-    /// This projectile's explosion, made once at the first launch and reused.
-    platform::Ref<platform::Node> curExplosion;
-    float speed = 10;
-    std::vector<float> Damage = std::vector<float>(kDamageTypeCount, 0.0f);
+    BulletDef def;
+    platform::Fresh<BulletState> state;
     const bool explodeBeforePoolReturn = true;
-    /// The owning gun's pool; empty once the gun is gone.
-    std::weak_ptr<BulletPool> pool;
-    bool isShuttleBullet = false;
 
     // --- added by Bullet, in order -----------------------------------------------------
     virtual void Init(float lifeSpan, float baseSpeed);
@@ -58,7 +70,6 @@ class Bullet : public platform::Cloneable<Bullet> {
         OnCollisionEnter2D(collision);
     }
     void onDestroy() override;
-    void remapReferences(const platform::CloneMap& map) override;
 
   protected:
     /// Deactivates the projectile and puts it at the back of its pool; destroys it instead when

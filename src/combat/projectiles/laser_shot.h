@@ -11,10 +11,8 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/sprite_renderer.h"
 
-class LaserShot : public platform::Cloneable<LaserShot, Bullet> {
-  public:
-    std::string_view typeName() const override { return "LaserShot"; }
-
+/// What a laser pulse adds to a projectile's definition.
+struct LaserShotDef {
     /// Beam width by seconds since the pulse started.
     platform::Curve LaserWidthOverTime;
     /// The beam: two points in the pulse's local space.
@@ -24,23 +22,36 @@ class LaserShot : public platform::Cloneable<LaserShot, Bullet> {
     int DamageIterations = 1;
     /// Only y - x is used: the span over which the parts are dealt.
     glm::vec2 timeBorders{0, 1};
-    /// The barrel the beam starts from; set by the gun per shot.
-    platform::Ref<platform::Node> source;
     /// The end spark.
     platform::Ref<platform::Node> laserEnd;
     bool changeEndAlpha = true;
-    platform::Ref<platform::SpriteRenderer> laserEndSprite;
     /// What the beam hits.
     std::uint32_t lmask = platform::Layers::kAllLayers;
-    float StartTime = 0;
-    platform::RaycastHit2D laserHit;
     float Z_pos = 0;
     float PenetrationDepth = 0.2f;
     /// Random variation of the penetration, percent (0-100).
     float PenetrationRandomnessPercent = 50;
+};
+
+struct LaserShotState {
+    /// The barrel the beam starts from; set by the gun per shot.
+    platform::Ref<platform::Node> source;
+    /// The spark's sprite, taken at creation.
+    platform::Ref<platform::SpriteRenderer> laserEndSprite;
+    float StartTime = 0;
+    platform::RaycastHit2D laserHit;
     float currentPenetration = 0;
     bool Miss = true;
     int currentIteration = 0;
+    std::vector<float> part;
+};
+
+class LaserShot : public platform::Cloneable<LaserShot, Bullet> {
+  public:
+    std::string_view typeName() const override { return "LaserShot"; }
+
+    LaserShotDef laserDef;
+    platform::Fresh<LaserShotState> laserState;
 
     /// Beam length when it hits nothing, and the reach of its ray.
     static constexpr float kMissLength = 200;
@@ -55,6 +66,4 @@ class LaserShot : public platform::Cloneable<LaserShot, Bullet> {
     void processHit(const platform::Node& from);
     void dealPart();
     void setBeamEnd(glm::vec2 worldEnd);
-
-    std::vector<float> part_;
 };

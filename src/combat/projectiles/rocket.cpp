@@ -38,47 +38,43 @@ float angleDegrees(glm::vec2 a, glm::vec2 b) {
 
 void Rocket::FindTarget() {
     const float now = Common::GameClock();
-    if (now < lastSearchTime + reSearchDeltaTime) return;
-    lastSearchTime = now;
-    if (!targets) {
-        target = nullptr;
+    if (now < rocketState->lastSearchTime + rocketDef.reSearchDeltaTime) return;
+    rocketState->lastSearchTime = now;
+    if (!rocketState->targets) {
+        rocketState->target = nullptr;
         return;
     }
     const glm::vec2 from(node()->position());
-    const glm::vec2 heading = rb ? rb->velocity() : glm::vec2(0);
+    const glm::vec2 heading = state->rb ? state->rb->velocity() : glm::vec2(0);
     auto score = [heading](const platform::Ref<Entity>& e, glm::vec2 at) {
         const Entity* entity = e.get();
         if (!entity) return std::numeric_limits<float>::lowest();
         const glm::vec2 to = glm::vec2(entity->node()->position()) - at;
         return -glm::dot(to, to) * angleDegrees(to, heading);
     };
-    const Entity* best = Common::SelectBest(*targets, from, score).get();
-    if (!best || glm::distance(glm::vec2(best->node()->position()), from) > maxSearchDist) {
-        target = nullptr;
+    const Entity* best = Common::SelectBest(*rocketState->targets, from, score).get();
+    if (!best ||
+        glm::distance(glm::vec2(best->node()->position()), from) > rocketDef.maxSearchDist) {
+        rocketState->target = nullptr;
         return;
     }
-    target = best->node();
+    rocketState->target = best->node();
 }
 
 void Rocket::fixedUpdate() {
-    if (!target && SearchTargetSelf) FindTarget();
-    platform::RigidBody2D* body = rb.get();
+    if (!rocketState->target && rocketDef.SearchTargetSelf) FindTarget();
+    platform::RigidBody2D* body = state->rb.get();
     if (!body) return;
     const float dt = platform::engine().time().deltaTime();
     glm::vec2 v = body->velocity();
-    if (const platform::Node* aim = target.get()) {
+    if (const platform::Node* aim = rocketState->target.get()) {
         const glm::vec2 to = glm::vec2(aim->position()) - body->position();
-        v = rotateTowards(v, to, rotationMultiplyer * dt);
+        v = rotateTowards(v, to, rocketDef.rotationMultiplyer * dt);
     } else {
-        v = rotateTowards(v, glm::vec2(node()->up()), rotationMultiplyer / 3 * dt);
+        v = rotateTowards(v, glm::vec2(node()->up()), rocketDef.rotationMultiplyer / 3 * dt);
     }
     body->setVelocity(v);
     float angle = std::atan2(v.y, v.x) * 180 / kPi;
     if (angle < 0) angle += 360;
-    body->setRotation(angle + startRotation);
-}
-
-void Rocket::remapReferences(const platform::CloneMap& map) {
-    Bullet::remapReferences(map);
-    map.remap(target);
+    body->setRotation(angle + rocketDef.startRotation);
 }

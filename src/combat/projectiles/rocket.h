@@ -7,27 +7,35 @@
 #include "combat/entity.h"
 #include "combat/projectiles/bullet.h"
 
+/// What a rocket adds to a projectile's definition.
+struct RocketDef {
+    /// Steering rate in radians per second.
+    float rotationMultiplyer = 1;
+    /// Added to the velocity's angle to orient the body.
+    float startRotation = 90;
+    bool SearchTargetSelf = false;
+    float reSearchDeltaTime = 0.2f;
+    float maxSearchDist = 8;
+};
+
+struct RocketState {
+    /// Set by the gun at each shot.
+    platform::Ref<platform::Node> target;
+    /// The candidates (the enemies for the player's guns, else the player's side); set by the
+    /// gun. Not owned.
+    std::vector<platform::Ref<Entity>>* targets = nullptr;
+    float lastSearchTime = -999;
+};
+
 class Rocket : public platform::Cloneable<Rocket, Bullet> {
   public:
     std::string_view typeName() const override { return "Rocket"; }
 
-    /// Steering rate in radians per second.
-    float rotationMultiplyer = 1;
-    /// Set by the gun at each shot.
-    platform::Ref<platform::Node> target;
-    /// Added to the velocity's angle to orient the body.
-    float startRotation = 90;
-    bool SearchTargetSelf = false;
-    /// The candidates (the enemies for the player's guns, else the player's side); set by the
-    /// gun. Not owned.
-    std::vector<platform::Ref<Entity>>* targets = nullptr;
-    float reSearchDeltaTime = 0.2f;
-    float maxSearchDist = 8;
-    float lastSearchTime = -999;
+    RocketDef rocketDef;
+    platform::Fresh<RocketState> rocketState;
 
     /// Picks the best-scored candidate, at most once per reSearchDeltaTime.
     void FindTarget();
 
     void fixedUpdate() override;
-    void remapReferences(const platform::CloneMap& map) override;
 };

@@ -9,68 +9,71 @@
 #include "platform/engine.h"
 
 void WaveBullet::creationStep() {
-    if (started) return;
-    started = true;
-    startScale = node()->localScale();
-    sprr = node()->getBehaviourInChildren<platform::SpriteRenderer>(true);
+    if (waveState->started) return;
+    waveState->started = true;
+    waveState->startScale = node()->localScale();
+    waveState->sprr = node()->getBehaviourInChildren<platform::SpriteRenderer>(true);
 }
 
 void WaveBullet::Init(float lifeSpan, glm::vec2 addSpeed, float baseSpeed) {
     Bullet::Init(lifeSpan, addSpeed, baseSpeed);
     creationStep();
-    platform::SpriteRenderer* sprite = sprr.get();
-    if (sprite && startCol != glm::vec4(0)) sprite->color = startCol;
-    node()->setLocalScale(startScale);
-    currentTargetCount = 0;
-    initTime = Common::GameClock();
+    platform::SpriteRenderer* sprite = waveState->sprr.get();
+    if (sprite && waveState->startCol != glm::vec4(0)) sprite->color = waveState->startCol;
+    node()->setLocalScale(waveState->startScale);
+    waveState->currentTargetCount = 0;
+    waveState->initTime = Common::GameClock();
     if (sprite) {
-        startCol = sprite->color;
-        targetColor = glm::vec4(glm::vec3(startCol), 0);
+        waveState->startCol = sprite->color;
+        waveState->targetColor = glm::vec4(glm::vec3(waveState->startCol), 0);
     }
-    launchDamage_ = Damage;
-    damaged_.clear();
-    damaged_.reserve(static_cast<std::size_t>(std::max(maxTargets, 0)));
+    waveState->launchDamage = def.Damage;
+    waveState->damaged.clear();
+    waveState->damaged.reserve(static_cast<std::size_t>(std::max(waveDef.maxTargets, 0)));
 }
 
 void WaveBullet::fixedUpdate() {
-    const float elapsed = Common::GameClock() - initTime;
-    node()->setLocalScale(startScale + glm::vec3(1, 1, 0) * elapsed * sizeOverTime);
-    if (CurrentAdd.a > 0) {
-        if (HitColorDuration > 0) {
+    const float elapsed = Common::GameClock() - waveState->initTime;
+    node()->setLocalScale(waveState->startScale +
+                          glm::vec3(1, 1, 0) * elapsed * waveDef.sizeOverTime);
+    if (waveState->CurrentAdd.a > 0) {
+        if (waveDef.HitColorDuration > 0) {
             const float dt = platform::engine().time().deltaTime();
-            CurrentAdd -= ColorAddOnHit * (dt / HitColorDuration);
+            waveState->CurrentAdd -= waveDef.ColorAddOnHit * (dt / waveDef.HitColorDuration);
         }
         // The last decay step would overshoot into a lasting tint of negative colour.
-        if (HitColorDuration <= 0 || CurrentAdd.a <= 0) CurrentAdd = glm::vec4(0);
-        CurrentAdd = glm::max(CurrentAdd, glm::vec4(0));
+        if (waveDef.HitColorDuration <= 0 || waveState->CurrentAdd.a <= 0)
+            waveState->CurrentAdd = glm::vec4(0);
+        waveState->CurrentAdd = glm::max(waveState->CurrentAdd, glm::vec4(0));
     }
-    platform::SpriteRenderer* sprite = sprr.get();
-    if (hasTransparencyGradient && sprite) {
-        const float span = lifeTime - gradientStartTime;
-        const float into = elapsed - gradientStartTime;
+    platform::SpriteRenderer* sprite = waveState->sprr.get();
+    if (waveDef.hasTransparencyGradient && sprite) {
+        const float span = waveDef.lifeTime - waveDef.gradientStartTime;
+        const float into = elapsed - waveDef.gradientStartTime;
         const float t = span > 0 ? std::clamp(into / span, 0.0f, 1.0f) : (into >= 0 ? 1.0f : 0.0f);
-        sprite->color = glm::mix(startCol, targetColor, t) + CurrentAdd;
+        sprite->color =
+            glm::mix(waveState->startCol, waveState->targetColor, t) + waveState->CurrentAdd;
     }
 }
 
 void WaveBullet::onTriggerEnter(platform::Collider& other) {
-    for (const auto& done : damaged_) {
+    for (const auto& done : waveState->damaged) {
         if (done.get() == &other) return;
     }
-    if (currentTargetCount < maxTargets) {
-        damaged_.emplace_back(&other);
+    if (waveState->currentTargetCount < waveDef.maxTargets) {
+        waveState->damaged.emplace_back(&other);
         if (platform::Node* n = other.node()) {
-            if (Killable* hit = n->getBehaviourInParent<Killable>()) hit->GetDamage(Damage);
+            if (Killable* hit = n->getBehaviourInParent<Killable>()) hit->GetDamage(def.Damage);
         }
-        const float keep = 1 - damageLosePercentPerHit / 100;
-        for (float& d : Damage) d *= keep;
-        if (ColorAddOnHit.a > 0) CurrentAdd = ColorAddOnHit;
-        ++currentTargetCount;
+        const float keep = 1 - waveDef.damageLosePercentPerHit / 100;
+        for (float& d : def.Damage) d *= keep;
+        if (waveDef.ColorAddOnHit.a > 0) waveState->CurrentAdd = waveDef.ColorAddOnHit;
+        ++waveState->currentTargetCount;
         return;
     }
-    if (!dieInstantlyOnTargetOverflow) return;
+    if (!waveDef.dieInstantlyOnTargetOverflow) return;
     const glm::vec2 at = closestPointOf(other);
-    returner.stop();
+    state->returner.stop();
     BackToPool();
     PlaceExplosion({at, 0});
 }
@@ -84,20 +87,17 @@ glm::vec2 WaveBullet::closestPointOf(platform::Collider& other) {
     if (length <= 0) return from;
     // Along the line to the other's centre, its outline is where the ray enters it; a wave
     // whose centre is already inside it is the closest point itself.
-    platform::Physics2D::RaycastAll(from, to, length, platform::Layers::kAllLayers, hits_);
-    for (const platform::RaycastHit2D& hit : hits_) {
+    platform::Physics2D::RaycastAll(from, to, length, platform::Layers::kAllLayers,
+                                    waveState->hits);
+    for (const platform::RaycastHit2D& hit : waveState->hits) {
         if (hit.collider == &other) return hit.point;
     }
     return from;
 }
 
 void WaveBullet::FlightEnded() {
-    if (launchDamage_.size() == Damage.size()) {
-        std::copy(launchDamage_.begin(), launchDamage_.end(), Damage.begin());
+    if (waveState->launchDamage.size() == def.Damage.size()) {
+        std::copy(waveState->launchDamage.begin(), waveState->launchDamage.end(),
+                  def.Damage.begin());
     }
-}
-
-void WaveBullet::remapReferences(const platform::CloneMap& map) {
-    Bullet::remapReferences(map);
-    map.remap(sprr);
 }

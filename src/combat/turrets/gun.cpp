@@ -8,6 +8,7 @@
 #include "combat/game_clock.h"
 #include "combat/killable.h"
 #include "combat/projectiles/laser_shot.h"
+#include "combat/projectiles/pool_fill.h"
 #include "combat/projectiles/rocket.h"
 #include "combat/turrets/turret_grades.h"
 #include "core/common_log.h"
@@ -38,43 +39,6 @@ float squaredDistance(const platform::Node& a, const platform::Node& b) {
 
 }  // namespace
 
-Gun::Gun(const Gun& other)
-    : Cloneable(other),
-      canRotate(other.canRotate),
-      RotationSpeed(other.RotationSpeed),
-      AngularOffset(other.AngularOffset),
-      MinAngle(other.MinAngle),
-      MaxAngle(other.MaxAngle),
-      MiniShipGun(other.MiniShipGun),
-      ShouldShoot(other.ShouldShoot),
-      isLaser(other.isLaser),
-      HasRandomDelayOnTargetAim(other.HasRandomDelayOnTargetAim),
-      shootSound(other.shootSound),
-      audioSource(other.audioSource),
-      mute(other.mute),
-      forceSearchForTarget(other.forceSearchForTarget),
-      maxDistanceToTarget(other.maxDistanceToTarget),
-      damage(other.damage),
-      attackBoost(other.attackBoost),
-      energyPerShot(other.energyPerShot),
-      LaserBeam(other.LaserBeam),
-      LaserEnd(other.LaserEnd),
-      lmask(other.lmask),
-      AutoTurret(other.AutoTurret),
-      AutoTurretUpdateTime(other.AutoTurretUpdateTime),
-      tronkEnd(other.tronkEnd),
-      tronkEnd1(other.tronkEnd1),
-      shotPerSec(other.shotPerSec),
-      bullet(other.bullet),
-      bulletLifeSpan(other.bulletLifeSpan),
-      bulletSpeed(other.bulletSpeed),
-      muzzle(other.muzzle),
-      muzzle1(other.muzzle1),
-      muzzleOffset(other.muzzleOffset),
-      description(other.description) {
-    // Pool, target, owner and shot state belong to the running original alone.
-}
-
 Gun::~Gun() = default;
 
 std::vector<float> Gun::Damage() const {
@@ -85,53 +49,44 @@ std::vector<float> Gun::Damage() const {
 
 void Gun::DamageInto(std::span<float> out) const {
     std::fill(out.begin(), out.end(), 0.0f);
-    const std::size_t n = std::min(out.size(), damage.size());
-    for (std::size_t i = 0; i < n; ++i) out[i] = damage[i] * attackBoost;
+    const std::size_t n = std::min(out.size(), def.damage.size());
+    for (std::size_t i = 0; i < n; ++i) out[i] = def.damage[i] * def.attackBoost;
 }
 
 SimpleHelp::HelpPage Gun::GetHelpPage() const {
     SimpleHelp::HelpPage page;
-    page.text = description;
-    page.replaceDamage = damage;
-    page.shotsPerSec = shotPerSec;
-    page.angularSpeed = RotationSpeed;
+    page.text = def.description;
+    page.replaceDamage = def.damage;
+    page.shotsPerSec = def.shotPerSec;
+    page.angularSpeed = def.RotationSpeed;
     return page;
 }
 
 void Gun::InitGrades() {
-    Entity* owner = thisEn.get();
-    if (!owner || !owner->Player || gradesInit) return;
-    gradesInit = true;
+    Entity* owner = state->thisEn.get();
+    if (!owner || !owner->Player || state->gradesInit) return;
+    state->gradesInit = true;
     services::service<TurretGrades>().ApplyGrades(*this, 1.0f);
 }
 
 PowerNode* Gun::ownerNode() const {
-    Entity* owner = thisEn.get();
+    Entity* owner = state->thisEn.get();
     return owner ? owner->powerNode.get() : nullptr;
 }
 
 void Gun::start() {
-    rb = node()->getBehaviourInParent<platform::RigidBody2D>();
-    if (damage.size() != Common::EmptyDamage.size()) {
+    state->rb = node()->getBehaviourInParent<platform::RigidBody2D>();
+    if (def.damage.size() != Common::EmptyDamage.size()) {
         Common::DebugLogError("ERROR: damage array length isn't standard");
     }
-    thisEn = node()->getBehaviourInParent<Entity>();
+    state->thisEn = node()->getBehaviourInParent<Entity>();
     InitGrades();
-    target = AutoTurret ? nullptr : Common::gunsTarget.get();
+    state->target = def.AutoTurret ? nullptr : Common::gunsTarget.get();
 
-    if (!isLaser) {
-        PoolSize = static_cast<int>(shotPerSec * bulletLifeSpan + 1.5f);
-        pool->reserve(static_cast<std::size_t>(std::max(PoolSize, 0)));
-        if (bullet) {
-            for (int i = 0; i < PoolSize; ++i) {
-                platform::Node* made = bullet->instantiate(nullptr, node()->position(), 0);
-                made->setActive(false);
-                if (auto* shot = made->getBehaviour<Bullet>()) {
-                    shot->pool = pool;
-                    pool->pushBack(shot);
-                }
-            }
-        }
+    if (!def.isLaser) {
+        state->PoolSize = PoolCountFor(def.shotPerSec, def.bulletLifeSpan);
+        FillPool(state->pool,
+                 {.shot = def.bullet.get(), .count = state->PoolSize, .at = node()->position()});
     }
 
     // The owner finishes its own creation first; only then does its death callback stay put.
@@ -140,7 +95,7 @@ void Gun::start() {
         [self] {
             Gun* gun = self.get();
             if (!gun) return;
-            Entity* owner = gun->thisEn.get();
+            Entity* owner = gun->state->thisEn.get();
             if (!owner) return;
             Common::Action previous = std::move(owner->onDeath);
             owner->onDeath = [self, previous = std::move(previous)] {
@@ -150,25 +105,25 @@ void Gun::start() {
         },
         1, this);
 
-    if (platform::AudioSource* source = audioSource.get()) {
+    if (platform::AudioSource* source = def.audioSource.get()) {
         source->Stop();
-        source->clip = shootSound;
-        source->loop = isLaser;
+        source->clip = def.shootSound;
+        source->loop = def.isLaser;
     }
-    if (platform::LineRenderer* beam = LaserBeam.get()) {
+    if (platform::LineRenderer* beam = def.LaserBeam.get()) {
         if (beam->positionCount() < 2) beam->setPositionCount(2);
     }
-    created_ = true;
+    state->created = true;
 }
 
 void Gun::ReleasePool() {
-    if (released_) return;
-    released_ = true;
+    if (state->released) return;
+    state->released = true;
     platform::Random& random = platform::engine().random();
-    for (const auto& item : pool->items()) {
+    for (const auto& item : state->pool->items()) {
         if (Bullet* shot = item.get()) shot->Destroy(random.Range(0, 200));
     }
-    pool->block();
+    state->pool->block();
 }
 
 void Gun::onDestroy() {
@@ -180,38 +135,38 @@ void Gun::onDestroy() {
 void Gun::fixedUpdate() {
     // A turret placed between frames gets a physics step before its creation step; without
     // its owner it would search the wrong side's list.
-    if (!created_) return;
+    if (!state->created) return;
     const float now = Common::GameClock();
-    if (now > lastTargetUpdateTime + AutoTurretUpdateTime) {
+    if (now > state->lastTargetUpdateTime + def.AutoTurretUpdateTime) {
         ManageTargets();
-        lastTargetUpdateTime = now;
+        state->lastTargetUpdateTime = now;
     }
-    if (canRotate) Rotation();
-    if (isLaser && (!target || !ShouldShoot)) StopLaser();
-    const bool realTarget = target && target.get() != Common::gunsTarget.get();
-    if ((realTarget && AutoTurret) || (ShouldShoot && MiniShipGun)) Shoot();
+    if (def.canRotate) Rotation();
+    if (def.isLaser && (!state->target || !def.ShouldShoot)) StopLaser();
+    const bool realTarget = state->target && state->target.get() != Common::gunsTarget.get();
+    if ((realTarget && def.AutoTurret) || (def.ShouldShoot && def.MiniShipGun)) Shoot();
 }
 
 void Gun::ManageTargets() {
     if (!node()->activeInHierarchy()) return;
-    Killable* killable = targetKillable.get();
-    if (forceSearchForTarget || !target || !killable || !killable->IsAlive() ||
-        !CanRotateToTarget(target.get())) {
-        FindTarget(maxDistanceToTarget);
+    Killable* killable = state->targetKillable.get();
+    if (def.forceSearchForTarget || !state->target || !killable || !killable->IsAlive() ||
+        !CanRotateToTarget(state->target.get())) {
+        FindTarget(def.maxDistanceToTarget);
     }
 }
 
 void Gun::FindTarget(float maxDist) {
-    Entity* owner = thisEn.get();
+    Entity* owner = state->thisEn.get();
     auto& list = owner && owner->Player ? Common::AllEnemies : Common::AllPlayerEn;
     FindTarget(list, maxDist, nullptr);
 }
 
 void Gun::FindTarget(std::vector<platform::Ref<Entity>>& searchPool, float maxDist,
                      const std::function<bool(const Entity&)>* GoodTargetSelector) {
-    const platform::Node* previous = target.get();
-    target = nullptr;
-    targetKillable = nullptr;
+    const platform::Node* previous = state->target.get();
+    state->target = nullptr;
+    state->targetKillable = nullptr;
     float best = 1e10f;
     for (const auto& ref : searchPool) {
         Entity* candidate = ref.get();
@@ -222,20 +177,20 @@ void Gun::FindTarget(std::vector<platform::Ref<Entity>>& searchPool, float maxDi
         if (!CanRotateToTarget(candidate->node()) || !candidate->IsAlive()) continue;
         const float d = squaredDistance(*node(), *candidate->node());
         if (d < best) {
-            target = candidate->node();
-            targetKillable = candidate;
+            state->target = candidate->node();
+            state->targetKillable = candidate;
             best = d;
         }
     }
-    if (!target) return;
+    if (!state->target) return;
     if (best > maxDist * maxDist) {
-        target = nullptr;
-        targetKillable = nullptr;
+        state->target = nullptr;
+        state->targetKillable = nullptr;
         return;
     }
-    if (HasRandomDelayOnTargetAim && target.get() != previous) {
-        const float half = 0.5f / shotPerSec;
-        lastShotTime = Common::GameClock() + platform::engine().random().Range(-half, half);
+    if (def.HasRandomDelayOnTargetAim && state->target.get() != previous) {
+        const float half = 0.5f / def.shotPerSec;
+        state->lastShotTime = Common::GameClock() + platform::engine().random().Range(-half, half);
     }
 }
 
@@ -245,63 +200,63 @@ bool Gun::CanRotateToTarget(const platform::Node* inspected) {
     const platform::Node* parent = node()->parent();
     const float parentAngle = parent ? parent->rotation() : 0.0f;
     const float d = Common::ToSignedAngle(a - parentAngle - 90);
-    TargAngle = d;
-    return MinAngle < d && d < MaxAngle;
+    state->TargAngle = d;
+    return def.MinAngle < d && d < def.MaxAngle;
 }
 
 void Gun::Rotation() {
-    const platform::Node* aim = target.get();
+    const platform::Node* aim = state->target.get();
     if (!aim) return;
-    Entity* owner = thisEn.get();
+    Entity* owner = state->thisEn.get();
     if (owner && owner->isStunned()) return;
-    TargAngle = degreesTowards(*node(), *aim);
+    state->TargAngle = degreesTowards(*node(), *aim);
     const float current = node()->rotation();
-    const float wanted = Common::ToSignedAngle(TargAngle + AngularOffset - current);
-    const float maxStep = RotationSpeed * platform::engine().time().fixedDeltaTime();
+    const float wanted = Common::ToSignedAngle(state->TargAngle + def.AngularOffset - current);
+    const float maxStep = def.RotationSpeed * platform::engine().time().fixedDeltaTime();
     node()->setRotation(current + std::clamp(wanted, -maxStep, maxStep));
     const float local = Common::ToSignedAngle(node()->localRotation());
-    if (local < MinAngle) node()->setLocalRotation(MinAngle);
-    if (Common::ToSignedAngle(node()->localRotation()) > MaxAngle) {
-        node()->setLocalRotation(MaxAngle);
+    if (local < def.MinAngle) node()->setLocalRotation(def.MinAngle);
+    if (Common::ToSignedAngle(node()->localRotation()) > def.MaxAngle) {
+        node()->setLocalRotation(def.MaxAngle);
     }
 }
 
 void Gun::Shoot() {
-    if (!ShouldShoot) return;
-    if (!MiniShipGun && !target) return;
-    if (MiniShipGun && services::service<ShuttleState>().IsGhost()) return;
-    Entity* owner = thisEn.get();
+    if (!def.ShouldShoot) return;
+    if (!def.MiniShipGun && !state->target) return;
+    if (def.MiniShipGun && services::service<ShuttleState>().IsGhost()) return;
+    Entity* owner = state->thisEn.get();
     if (owner && owner->isStunned()) return;
-    if (!MiniShipGun) {
-        const float range = maxDistanceToTarget * maxDistanceToTarget;
-        if (squaredDistance(*node(), *target.get()) > range) {
-            FindTarget(maxDistanceToTarget);
+    if (!def.MiniShipGun) {
+        const float range = def.maxDistanceToTarget * def.maxDistanceToTarget;
+        if (squaredDistance(*node(), *state->target.get()) > range) {
+            FindTarget(def.maxDistanceToTarget);
             return;
         }
     }
     const float now = Common::GameClock();
-    if (!(now > lastShotTime + 1 / shotPerSec)) return;
+    if (!(now > state->lastShotTime + 1 / def.shotPerSec)) return;
 
-    if (energyPerShot > 0) {
+    if (def.energyPerShot > 0) {
         if (PowerNode* store = ownerNode()) {
-            if (store->Energy() < energyPerShot) {
-                if (isLaser) StopLaser();
+            if (store->Energy() < def.energyPerShot) {
+                if (def.isLaser) StopLaser();
                 return;
             }
-            store->SetEnergy(store->Energy() - energyPerShot);
+            store->SetEnergy(store->Energy() - def.energyPerShot);
         }
     }
-    if (isLaser) {
+    if (def.isLaser) {
         castLaser();
-        if (!target || target.get() == Common::gunsTarget.get()) StopLaser();
+        if (!state->target || state->target.get() == Common::gunsTarget.get()) StopLaser();
     }
 
-    if (platform::Animator* first = muzzle.get()) {
-        platform::Animator* second = muzzle1.get();
-        flash(!second || firstTronk ? *first : *second);
+    if (platform::Animator* first = def.muzzle.get()) {
+        platform::Animator* second = def.muzzle1.get();
+        flash(!second || state->firstTronk ? *first : *second);
     }
 
-    if (muzzleOffset == 0) {
+    if (def.muzzleOffset == 0) {
         CreateShot();
     } else {
         platform::Ref<Gun> self = this;
@@ -309,9 +264,9 @@ void Gun::Shoot() {
             [self] {
                 if (Gun* gun = self.get()) gun->CreateShot();
             },
-            std::abs(muzzleOffset), this, false);
+            std::abs(def.muzzleOffset), this, false);
     }
-    lastShotTime = now;
+    state->lastShotTime = now;
 }
 
 void Gun::flash(platform::Animator& animator) {
@@ -321,92 +276,93 @@ void Gun::flash(platform::Animator& animator) {
         [ref] {
             if (platform::Animator* a = ref.get()) a->SetBool("Go", false);
         },
-        std::abs(muzzleOffset) * 0.8f, this, false);
+        std::abs(def.muzzleOffset) * 0.8f, this, false);
 }
 
 void Gun::castLaser() {
-    platform::LineRenderer* beam = LaserBeam.get();
+    platform::LineRenderer* beam = def.LaserBeam.get();
     const platform::Node& from = beam ? *beam->node() : *node();
     if (beam) beam->setEnabled(true);
-    col = nullptr;
+    state->col = nullptr;
     const glm::vec2 origin(from.position());
-    laserHit = platform::Physics2D::Raycast(origin, glm::vec2(from.up()), kLaserRayLength, lmask);
-    col = laserHit.collider;
-    platform::Node* end = LaserEnd.get();
-    if (end) end->setActive(static_cast<bool>(laserHit));
-    if (!laserHit) {
+    state->laserHit =
+        platform::Physics2D::Raycast(origin, glm::vec2(from.up()), kLaserRayLength, def.lmask);
+    state->col = state->laserHit.collider;
+    platform::Node* end = def.LaserEnd.get();
+    if (end) end->setActive(static_cast<bool>(state->laserHit));
+    if (!state->laserHit) {
         if (beam) beam->SetPosition(1, {0, kLaserMissLength, 0});
         return;
     }
-    if (beam) beam->SetPosition(1, {0, glm::distance(origin, laserHit.point), 0});
-    if (end) end->setPosition({laserHit.point, 0});
+    if (beam) beam->SetPosition(1, {0, glm::distance(origin, state->laserHit.point), 0});
+    if (end) end->setPosition({state->laserHit.point, 0});
 }
 
 void Gun::StopLaser() {
-    if (platform::AudioSource* source = audioSource.get()) source->Stop();
-    if (platform::LineRenderer* beam = LaserBeam.get()) beam->setEnabled(false);
+    if (platform::AudioSource* source = def.audioSource.get()) source->Stop();
+    if (platform::LineRenderer* beam = def.LaserBeam.get()) beam->setEnabled(false);
 }
 
 void Gun::CreateShot() {
-    if (!thisEn) return;
-    Entity* owner = thisEn.get();
-    if (isLaser) {
-        platform::AudioSource* source = audioSource.get();
-        if (!mute && source && !source->isPlaying()) source->Play();
-        platform::Collider* hitCollider = col.get();
+    if (!state->thisEn) return;
+    Entity* owner = state->thisEn.get();
+    if (def.isLaser) {
+        platform::AudioSource* source = def.audioSource.get();
+        if (!def.mute && source && !source->isPlaying()) source->Play();
+        platform::Collider* hitCollider = state->col.get();
         if (!hitCollider) return;
         auto* hit = hitCollider->node()->getBehaviourInParent<Killable>();
         if (!hit) return;
         float dealt[kDamageTypeCount];
         DamageInto(dealt);
-        Entity::TakeHit(*hit, dealt, MiniShipGun);
+        Entity::TakeHit(*hit, dealt, def.MiniShipGun);
         return;
     }
 
-    Bullet* shot = pool->front();
+    Bullet* shot = state->pool->front();
     if (!shot) return;
-    shot->isShuttleBullet = MiniShipGun;
+    shot->state->isShuttleBullet = def.MiniShipGun;
     platform::Node* shotNode = shot->node();
     shotNode->setActive(true);
     const bool hasDamage =
-        std::any_of(damage.begin(), damage.end(), [](float v) { return v != 0; });
+        std::any_of(def.damage.begin(), def.damage.end(), [](float v) { return v != 0; });
     if (hasDamage) {
-        shot->Damage.resize(kDamageTypeCount);
-        DamageInto(shot->Damage);
+        shot->def.Damage.resize(kDamageTypeCount);
+        DamageInto(shot->def.Damage);
     }
-    platform::Node* barrel = tronkEnd.get();
-    if (tronkEnd1) {
-        barrel = firstTronk ? tronkEnd.get() : tronkEnd1.get();
-        firstTronk = !firstTronk;
+    platform::Node* barrel = def.tronkEnd.get();
+    if (def.tronkEnd1) {
+        barrel = state->firstTronk ? def.tronkEnd.get() : def.tronkEnd1.get();
+        state->firstTronk = !state->firstTronk;
     }
     if (!barrel) barrel = node();
     shotNode->setPosition(barrel->position() + glm::vec3(0, 0, 0.1f));
     const bool player = owner->Player;
     if (auto* rocket = dynamic_cast<Rocket*>(shot)) {
-        rocket->target = target;
-        rocket->targets = player ? &Common::AllEnemies : &Common::AllPlayerEn;
+        rocket->rocketState->target = state->target;
+        rocket->rocketState->targets = player ? &Common::AllEnemies : &Common::AllPlayerEn;
     }
-    if (auto* laser = dynamic_cast<LaserShot*>(shot)) laser->source = barrel;
+    if (auto* laser = dynamic_cast<LaserShot*>(shot)) laser->laserState->source = barrel;
     shotNode->setRotation(node()->rotation());
     shotNode->setLayer(platform::Layers::NameToLayer(player ? "MyBullets" : "EnemyBullets"));
-    if (platform::RigidBody2D* body = rb.get()) {
-        shot->Init(bulletLifeSpan, body->velocity(), bulletSpeed);
+    if (platform::RigidBody2D* body = state->rb.get()) {
+        shot->Init(def.bulletLifeSpan, body->velocity(), def.bulletSpeed);
     } else {
-        shot->Init(bulletLifeSpan, bulletSpeed);
+        shot->Init(def.bulletLifeSpan, def.bulletSpeed);
     }
     // The projectile may already have left the front while it was launched (a hit on the
     // first step returns it at the back); take this very one off.
-    if (pool->front() == shot) pool->popFront();
+    if (state->pool->front() == shot) state->pool->popFront();
     if (player) services::service<GameStatistics>().CountPlayerShot();
-    if (platform::AudioSource* source = audioSource.get(); source && !mute) source->Play();
+    if (platform::AudioSource* source = def.audioSource.get(); source && !def.mute) source->Play();
 }
 
 void Gun::remapReferences(const platform::CloneMap& map) {
-    map.remap(audioSource);
-    map.remap(LaserBeam);
-    map.remap(LaserEnd);
-    map.remap(tronkEnd);
-    map.remap(tronkEnd1);
-    map.remap(muzzle);
-    map.remap(muzzle1);
+    map.remap(def.audioSource);
+    map.remap(def.LaserBeam);
+    map.remap(def.LaserEnd);
+    map.remap(def.tronkEnd);
+    map.remap(def.tronkEnd1);
+    map.remap(def.muzzle);
+    map.remap(def.muzzle1);
 }

@@ -19,6 +19,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/behaviour.h"
 #include "platform/clone.h"
+#include "platform/fresh.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/physics2d.h"
@@ -26,14 +27,8 @@
 #include "platform/render/line_renderer.h"
 #include "platform/ui/animator.h"
 
-class Gun : public platform::Cloneable<Gun> {
-  public:
-    std::string_view typeName() const override { return "Gun"; }
-    Gun() = default;
-    /// Copies the authored values; the copy builds a pool of its own at its creation.
-    Gun(const Gun& other);
-    ~Gun() override;
-
+/// What a turret is: authored on its template and copied whole into every instance.
+struct GunDef {
     bool canRotate = true;
     /// Degrees per second.
     float RotationSpeed = 5;
@@ -73,6 +68,11 @@ class Gun : public platform::Cloneable<Gun> {
     platform::Ref<platform::Animator> muzzle1;
     /// Its absolute value is the delay from the flash to the shot.
     float muzzleOffset = -0.2f;
+    std::string description;
+};
+
+/// What a running turret has found and done; a template copy starts it anew.
+struct GunState {
     int PoolSize = 0;
     /// Idle projectiles; the projectiles hold a weak reference to it.
     std::shared_ptr<BulletPool> pool = std::make_shared<BulletPool>();
@@ -80,7 +80,6 @@ class Gun : public platform::Cloneable<Gun> {
     platform::Ref<Killable> targetKillable;
     platform::Ref<Entity> thisEn;
     bool _gradesWereInit = false;
-    std::string description;
     bool gradesInit = false;
     /// The last computed angle to a target, degrees.
     float TargAngle = 0;
@@ -90,6 +89,20 @@ class Gun : public platform::Cloneable<Gun> {
     platform::RaycastHit2D laserHit;
     platform::Ref<platform::Collider> col;
     float lastTargetUpdateTime = -100;
+    bool released = false;
+    /// Set at the end of the creation step; a physics step that comes first does nothing.
+    bool created = false;
+};
+
+class Gun : public platform::Cloneable<Gun> {
+  public:
+    std::string_view typeName() const override { return "Gun"; }
+    Gun() = default;
+    Gun(const Gun&) = default;
+    ~Gun() override;
+
+    GunDef def;
+    platform::Fresh<GunState> state;
 
     /// A new vector: damage x attackBoost.
     std::vector<float> Damage() const;
@@ -128,7 +141,4 @@ class Gun : public platform::Cloneable<Gun> {
     PowerNode* ownerNode() const;
     void flash(platform::Animator& animator);
     void castLaser();
-    bool released_ = false;
-    /// Set at the end of the creation step; a physics step that comes first does nothing.
-    bool created_ = false;
 };

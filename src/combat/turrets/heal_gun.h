@@ -9,22 +9,14 @@
 
 #include "combat/turrets/gun.h"
 
-class HealGun : public platform::Cloneable<HealGun, Gun> {
-  public:
-    std::string_view typeName() const override { return "HealGun"; }
-    HealGun() = default;
-    HealGun(const HealGun& other);
+/// The healing ray's filter: the layers it reports.
+struct ContactFilter {
+    std::uint32_t layerMask = platform::Layers::kAllLayers;
+};
 
-    /// The healing ray's filter: the layers it reports.
-    struct ContactFilter {
-        std::uint32_t layerMask = platform::Layers::kAllLayers;
-    };
-
+/// What a heal gun adds to a turret's definition.
+struct HealGunDef {
     ContactFilter cont;
-    /// Scratch of the ray's hits.
-    std::vector<platform::RaycastHit2D> contacts;
-    /// The ray reached the target this physics step.
-    bool touchingTarget = false;
     bool canHealShuttle = true;
     /// Factor on the healing the shuttle receives.
     float shuttleHealPower = 0.25f;
@@ -32,7 +24,24 @@ class HealGun : public platform::Cloneable<HealGun, Gun> {
     std::function<bool(const Entity&)> selector = [](const Entity& e) {
         return e.Health() < e.MaxHealth;
     };
+};
+
+struct HealGunState {
+    /// Scratch of the ray's hits.
+    std::vector<platform::RaycastHit2D> contacts;
+    /// The ray reached the target this physics step.
+    bool touchingTarget = false;
     platform::Ref<Entity> enTarget;
+    /// Reused candidate list of the target search.
+    std::vector<platform::Ref<Entity>> candidates;
+};
+
+class HealGun : public platform::Cloneable<HealGun, Gun> {
+  public:
+    std::string_view typeName() const override { return "HealGun"; }
+
+    HealGunDef healDef;
+    platform::Fresh<HealGunState> healState;
 
     /// Every entry is -|damage x attackBoost|: always healing.
     void DamageInto(std::span<float> out) const override;
@@ -49,6 +58,4 @@ class HealGun : public platform::Cloneable<HealGun, Gun> {
 
   private:
     void hideBeam();
-    /// Reused candidate list of the target search.
-    std::vector<platform::Ref<Entity>> candidates_;
 };

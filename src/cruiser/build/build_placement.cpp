@@ -126,7 +126,7 @@ void BuildMenu::BuildSelected() {
             if (BuildItem::IsTurretID(item->ID)) {
                 services::service<GameStatistics>().AddBuiltTower(item->ID);
             }
-            if (Block* block = built->getBehaviourInChildren<Block>(true)) block->ID = item->ID;
+            if (Block* block = built->getBehaviourInChildren<Block>(true)) block->def.ID = item->ID;
         }
     }
     if (item) RefreshCheckCells(*item);

@@ -400,23 +400,23 @@ std::shared_ptr<platform::Template> makeBlockTemplate(const CatalogEntry& e, con
     platform::SpriteRenderer* sprite = addSprite(*root, e, cellSize, {1, 1, 1, 1});
 
     Block* block = addBlockOfKind(*root, v.kind);
-    block->ID = e.id;
-    block->size = e.size;
+    block->def.ID = e.id;
+    block->def.size = e.size;
     block->Player = true;
     block->MaxHealth = v.health;
     block->_curHealth = v.health;
     block->resists = v.resists;
     block->Armor = v.armor;
-    block->howToSearchTouchingBlocks = v.search;
-    block->damageTouchingOnDeath = v.damageTouchingOnDeath;
+    block->def.howToSearchTouchingBlocks = v.search;
+    block->def.damageTouchingOnDeath = v.damageTouchingOnDeath;
     block->description = e.helpText;
     block->SpriteRend = sprite;
     if (v.deathEffect) block->Explosion = makeSparksTemplate(*v.deathEffect, e.size, cellSize);
     if (auto* battery = dynamic_cast<PowerBlock*>(block); battery && v.tint) {
-        battery->UseColorTint = true;
-        battery->EmptyColor = v.tint->empty;
-        battery->FullColor = v.tint->full;
-        battery->spriteRenderer = sprite;
+        battery->powerDef.UseColorTint = true;
+        battery->powerDef.EmptyColor = v.tint->empty;
+        battery->powerDef.FullColor = v.tint->full;
+        battery->powerDef.spriteRenderer = sprite;
     }
 
     // The node comes after the block: the block links and registers it when it starts.

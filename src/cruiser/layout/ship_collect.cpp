@@ -20,8 +20,8 @@ const Block* blockOf(const PowerNode* node) {
 
 SaveBlock MakeSaveBlock(const Block& block) {
     SaveBlock record;
-    record.ID = block.ID;
-    record.coordinate = SerializableCell(block.coordinate);
+    record.ID = block.def.ID;
+    record.coordinate = SerializableCell(block.state->coordinate);
     record.rotation = StoredRotation(block.node()->rotation());
     return record;
 }
@@ -43,14 +43,14 @@ SaveWire MakeSaveWire(const Wire& wire) {
     const Block* to = blockOf(connection->receiver.get());
     if (!from || !to) return record;
     record.ID = wire.WireBlockID;
-    record.fromPoint = SerializableCell(from->coordinate);
-    record.toPoint = SerializableCell(to->coordinate);
+    record.fromPoint = SerializableCell(from->state->coordinate);
+    record.toPoint = SerializableCell(to->state->coordinate);
     // Without a drawn first point the offset stays missing and the wire starts at fromPoint.
     if (const platform::LineRenderer* line = connection->lineRend.get();
         line && line->positionCount() > 0) {
         const Vector2Int first = Common::WorldToCell(line->GetPosition(0));
-        record.offset =
-            SerializableCell({first.x - from->coordinate.x, first.y - from->coordinate.y});
+        record.offset = SerializableCell(
+            {first.x - from->state->coordinate.x, first.y - from->state->coordinate.y});
     }
     return record;
 }

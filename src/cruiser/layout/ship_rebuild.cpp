@@ -62,7 +62,7 @@ void Create(const SaveBlock& record) {
     const Vector2Int cell = *record.coordinate;
     prefab->instantiate(shipParent(), Common::CellToWorld(cell), record.rotation);
     const Block* block = prototype.getBehaviourInChildren<Block>(true);
-    Common::occupancyMap().Fill(cell, block ? block->size : Vector2Int{1, 1}, record.ID);
+    Common::occupancyMap().Fill(cell, block ? block->def.size : Vector2Int{1, 1}, record.ID);
 }
 
 void Create(const SaveWire& record) {
@@ -119,7 +119,8 @@ void LoadShipToScene(const Ship& ship) {
     // itself.
     if (const MotherBlock* core = Common::motherBlock.get()) {
         for (const Block* block : Common::AllBlocks) {
-            if (block == core) Common::occupancyMap().Fill(core->coordinate, core->size, core->ID);
+            if (block == core)
+                Common::occupancyMap().Fill(core->state->coordinate, core->def.size, core->def.ID);
         }
     }
     if (ship.blocks) {

@@ -65,13 +65,13 @@ std::int32_t UnistallBlock::Refund(float percent, std::int32_t price, float heal
 }
 
 bool UnistallBlock::IsCore(const Block& block) {
-    return dynamic_cast<const MotherBlock*>(&block) || block.ID == CellMap::MotherBlockID ||
+    return dynamic_cast<const MotherBlock*>(&block) || block.def.ID == CellMap::MotherBlockID ||
            Common::motherBlock.get() == &block;
 }
 
 Block* UnistallBlock::SellableBlock(Entity* entity) {
     auto* block = dynamic_cast<Block*>(entity);
-    if (!block || IsCore(*block) || block->killed || block->isFloating) return nullptr;
+    if (!block || IsCore(*block) || block->killed || block->state->isFloating) return nullptr;
     const bool attached = std::ranges::find(Common::AllBlocks, block) != Common::AllBlocks.end();
     return attached ? block : nullptr;
 }
@@ -95,7 +95,7 @@ void UnistallBlock::ShowOffer() {
     auto* block = dynamic_cast<Block*>(SelectedEntity.get());
     // The core is never offered; an offer already open stays as it is.
     if (!block || IsCore(*block)) return;
-    const BuildItem* item = Common::GetBuildItemByID(block->ID);
+    const BuildItem* item = Common::GetBuildItemByID(block->def.ID);
     if (!item) {
         dropOffer();
         return;

@@ -37,7 +37,7 @@ class AreaEffectsTest : public CruiserTest {
         bubble->addBehaviour<platform::SpriteRenderer>();
         bubble->setActive(false);
         auto* s = bubble->addBehaviour<PowerShield>();
-        s->maxHealth = maxHealth;
+        s->def.maxHealth = maxHealth;
         bubble->setActive(true);
         return s;
     }
@@ -45,25 +45,25 @@ class AreaEffectsTest : public CruiserTest {
 
 TEST_F(AreaEffectsTest, AShieldFlashesByTheHitAndHealsPastItsMaximum) {
     PowerShield* s = shield(100);
-    EXPECT_FLOAT_EQ(s->health, 100);
-    EXPECT_FLOAT_EQ(s->radius, 2.5f);
+    EXPECT_FLOAT_EQ(s->state->health, 100);
+    EXPECT_FLOAT_EQ(s->state->radius, 2.5f);
     s->SetHealth(30);  // opens with a big flash
-    s->currentReversePower = 0.05f;
+    s->state->currentReversePower = 0.05f;
     s->GetDamage(10, damageTypes{});
-    EXPECT_FLOAT_EQ(s->currentReverseStartPower, 0.1f);
-    EXPECT_FLOAT_EQ(s->currentReverseDuration, s->reverseColorDuration);
-    s->currentReversePower = 0.2f;  // a stronger flash runs: this hit starts none
-    s->currentReverseStartPower = 0.2f;
+    EXPECT_FLOAT_EQ(s->state->currentReverseStartPower, 0.1f);
+    EXPECT_FLOAT_EQ(s->state->currentReverseDuration, s->def.reverseColorDuration);
+    s->state->currentReversePower = 0.2f;  // a stronger flash runs: this hit starts none
+    s->state->currentReverseStartPower = 0.2f;
     s->GetDamage(10, damageTypes{});
-    EXPECT_FLOAT_EQ(s->currentReverseStartPower, 0.2f);
-    EXPECT_FLOAT_EQ(s->health, 10);
+    EXPECT_FLOAT_EQ(s->state->currentReverseStartPower, 0.2f);
+    EXPECT_FLOAT_EQ(s->state->health, 10);
 
-    s->resists = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    s->def.resists = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
     const std::vector<float> mixed{-5, 4, 0, 0, 0};  // heals 5 whatever the resists, hurts 2
     s->GetDamage(mixed);
-    EXPECT_FLOAT_EQ(s->health, 13);
+    EXPECT_FLOAT_EQ(s->state->health, 13);
     s->SetHealth(150);
-    EXPECT_FLOAT_EQ(s->health, 150);
+    EXPECT_FLOAT_EQ(s->state->health, 150);
 }
 
 TEST_F(AreaEffectsTest, ADeadShieldTellsItsCarrierOnceAndKeepsItsSizeForTheAnimation) {
@@ -71,9 +71,9 @@ TEST_F(AreaEffectsTest, ADeadShieldTellsItsCarrierOnceAndKeepsItsSizeForTheAnima
     PowerShield* s = shield(20, &carrier);
     s->GetDamage(25, damageTypes{});
     s->GetDamage(5, damageTypes{});
-    EXPECT_TRUE(s->killed);
+    EXPECT_TRUE(s->state->killed);
     EXPECT_EQ(carrier->losses, 1);
-    s->AnimationScaleModifier = 0.5f;
+    s->state->AnimationScaleModifier = 0.5f;
     frames(2);
     EXPECT_FLOAT_EQ(s->node()->localScale().x, 1.25f);
     const platform::Ref<platform::Node> bubble = s->node();
@@ -85,8 +85,8 @@ TEST_F(AreaEffectsTest, ADeadShieldTellsItsCarrierOnceAndKeepsItsSizeForTheAnima
 TEST_F(AreaEffectsTest, AFieldDrainsItsShareOfMaximumHealthPerSecondOncePerCollider) {
     platform::Node* area = engine.activeScene().createNode("Field");
     auto* field = area->addBehaviour<DamageField>();
-    field->useMaxHealthHPpercent = true;
-    field->percent = 20;
+    field->def.useMaxHealthHPpercent = true;
+    field->def.percent = 20;
     Entity* target = engine.activeScene().createNode("Target")->addBehaviour<Entity>();
     target->MaxHealth = 100;
     target->_curHealth = 100;
@@ -106,12 +106,12 @@ TEST_F(AreaEffectsTest, AFieldDrainsItsShareOfMaximumHealthPerSecondOncePerColli
     EXPECT_NEAR(twice - target->Health(), 20, 0.5f);
 
     field->onTriggerExit(*body);  // leaving drops every entry of it
-    EXPECT_TRUE(field->Damaged.empty());
+    EXPECT_TRUE(field->state->Damaged.empty());
 }
 
 TEST_F(AreaEffectsTest, AFieldWithADamageVectorHurtsThroughResists) {
     auto* field = engine.activeScene().createNode("Field")->addBehaviour<DamageField>();
-    field->Damage = {30, 0, 0, 0, 0};
+    field->def.Damage = {30, 0, 0, 0, 0};
     Entity* target = engine.activeScene().createNode("Target")->addBehaviour<Entity>();
     target->MaxHealth = 100;
     target->_curHealth = 100;

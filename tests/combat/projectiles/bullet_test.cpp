@@ -33,7 +33,7 @@ TEST_F(BulletTest, HitsTheFirstEnemyExplodesThereAndIsReusedFromThePool) {
     Entity* far = target({0, 4});
     Bullet* shot = makeProjectile();
     makeProjectile();
-    shot->Damage = damage(30);
+    shot->def.Damage = damage(30);
 
     ASSERT_EQ(fire({0, 0}), shot);
     frames(30);
@@ -43,10 +43,10 @@ TEST_F(BulletTest, HitsTheFirstEnemyExplodesThereAndIsReusedFromThePool) {
     EXPECT_FALSE(shot->node()->activeSelf());
     ASSERT_EQ(pool->size(), 2u);
     EXPECT_EQ(pool->at(1).get(), shot);  // back at the end, behind the idle one
-    EXPECT_FALSE(shot->returner.isRunning());
+    EXPECT_FALSE(shot->state->returner.isRunning());
 
     // The explosion is shown where the bullet touched the enemy's lower edge, then hidden.
-    Node* explosion = shot->curExplosion.get();
+    Node* explosion = shot->state->curExplosion.get();
     ASSERT_NE(explosion, nullptr);
     EXPECT_EQ(explosion->name(), "Boom");
     EXPECT_NEAR(explosion->position().y, 1.75f, 0.1f);
@@ -60,7 +60,7 @@ TEST_F(BulletTest, HitsTheFirstEnemyExplodesThereAndIsReusedFromThePool) {
     ASSERT_EQ(fire({0, 0}), shot);
     frames(30);
     EXPECT_EQ(platform::ObjectTable::liveCount(), live);
-    EXPECT_EQ(shot->curExplosion.get(), explosion);
+    EXPECT_EQ(shot->state->curExplosion.get(), explosion);
     EXPECT_FLOAT_EQ(near->Health(), 40);
 }
 
@@ -69,13 +69,13 @@ TEST_F(BulletTest, WithoutAHitReturnsAtTheEndOfItsLifeSpanAndExplodesWhereItIs) 
     fire({0, 0}, -90, 0.5f, 4);  // facing +x
     frames(20);
     EXPECT_TRUE(shot->node()->activeSelf());
-    EXPECT_TRUE(shot->returner.isRunning());
+    EXPECT_TRUE(shot->state->returner.isRunning());
     frames(12);
 
     EXPECT_FALSE(shot->node()->activeSelf());
     ASSERT_EQ(pool->front(), shot);
-    EXPECT_FLOAT_EQ(shot->speed, 4);
-    Node* explosion = shot->curExplosion.get();
+    EXPECT_FLOAT_EQ(shot->def.speed, 4);
+    Node* explosion = shot->state->curExplosion.get();
     ASSERT_NE(explosion, nullptr);
     EXPECT_TRUE(explosion->activeSelf());
     EXPECT_NEAR(explosion->position().x, 2.0f, 0.1f);
@@ -84,14 +84,14 @@ TEST_F(BulletTest, WithoutAHitReturnsAtTheEndOfItsLifeSpanAndExplodesWhereItIs) 
 
 TEST_F(BulletTest, ZeroBaseSpeedKeepsTheTemplateSpeedAndAShooterVelocityIsAdded) {
     Bullet* shot = makeProjectile();
-    shot->speed = 3;
+    shot->def.speed = 3;
     auto* gun = pool->front();
     gun->node()->setActive(true);
     pool->popFront();
     shot->Init(2, glm::vec2(1, 0), 0);
-    EXPECT_FLOAT_EQ(shot->speed, 3);
-    EXPECT_NEAR(shot->rb->velocity().x, 1, 1e-5f);
-    EXPECT_NEAR(shot->rb->velocity().y, 3, 1e-5f);
+    EXPECT_FLOAT_EQ(shot->def.speed, 3);
+    EXPECT_NEAR(shot->state->rb->velocity().x, 1, 1e-5f);
+    EXPECT_NEAR(shot->state->rb->velocity().y, 3, 1e-5f);
 }
 
 // The player's guns fire on "MyBullets", which the scene keeps from touching the player's side.
@@ -111,8 +111,8 @@ TEST_F(BulletTest, PlayerBulletPassesThePlayersSideAndCreditsTheShuttleKill) {
     Bullet::onPlayerBulletHit = [](std::span<const float>) { ++hits; };
 
     Bullet* shot = makeProjectile();
-    shot->Damage = damage(25);
-    shot->isShuttleBullet = true;
+    shot->def.Damage = damage(25);
+    shot->state->isShuttleBullet = true;
     fire({0, 0});
     frames(40);
 
@@ -132,7 +132,7 @@ TEST_F(BulletTest, EnemyBulletHitsThePlayerWithoutStatisticsOrShuttleCredit) {
     block->gradePointsForKill = 3;
     platform::Ref<Node> blockNode = block->node();
     Bullet* shot = makeProjectile();
-    shot->Damage = damage(50);
+    shot->def.Damage = damage(50);
     fire({0, 0}, 0, 3, 10, "EnemyBullets");
     frames(30);
 
@@ -147,9 +147,9 @@ TEST_F(BulletTest, TwoShuttleBulletsOnOneWreckCreditTheKillOnce) {
     enemy->gradePointsForKill = 5;
     platform::Ref<Node> enemyNode = enemy->node();
     for (int i = 0; i < 2; ++i) {
-        makeProjectile()->isShuttleBullet = true;
+        makeProjectile()->state->isShuttleBullet = true;
     }
-    for (Bullet* b : {pool->front(), pool->at(1).get()}) b->Damage = damage(40);
+    for (Bullet* b : {pool->front(), pool->at(1).get()}) b->def.Damage = damage(40);
     fire({-0.3f, 0});
     fire({0.3f, 0});
     frames(30);
@@ -165,8 +165,8 @@ TEST_F(BulletTest, HitOnSomethingThatCannotBeDamagedStillReturnsAndExplodes) {
     fire({0, 0});
     frames(14);
     EXPECT_EQ(pool->front(), shot);
-    ASSERT_TRUE(shot->curExplosion);
-    EXPECT_TRUE(shot->curExplosion->activeSelf());
+    ASSERT_TRUE(shot->state->curExplosion);
+    EXPECT_TRUE(shot->state->curExplosion->activeSelf());
 }
 
 TEST_F(BulletTest, WithoutABodyItStaysWhereItWasPlacedAndStillTimesOut) {
@@ -187,7 +187,7 @@ TEST_F(BulletTest, ReturningToAGoneOrBlockedPoolDestroysTheProjectileAndItsExplo
         Bullet* shot = makeProjectile();
         fire({0, 0}, 0, 0.1f);
         platform::Ref<Node> shotNode = shot->node();
-        platform::Ref<Node> explosion = shot->curExplosion;
+        platform::Ref<Node> explosion = shot->state->curExplosion;
         ASSERT_TRUE(explosion);
         if (gunGone) {
             pool.reset();

@@ -44,22 +44,22 @@ class LaserTest : public ProjectileTest {
         auto* laser = makeProjectile<LaserShot>(false, 0);
         auto* beam = laser->node()->addBehaviour<platform::LineRenderer>();
         beam->useWorldSpace = false;
-        laser->laserRend = beam;
+        laser->laserDef.laserRend = beam;
         spark = laser->node()->createChild("Spark");
         spark->setLocalPosition({0, 0, -2});
         spark->addBehaviour<platform::SpriteRenderer>()->sprite =
             std::make_shared<platform::Sprite>();
-        laser->laserEnd = spark;
-        laser->LaserWidthOverTime.keys = {{0, 0.05f}, {1, 0.05f}};
-        laser->PenetrationRandomnessPercent = 0;
-        laser->Z_pos = -1;
-        laser->Damage = damage(100);
-        laser->source = barrel;
+        laser->laserDef.laserEnd = spark;
+        laser->laserDef.LaserWidthOverTime.keys = {{0, 0.05f}, {1, 0.05f}};
+        laser->laserDef.PenetrationRandomnessPercent = 0;
+        laser->laserDef.Z_pos = -1;
+        laser->def.Damage = damage(100);
+        laser->laserState->source = barrel;
         return laser;
     }
     LaserShot* fireLaser(float lifeSpan = 2) {
         auto* laser = fire<LaserShot>({0, 0}, 0, lifeSpan, 0);
-        pulseStart = laser->StartTime;
+        pulseStart = laser->laserState->StartTime;
         return laser;
     }
     /// A wall of a square collider at x = 4 on a child, its own Killable on the child only when
@@ -78,38 +78,38 @@ class LaserTest : public ProjectileTest {
 TEST_F(LaserTest, BeamRunsFromTheBarrelIntoWhatItHitsAndShowsItsSpark) {
     wall();
     LaserShot* laser = makeLaser();
-    laser->PenetrationDepth = 0.3f;
+    laser->laserDef.PenetrationDepth = 0.3f;
     fireLaser();
     frames(1);
 
     Node* pulse = laser->node();
     EXPECT_EQ(pulse->position(), barrel->position());
     EXPECT_FLOAT_EQ(pulse->rotation(), barrel->rotation());
-    const auto* beam = laser->laserRend.get();
+    const auto* beam = laser->laserDef.laserRend.get();
     EXPECT_EQ(beam->GetPosition(0), glm::vec3(0, 0, -1));
     const glm::vec3 end = beam->GetPosition(1);
     EXPECT_FLOAT_EQ(end.z, -1);
     const glm::vec3 endWorld = pulse->transformPoint({end.x, end.y, 0});
     EXPECT_NEAR(endWorld.x, 3.5f + 0.3f, 1e-4f);  // the wall's face plus the penetration
     EXPECT_NEAR(endWorld.y, 1, 1e-4f);
-    EXPECT_FALSE(laser->Miss);
+    EXPECT_FALSE(laser->laserState->Miss);
 
     EXPECT_TRUE(spark->activeSelf());
     EXPECT_NEAR(spark->position().x, 3.8f, 1e-4f);
     EXPECT_FLOAT_EQ(spark->position().z, -2);  // keeps its own depth
     EXPECT_FLOAT_EQ(beam->startWidth, 0.05f);
     EXPECT_FLOAT_EQ(beam->endWidth, 0.05f);
-    EXPECT_FLOAT_EQ(laser->laserEndSprite->color.a, 0.5f);
+    EXPECT_FLOAT_EQ(laser->laserState->laserEndSprite->color.a, 0.5f);
 
     // The barrel turns away from the wall: a miss draws the full length and hides the spark.
     barrel->setRotation(0);
     frames(1);
-    EXPECT_TRUE(laser->Miss);
+    EXPECT_TRUE(laser->laserState->Miss);
     const glm::vec3 missEnd = beam->GetPosition(1);
     const glm::vec3 missWorld = pulse->transformPoint({missEnd.x, missEnd.y, 0});
     EXPECT_NEAR(missWorld.x, 1, 1e-3f);
     EXPECT_NEAR(missWorld.y, 201, 1e-3f);
-    EXPECT_FLOAT_EQ(laser->laserEndSprite->color.a, 0);
+    EXPECT_FLOAT_EQ(laser->laserState->laserEndSprite->color.a, 0);
 
     // The pulse ends with its life span, like every projectile.
     frames(120);
@@ -132,7 +132,7 @@ TEST_F(LaserTest, DealsItsDamageInTimedPartsToTheKillableOnTheHitColliderOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.iterations);
         parts.clear();
-        laser->DamageIterations = c.iterations;
+        laser->laserDef.DamageIterations = c.iterations;
         fireLaser(1.5f);
         frames(40, kStep);
         ASSERT_EQ(parts.size(), c.expected.size());
@@ -154,12 +154,12 @@ TEST_F(LaserTest, AKillableOnlyAboveTheHitColliderTakesNothing) {
 
 TEST_F(LaserTest, PenetrationVariesWithinItsPercentAtEachActivation) {
     LaserShot* laser = makeLaser();
-    laser->PenetrationRandomnessPercent = 50;
+    laser->laserDef.PenetrationRandomnessPercent = 50;
     float low = 1, high = 0;
     for (int i = 0; i < 40; ++i) {
         laser->node()->setActive(true);
-        low = std::min(low, laser->currentPenetration);
-        high = std::max(high, laser->currentPenetration);
+        low = std::min(low, laser->laserState->currentPenetration);
+        high = std::max(high, laser->laserState->currentPenetration);
         laser->node()->setActive(false);
     }
     EXPECT_GE(low, 0.1f);

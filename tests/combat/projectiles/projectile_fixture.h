@@ -54,8 +54,8 @@ class ProjectileTest : public combat_testing::EntityTest {
             auto* collider = n->addBehaviour<platform::CircleCollider2D>(radius);
             collider->setIsTrigger(trigger);
         }
-        shot->explosion = boom;
-        shot->pool = pool;
+        shot->def.explosion = boom;
+        shot->state->pool = pool;
         pool->pushBack(shot);
         return shot;
     }

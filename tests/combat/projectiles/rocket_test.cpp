@@ -19,9 +19,9 @@ class RocketTest : public ProjectileTest {
   protected:
     Rocket* launch(float rotationRate = 3, float startRotation = -90) {
         auto* rocket = makeProjectile<Rocket>();
-        rocket->rotationMultiplyer = rotationRate;
-        rocket->startRotation = startRotation;
-        rocket->Damage = damage(10);
+        rocket->rocketDef.rotationMultiplyer = rotationRate;
+        rocket->rocketDef.startRotation = startRotation;
+        rocket->def.Damage = damage(10);
         return fire<Rocket>({0, 0});
     }
 };
@@ -29,9 +29,9 @@ class RocketTest : public ProjectileTest {
 TEST_F(RocketTest, TurnsTowardsItsTargetAtItsRateKeepingSpeedAndFacesItsFlight) {
     Entity* enemy = target({4, 1});
     Rocket* rocket = launch(6);
-    rocket->target = enemy->node();
+    rocket->rocketState->target = enemy->node();
     frames(1);
-    const glm::vec2 v = rocket->rb->velocity();
+    const glm::vec2 v = rocket->state->rb->velocity();
     EXPECT_NEAR(glm::length(v), 10, 1e-3f);
     // One step of 1/60 s at 6 rad/s turns the heading 5.73 degrees to the right.
     EXPECT_NEAR(headingDegrees(v), 90 - 5.7296f, 0.01f);
@@ -49,17 +49,18 @@ TEST_F(RocketTest, TurnsTowardsItsTargetAtItsRateKeepingSpeedAndFacesItsFlight) 
 TEST_F(RocketTest, WhenItsTargetDiesItTurnsTowardsItsUpAxisAtAThirdOfTheRate) {
     Entity* enemy = target({0, 6});
     Rocket* rocket = launch(3, 0);
-    rocket->target = enemy->node();
+    rocket->rocketState->target = enemy->node();
     frames(1);
-    const float aimed = headingDegrees(rocket->rb->velocity());
+    const float aimed = headingDegrees(rocket->state->rb->velocity());
     EXPECT_NEAR(aimed, 90, 0.01f);  // already straight at it
 
     enemy->Kill(true);
     frames(1);  // the target is gone at the end of that frame
-    const float before = headingDegrees(rocket->rb->velocity());
+    const float before = headingDegrees(rocket->state->rb->velocity());
     frames(1);
-    EXPECT_FALSE(rocket->target);
-    EXPECT_NEAR(headingDegrees(rocket->rb->velocity()) - before, 1 * 180 / 3.14159265f / 60, 0.01f);
+    EXPECT_FALSE(rocket->rocketState->target);
+    EXPECT_NEAR(headingDegrees(rocket->state->rb->velocity()) - before, 1 * 180 / 3.14159265f / 60,
+                0.01f);
 }
 
 TEST_F(RocketTest, SearchesTheBestScoredCandidateInRangeAtMostEveryFifthOfASecond) {
@@ -67,20 +68,20 @@ TEST_F(RocketTest, SearchesTheBestScoredCandidateInRangeAtMostEveryFifthOfASecon
     Entity* ahead = target({0, 6});
     Common::AllEnemies.insert(Common::AllEnemies.begin(), platform::Ref<Entity>());  // gone
     Rocket* rocket = launch();
-    rocket->SearchTargetSelf = true;
-    rocket->targets = &Common::AllEnemies;
+    rocket->rocketDef.SearchTargetSelf = true;
+    rocket->rocketState->targets = &Common::AllEnemies;
     frames(1);
-    EXPECT_EQ(rocket->target.get(), ahead->node());
+    EXPECT_EQ(rocket->rocketState->target.get(), ahead->node());
 
     ahead->Kill(true);
-    const float searchedAt = rocket->lastSearchTime;
+    const float searchedAt = rocket->rocketState->lastSearchTime;
     int framesWithout = 0;
-    for (int i = 0; i < 30 && rocket->target.get() != side->node(); ++i) {
+    for (int i = 0; i < 30 && rocket->rocketState->target.get() != side->node(); ++i) {
         frames(1);
-        if (!rocket->target) ++framesWithout;
+        if (!rocket->rocketState->target) ++framesWithout;
     }
-    EXPECT_EQ(rocket->target.get(), side->node());
-    EXPECT_GE(rocket->lastSearchTime - searchedAt, 0.2f - 1e-4f);
+    EXPECT_EQ(rocket->rocketState->target.get(), side->node());
+    EXPECT_GE(rocket->rocketState->lastSearchTime - searchedAt, 0.2f - 1e-4f);
     EXPECT_GE(framesWithout, 10);
 }
 
@@ -88,21 +89,21 @@ TEST_F(RocketTest, ACandidateStraightAheadWinsEvenOutOfRangeAndThenGivesNoTarget
     Entity* near = target({2, 2});
     target({0, 12});
     Rocket* rocket = launch();
-    rocket->targets = &Common::AllEnemies;
+    rocket->rocketState->targets = &Common::AllEnemies;
     rocket->FindTarget();
-    EXPECT_FALSE(rocket->target);
+    EXPECT_FALSE(rocket->rocketState->target);
 
     Common::RemoveEntity(Common::AllEnemies, Common::AllEnemies.back().get());
     rocket->FindTarget();  // too soon after the last search
-    EXPECT_FALSE(rocket->target);
-    rocket->lastSearchTime = -999;
+    EXPECT_FALSE(rocket->rocketState->target);
+    rocket->rocketState->lastSearchTime = -999;
     rocket->FindTarget();
-    EXPECT_EQ(rocket->target.get(), near->node());
+    EXPECT_EQ(rocket->rocketState->target.get(), near->node());
 
     Common::AllEnemies.clear();
-    rocket->lastSearchTime = -999;
+    rocket->rocketState->lastSearchTime = -999;
     rocket->FindTarget();
-    EXPECT_FALSE(rocket->target);
+    EXPECT_FALSE(rocket->rocketState->target);
 }
 
 }  // namespace

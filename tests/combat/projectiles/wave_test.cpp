@@ -18,7 +18,7 @@ class WaveTest : public ProjectileTest {
         auto* sprite = look->addBehaviour<platform::SpriteRenderer>();
         sprite->sprite = std::make_shared<platform::Sprite>();
         sprite->color = {0.5f, 0.5f, 0.5f, 1};
-        wave->Damage = damage(100);
+        wave->def.Damage = damage(100);
         return wave;
     }
     /// A column of enemies ahead of the origin, one every unit from y = 1.
@@ -42,13 +42,13 @@ TEST_F(WaveTest, PassesThroughFourTargetsLosingAThirdOfItsDamageEachAndSparesThe
         SCOPED_TRACE(i);
         EXPECT_NEAR(1000 - enemies[i]->Health(), expected[i], 1e-3f);
     }
-    EXPECT_EQ(wave->currentTargetCount, 4);
+    EXPECT_EQ(wave->waveState->currentTargetCount, 4);
     EXPECT_FALSE(wave->node()->activeSelf());  // back at the end of its life span
 
     // Back in the pool it carries its launch damage again, for a gun that leaves it its own.
-    EXPECT_FLOAT_EQ(wave->Damage[3], 100);
+    EXPECT_FLOAT_EQ(wave->def.Damage[3], 100);
     fire<WaveBullet>({0, 0}, 0, 1.0f, 8);
-    EXPECT_EQ(wave->currentTargetCount, 0);
+    EXPECT_EQ(wave->waveState->currentTargetCount, 0);
     frames(20);
     EXPECT_NEAR(1000 - enemies[0]->Health(), 200, 1e-3f);
 }
@@ -57,7 +57,7 @@ TEST_F(WaveTest, GrowsFadesFlashesOnAHitAndStartsAfreshAtTheNextLaunch) {
     WaveBullet* wave = makeWave();
     wave->node()->setLocalScale({2, 2, 1});
     fire<WaveBullet>({0, 0}, -90, 2.0f, 0.001f);
-    auto* sprite = wave->sprr.get();
+    auto* sprite = wave->waveState->sprr.get();
     ASSERT_NE(sprite, nullptr);
 
     frames(45);  // 0.75 s
@@ -73,7 +73,7 @@ TEST_F(WaveTest, GrowsFadesFlashesOnAHitAndStartsAfreshAtTheNextLaunch) {
     EXPECT_LT(enemy->Health(), 1000);
     EXPECT_GT(sprite->color.r, 0.6f);
     frames(6);
-    EXPECT_EQ(wave->CurrentAdd, glm::vec4(0));
+    EXPECT_EQ(wave->waveState->CurrentAdd, glm::vec4(0));
     EXPECT_NEAR(sprite->color.r, 0.5f, 1e-5f);
 
     frames(60);
@@ -85,17 +85,17 @@ TEST_F(WaveTest, GrowsFadesFlashesOnAHitAndStartsAfreshAtTheNextLaunch) {
     fire<WaveBullet>({0, 0}, -90, 2.0f, 0.001f);
     EXPECT_EQ(wave->node()->localScale(), glm::vec3(2, 2, 1));
     EXPECT_EQ(sprite->color, glm::vec4(0.5f, 0.5f, 0.5f, 1));
-    EXPECT_EQ(wave->startCol, glm::vec4(0.5f, 0.5f, 0.5f, 1));
-    EXPECT_EQ(wave->targetColor, glm::vec4(0.5f, 0.5f, 0.5f, 0));
+    EXPECT_EQ(wave->waveState->startCol, glm::vec4(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(wave->waveState->targetColor, glm::vec4(0.5f, 0.5f, 0.5f, 0));
 }
 
 TEST_F(WaveTest, WithDieOnOverflowTheNextTargetAfterTheLastEndsTheFlightAtItsEdge) {
     std::vector<Entity*> enemies = column(3);
     WaveBullet* wave = makeWave();
-    wave->maxTargets = 2;
-    wave->dieInstantlyOnTargetOverflow = true;
-    wave->sizeOverTime = 0;
-    wave->ExplosionDuration = 1;
+    wave->waveDef.maxTargets = 2;
+    wave->waveDef.dieInstantlyOnTargetOverflow = true;
+    wave->waveDef.sizeOverTime = 0;
+    wave->def.ExplosionDuration = 1;
     fire<WaveBullet>({0, 0}, 0, 3.0f, 8);
     frames(40);
 
@@ -103,8 +103,8 @@ TEST_F(WaveTest, WithDieOnOverflowTheNextTargetAfterTheLastEndsTheFlightAtItsEdg
     EXPECT_FLOAT_EQ(enemies[2]->Health(), 1000);
     EXPECT_FALSE(wave->node()->activeSelf());
     EXPECT_EQ(pool->front(), wave);
-    EXPECT_FALSE(wave->returner.isRunning());
-    Node* explosion = wave->curExplosion.get();
+    EXPECT_FALSE(wave->state->returner.isRunning());
+    Node* explosion = wave->state->curExplosion.get();
     ASSERT_NE(explosion, nullptr);
     EXPECT_TRUE(explosion->activeSelf());
     EXPECT_NEAR(explosion->position().y, 3 - 0.15f, 0.2f);

@@ -28,14 +28,14 @@ auto plain = [](Gun&) {};
 
 TEST_F(TurretTest, BuildsItsPoolOnceAndCyclesThroughItInOrder) {
     Gun* gun = turret([](Gun& g) {
-        g.shotPerSec = 2;
-        g.bulletLifeSpan = 3;
-        g.damage = damage(1);
+        g.def.shotPerSec = 2;
+        g.def.bulletLifeSpan = 3;
+        g.def.damage = damage(1);
     });
-    ASSERT_EQ(gun->PoolSize, 7);
-    ASSERT_EQ(gun->pool->size(), 7u);
+    ASSERT_EQ(gun->state->PoolSize, 7);
+    ASSERT_EQ(gun->state->pool->size(), 7u);
     std::vector<Bullet*> order;
-    for (const auto& item : gun->pool->items()) {
+    for (const auto& item : gun->state->pool->items()) {
         ASSERT_TRUE(item);
         EXPECT_FALSE(item->node()->activeSelf());
         EXPECT_EQ(item->node()->parent(), nullptr);  // not attached to the turret
@@ -46,19 +46,19 @@ TEST_F(TurretTest, BuildsItsPoolOnceAndCyclesThroughItInOrder) {
     // goes to the back, so the eighth shot reuses the first projectile.
     const std::size_t live = platform::ObjectTable::liveCount();
     for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(gun->pool->front(), order[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(gun->state->pool->front(), order[static_cast<std::size_t>(i)]);
         gun->CreateShot();
         EXPECT_TRUE(order[static_cast<std::size_t>(i)]->node()->activeSelf());
     }
-    EXPECT_TRUE(gun->pool->empty());
+    EXPECT_TRUE(gun->state->pool->empty());
     gun->CreateShot();  // exhausted: nothing happens
     frames(200);        // every life span ends
-    ASSERT_EQ(gun->pool->size(), 7u);
-    EXPECT_EQ(gun->pool->front(), order[0]);
+    ASSERT_EQ(gun->state->pool->size(), 7u);
+    EXPECT_EQ(gun->state->pool->front(), order[0]);
     // Damage boosted into each projectile, layer of the player's side.
-    gun->attackBoost = 2;
+    gun->def.attackBoost = 2;
     gun->CreateShot();
-    EXPECT_FLOAT_EQ(order[0]->Damage[3], 2);
+    EXPECT_FLOAT_EQ(order[0]->def.Damage[3], 2);
     EXPECT_EQ(order[0]->node()->layer(), platform::Layers::NameToLayer("MyBullets"));
     EXPECT_EQ(platform::ObjectTable::liveCount(), live);  // shooting makes no new objects
 }
@@ -105,12 +105,12 @@ TEST_F(TurretTest, ChoosesTheNearestLivingCandidateWithinItsLimitsAndRange) {
         }
         gun->FindTarget(list, c.range, nullptr);
         if (c.expected < 0) {
-            EXPECT_FALSE(gun->target);
-            EXPECT_FALSE(gun->targetKillable);
+            EXPECT_FALSE(gun->state->target);
+            EXPECT_FALSE(gun->state->targetKillable);
         } else {
             Entity* want = made[static_cast<std::size_t>(c.expected)];
-            EXPECT_EQ(gun->target.get(), want->node());
-            EXPECT_EQ(gun->targetKillable.get(), want);
+            EXPECT_EQ(gun->state->target.get(), want->node());
+            EXPECT_EQ(gun->state->targetKillable.get(), want);
         }
         for (Entity* e : made) engine.destroy(e->node());
         frames(1);
@@ -122,22 +122,22 @@ TEST_F(TurretTest, PlayerTurretsAimOnlyAtEnemiesAndEnemyTurretsOnlyAtThePlayer) 
     Entity* foe = enemy({0, 4});
     Gun* gun = turret(plain);
     frames(1);
-    EXPECT_EQ(gun->targetKillable.get(), foe);
+    EXPECT_EQ(gun->state->targetKillable.get(), foe);
 
     // The turret's own owner is on the player's list too, but an enemy turret never picks
     // itself (it sits behind the limits) and picks the nearest player entity.
     Gun* hostile = turret(plain, -1, false);
-    hostile->FindTarget(hostile->maxDistanceToTarget);
-    EXPECT_EQ(hostile->targetKillable.get(), friendBlock);
+    hostile->FindTarget(hostile->def.maxDistanceToTarget);
+    EXPECT_EQ(hostile->state->targetKillable.get(), friendBlock);
 }
 
 TEST_F(TurretTest, TurnsAtItsSpeedAndStopsAtItsLimits) {
     Entity* foe = enemy({5, 5});  // 45 degrees right of up
     Gun* gun = turret([](Gun& g) {
-        g.RotationSpeed = 90;
-        g.ShouldShoot = false;
+        g.def.RotationSpeed = 90;
+        g.def.ShouldShoot = false;
     });
-    ASSERT_EQ(gun->targetKillable.get(), foe);
+    ASSERT_EQ(gun->state->targetKillable.get(), foe);
     // 1.5 degrees per physics step; one step has run since the creation step.
     EXPECT_NEAR(gun->node()->rotation(), -1.5f, 1e-3);
     frames(10);
@@ -148,7 +148,7 @@ TEST_F(TurretTest, TurnsAtItsSpeedAndStopsAtItsLimits) {
     EXPECT_NEAR(gun->node()->rotation(), -45, 1e-3);  // holds without overshoot
 
     // A target pushed past the limit while the choice stands: the turret stops at the limit.
-    gun->AutoTurretUpdateTime = 1e6f;
+    gun->def.AutoTurretUpdateTime = 1e6f;
     foe->node()->setPosition({5, 0, 0});
     frames(60);
     EXPECT_NEAR(gun->node()->localRotation(), -80, 1e-3);
@@ -165,10 +165,10 @@ TEST_F(TurretTest, TurnsAtItsSpeedAndStopsAtItsLimits) {
 TEST_F(TurretTest, FiresAtItsRateOnlyAtATargetInRangeAndNeverWhileStunned) {
     Entity* foe = enemy({0, 8}, 1000);
     Gun* gun = turret([](Gun& g) {
-        g.shotPerSec = 4;
-        g.bulletLifeSpan = 1;
-        g.damage = damage(1);
-        g.maxDistanceToTarget = 10;
+        g.def.shotPerSec = 4;
+        g.def.bulletLifeSpan = 1;
+        g.def.damage = damage(1);
+        g.def.maxDistanceToTarget = 10;
     });
     ShotCounter counter;
     const InstalledService<GameStatistics> installed(counter);
@@ -185,7 +185,7 @@ TEST_F(TurretTest, FiresAtItsRateOnlyAtATargetInRangeAndNeverWhileStunned) {
     foe->node()->setPosition({0, 12, 0});
     frames(60);
     EXPECT_EQ(shots, before);
-    EXPECT_FALSE(gun->target);
+    EXPECT_FALSE(gun->state->target);
 
     // Back in range but with a stunned owner: nothing for a second.
     foe->node()->setPosition({0, 8, 0});
@@ -196,7 +196,7 @@ TEST_F(TurretTest, FiresAtItsRateOnlyAtATargetInRangeAndNeverWhileStunned) {
     EXPECT_GT(shots, before);
 
     // A turret that is not automatic turns but never fires.
-    gun->AutoTurret = false;
+    gun->def.AutoTurret = false;
     const int manual = shots;
     frames(60);
     EXPECT_EQ(shots, manual);
@@ -222,18 +222,18 @@ TEST_F(TurretTest, PaysEachShotFromItsOwnersEnergyNode) {
         Entity* foe = enemy({0, 4}, 1000);
         Gun* gun = turret(
             [](Gun& g) {
-                g.energyPerShot = 5;
-                g.shotPerSec = 0.5f;  // one shot within the test window
-                g.damage = damage(1);
-                g.ShouldShoot = false;
+                g.def.energyPerShot = 5;
+                g.def.shotPerSec = 0.5f;  // one shot within the test window
+                g.def.damage = damage(1);
+                g.def.ShouldShoot = false;
             },
             c.stored);
         if (c.disabled) energy->DisableForTime(10, false);
-        gun->ShouldShoot = true;
+        gun->def.ShouldShoot = true;
         ShotCounter counter;
         const InstalledService<GameStatistics> installed(counter);
         const int& shots = counter.shots;
-        gun->lastShotTime = -100;
+        gun->state->lastShotTime = -100;
         frames(30);
         EXPECT_EQ(shots, c.fires ? 1 : 0);
         EXPECT_NEAR(energy->_energy, c.left, 1e-4);
@@ -249,24 +249,24 @@ TEST_F(TurretTest, FlashesAtOnceShootsAfterTheMuzzleDelayAndAlternatesBarrels) {
     Node* right = nullptr;
     platform::Animator* flashLeft = nullptr;
     Gun* gun = turret([&](Gun& g) {
-        g.muzzleOffset = -0.2f;
-        g.shotPerSec = 2;
-        g.damage = damage(1);
+        g.def.muzzleOffset = -0.2f;
+        g.def.shotPerSec = 2;
+        g.def.damage = damage(1);
         left = g.node()->createChild("Left");
         left->setLocalPosition({-0.3f, 0.5f, 0});
         right = g.node()->createChild("Right");
         right->setLocalPosition({0.3f, 0.5f, 0});
-        g.ShouldShoot = false;
-        g.tronkEnd = left;
-        g.tronkEnd1 = right;
+        g.def.ShouldShoot = false;
+        g.def.tronkEnd = left;
+        g.def.tronkEnd1 = right;
         flashLeft = left->addBehaviour<platform::Animator>();
-        g.muzzle = flashLeft;
-        g.muzzle1 = right->addBehaviour<platform::Animator>();
+        g.def.muzzle = flashLeft;
+        g.def.muzzle1 = right->addBehaviour<platform::Animator>();
     });
     frames(1);
-    ASSERT_TRUE(gun->target);
-    gun->ShouldShoot = true;
-    gun->lastShotTime = -100;
+    ASSERT_TRUE(gun->state->target);
+    gun->def.ShouldShoot = true;
+    gun->state->lastShotTime = -100;
     frames(1);  // the shot is taken: flash now, projectile later
     EXPECT_TRUE(flashLeft->GetBool("Go"));
     EXPECT_EQ(flying(*gun), 0);
@@ -281,7 +281,7 @@ TEST_F(TurretTest, FlashesAtOnceShootsAfterTheMuzzleDelayAndAlternatesBarrels) {
     // Shots leave the barrels in turn: left, right, left.
     std::vector<float> xs;
     for (int i = 0; i < 3; ++i) {
-        Bullet* next = gun->pool->front();
+        Bullet* next = gun->state->pool->front();
         ASSERT_NE(next, nullptr);
         gun->CreateShot();
         xs.push_back(next->node()->position().x);
@@ -297,31 +297,31 @@ TEST_F(TurretTest, ATargetThatDiesMidAimIsReplacedByTheNextLivingOne) {
     Entity* near = enemy({0, 3}, 1);
     Entity* far = enemy({1, 6}, 1000);
     Gun* gun = turret([](Gun& g) {
-        g.damage = damage(5);
-        g.shotPerSec = 3;
-        g.RotationSpeed = 90;
+        g.def.damage = damage(5);
+        g.def.shotPerSec = 3;
+        g.def.RotationSpeed = 90;
     });
-    ASSERT_EQ(gun->targetKillable.get(), near);
+    ASSERT_EQ(gun->state->targetKillable.get(), near);
     const platform::Ref<Entity> first = near;
     frames(60);
     EXPECT_FALSE(first);  // killed and gone
-    EXPECT_EQ(gun->targetKillable.get(), far);
+    EXPECT_EQ(gun->state->targetKillable.get(), far);
     frames(60);
     EXPECT_LT(far->Health(), 1000);
 }
 
 TEST_F(TurretTest, AnOwnersDeathDestroysTheIdleProjectilesAndThoseInFlightOnReturn) {
     Gun* gun = turret([](Gun& g) {
-        g.shotPerSec = 1;
-        g.bulletLifeSpan = 2;
-        g.ShouldShoot = false;
+        g.def.shotPerSec = 1;
+        g.def.bulletLifeSpan = 2;
+        g.def.ShouldShoot = false;
     });
     const std::size_t before = platform::ObjectTable::liveCount();
-    ASSERT_EQ(gun->PoolSize, 3);
+    ASSERT_EQ(gun->state->PoolSize, 3);
     std::vector<platform::Ref<Node>> shots;
-    for (const auto& item : gun->pool->items()) shots.emplace_back(item->node());
+    for (const auto& item : gun->state->pool->items()) shots.emplace_back(item->node());
     gun->CreateShot();  // one projectile in flight
-    std::shared_ptr<BulletPool> pool = gun->pool;
+    std::shared_ptr<BulletPool> pool = gun->state->pool;
 
     owner->Kill(false);
     frames(1);
@@ -333,9 +333,9 @@ TEST_F(TurretTest, AnOwnersDeathDestroysTheIdleProjectilesAndThoseInFlightOnRetu
 }
 
 TEST_F(TurretTest, ATurretRemovedWithoutItsOwnersDeathLeavesNoProjectilesBehind) {
-    Gun* gun = turret([](Gun& g) { g.ShouldShoot = false; });
+    Gun* gun = turret([](Gun& g) { g.def.ShouldShoot = false; });
     std::vector<platform::Ref<Node>> shots;
-    for (const auto& item : gun->pool->items()) shots.emplace_back(item->node());
+    for (const auto& item : gun->state->pool->items()) shots.emplace_back(item->node());
     ASSERT_FALSE(shots.empty());
     engine.destroy(gun->node());
     frames(205);
@@ -350,26 +350,26 @@ TEST_F(TurretTest, ALaserPaysPerShotDamagesWhatItsBeamHitsAndGoesOutWithoutATarg
     Gun* gun = turret(
         [&](Gun& g) {
             hum = g.node()->addBehaviour<platform::AudioSource>();
-            g.audioSource = hum;
+            g.def.audioSource = hum;
             auto clip = std::make_shared<platform::AudioClip>();
             clip->samples.assign(44100, 0.0f);
-            g.shootSound = clip;
-            g.isLaser = true;
-            g.canRotate = false;
-            g.damage = {0, 0, 0, 0, 2};
-            g.shotPerSec = 10;
-            g.energyPerShot = 1;
+            g.def.shootSound = clip;
+            g.def.isLaser = true;
+            g.def.canRotate = false;
+            g.def.damage = {0, 0, 0, 0, 2};
+            g.def.shotPerSec = 10;
+            g.def.energyPerShot = 1;
             Node* beamNode = g.node()->createChild("Beam");
             beamNode->setLocalPosition({0, 0.5f, 0});
             beam = beamNode->addBehaviour<platform::LineRenderer>();
             beam->useWorldSpace = false;
             spark = g.node()->createChild("Spark");
-            g.LaserBeam = beam;
-            g.LaserEnd = spark;
+            g.def.LaserBeam = beam;
+            g.def.LaserEnd = spark;
         },
         3);
-    EXPECT_EQ(gun->PoolSize, 0);
-    EXPECT_TRUE(gun->pool->empty());
+    EXPECT_EQ(gun->state->PoolSize, 0);
+    EXPECT_TRUE(gun->state->pool->empty());
     frames(60);
     // Three paid shots, then the node is dry: no more damage.
     EXPECT_NEAR(energy->_energy, 0, 1e-4);
@@ -388,7 +388,7 @@ TEST_F(TurretTest, ALaserPaysPerShotDamagesWhatItsBeamHitsAndGoesOutWithoutATarg
 
     engine.destroy(foe->node());
     frames(10);
-    EXPECT_FALSE(gun->target);
+    EXPECT_FALSE(gun->state->target);
     EXPECT_FALSE(beam->enabled());
     EXPECT_FALSE(hum->isPlaying());
 }
@@ -397,19 +397,19 @@ TEST_F(TurretTest, TheShuttlesLaserEarnsTheGradePointsOfAKillOnce) {
     Entity* foe = enemy({0, 4}, 4);
     foe->gradePointsForKill = 7;
     Gun* gun = turret([](Gun& g) {
-        g.MiniShipGun = true;  // fires along its barrel without a target
-        g.AutoTurret = false;
-        g.isLaser = true;
-        g.canRotate = false;
-        g.damage = {0, 0, 0, 0, 2};
-        g.shotPerSec = 30;
+        g.def.MiniShipGun = true;  // fires along its barrel without a target
+        g.def.AutoTurret = false;
+        g.def.isLaser = true;
+        g.def.canRotate = false;
+        g.def.damage = {0, 0, 0, 0, 2};
+        g.def.shotPerSec = 30;
     });
     const platform::Ref<Entity> alive = foe;
     // Two hits leave exactly zero health: that is the kill, and it counts once.
     frames(20);
     EXPECT_FALSE(alive);
     EXPECT_EQ(Common::GradePoints(), 7);
-    EXPECT_FALSE(gun->target);
+    EXPECT_FALSE(gun->state->target);
 }
 
 TEST_F(TurretTest, ReportsADamageVectorOfTheWrongLengthAndStillDealsAFullVector) {
@@ -417,7 +417,7 @@ TEST_F(TurretTest, ReportsADamageVectorOfTheWrongLengthAndStillDealsAFullVector)
     const int id = platform::Log::subscribe([&errors](const platform::LogEntry& e) {
         if (e.level == platform::LogLevel::Error) errors.push_back(e.message);
     });
-    Gun* gun = turret([](Gun& g) { g.damage = {1, 2}; });
+    Gun* gun = turret([](Gun& g) { g.def.damage = {1, 2}; });
     platform::Log::unsubscribe(id);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("ERROR: damage array length isn't standard"), std::string::npos);
@@ -431,7 +431,7 @@ TEST_F(TurretTest, GradesApplyOnceToPlayerTurretsOnly) {
         void ApplyGrades(Gun& g, float factor) override {
             ++calls;
             EXPECT_FLOAT_EQ(factor, 1);
-            g.maxDistanceToTarget *= 2;
+            g.def.maxDistanceToTarget *= 2;
         }
     } grades;
     const InstalledService<TurretGrades> installed(grades);
@@ -439,7 +439,7 @@ TEST_F(TurretTest, GradesApplyOnceToPlayerTurretsOnly) {
     Gun* gun = turret(plain);
     gun->InitGrades();
     EXPECT_EQ(calls, 1);
-    EXPECT_FLOAT_EQ(gun->maxDistanceToTarget, 20);
+    EXPECT_FLOAT_EQ(gun->def.maxDistanceToTarget, 20);
     turret(plain, -1, false);
     EXPECT_EQ(calls, 1);
 }

@@ -37,10 +37,10 @@ class HealGunTest : public TurretTest {
         return turret<HealGun, Block>(
             [](HealGun& g) {
                 g.node()->setLocalPosition({0, -1, 0});
-                g.isLaser = true;
-                g.damage = {0, 0, 0, 4, 0};
-                g.shotPerSec = 10;
-                g.energyPerShot = 1;
+                g.def.isLaser = true;
+                g.def.damage = {0, 0, 0, 4, 0};
+                g.def.shotPerSec = 10;
+                g.def.energyPerShot = 1;
             },
             stored);
     }
@@ -52,15 +52,15 @@ TEST_F(HealGunTest, HealsTheNearestDamagedBlockButNeitherFullOnesNorItsOwnOwner)
     HealGun* gun = healer();
     // Its owner is damaged, nearest and listed too, but never a candidate.
     owner->SetHealth(10);
-    gun->forceSearchForTarget = true;
+    gun->def.forceSearchForTarget = true;
     ASSERT_NE(std::find(Common::AllBlocks.begin(), Common::AllBlocks.end(), owner),
               Common::AllBlocks.end());
     frames(30);
-    EXPECT_EQ(gun->enTarget.get(), hurt);
+    EXPECT_EQ(gun->healState->enTarget.get(), hurt);
     EXPECT_FLOAT_EQ(full->Health(), 50);
     EXPECT_GT(hurt->Health(), 20);
     EXPECT_LT(energy->_energy, 100);  // each heal is paid for
-    EXPECT_TRUE(gun->touchingTarget);
+    EXPECT_TRUE(gun->healState->touchingTarget);
     EXPECT_EQ(gun->Damage(), (std::vector<float>{0, 0, 0, -4, 0}));
 }
 
@@ -69,23 +69,23 @@ TEST_F(HealGunTest, TheShuttleReceivesAQuarterOfTheHealing) {
     shuttle->SetHealth(50);
     Common::myShip = shuttle;
     HealGun* gun = healer();
-    gun->FindTarget(gun->maxDistanceToTarget);
-    ASSERT_EQ(gun->enTarget.get(), shuttle);
+    gun->FindTarget(gun->def.maxDistanceToTarget);
+    ASSERT_EQ(gun->healState->enTarget.get(), shuttle);
     const float before = shuttle->Health();
-    gun->touchingTarget = true;
+    gun->healState->touchingTarget = true;
     gun->CreateShot();
     EXPECT_FLOAT_EQ(shuttle->Health(), before + 1);
-    gun->canHealShuttle = false;
-    gun->FindTarget(gun->maxDistanceToTarget);
-    EXPECT_FALSE(gun->enTarget);
+    gun->healDef.canHealShuttle = false;
+    gun->FindTarget(gun->def.maxDistanceToTarget);
+    EXPECT_FALSE(gun->healState->enTarget);
 }
 
 TEST_F(HealGunTest, WithoutEnergyTheBeamStaysOffAndNothingHeals) {
     Block* hurt = block({0, 3}, 20, 50);
     HealGun* gun = healer(1);  // not more than one shot's worth: the test is strict
     frames(30);
-    EXPECT_EQ(gun->enTarget.get(), hurt);
-    EXPECT_FALSE(gun->touchingTarget);
+    EXPECT_EQ(gun->healState->enTarget.get(), hurt);
+    EXPECT_FALSE(gun->healState->touchingTarget);
     EXPECT_FLOAT_EQ(hurt->Health(), 20);
 }
 

@@ -57,11 +57,11 @@ class TurretTest : public projectile_testing::ProjectileTest {
             energy->hasDisablableMaterial = false;
         }
         T* gun = body->createChild("Turret")->addBehaviour<T>();
-        gun->AutoTurret = true;
-        gun->AngularOffset = -90;  // the sprite faces up at angle 0
-        gun->muzzleOffset = 0;
-        gun->bullet = shotTemplate;
-        gun->bulletSpeed = 10;
+        gun->def.AutoTurret = true;
+        gun->def.AngularOffset = -90;  // the sprite faces up at angle 0
+        gun->def.muzzleOffset = 0;
+        gun->def.bullet = shotTemplate;
+        gun->def.bulletSpeed = 10;
         dress(*gun);
         frames(2);  // creation, then the death hook one frame later
         return gun;
@@ -73,7 +73,9 @@ class TurretTest : public projectile_testing::ProjectileTest {
     }
 
     /// Projectiles of the pool in flight.
-    int flying(const Gun& gun) const { return gun.PoolSize - static_cast<int>(gun.pool->size()); }
+    int flying(const Gun& gun) const {
+        return gun.state->PoolSize - static_cast<int>(gun.state->pool->size());
+    }
 };
 
 }  // namespace turret_testing

@@ -122,7 +122,7 @@ class BuildMenuTest : public cruiser_testing::CruiserTest {
         auto root = std::make_unique<platform::Node>("Built");
         Block* block = root->createChild("Body")->addBehaviour<Block>();
         block->Player = true;
-        block->size = size;
+        block->def.size = size;
         block->MaxHealth = 10;
         block->_curHealth = 10;
         root->createChild("Turret");
@@ -282,7 +282,7 @@ TEST_F(BuildMenuTest, BuildingPlacesPaysMarksAndRegisters) {
     EXPECT_EQ(Common::occupancyMap().Get({7, 6}), 0);
     Block* block = built->getBehaviourInChildren<Block>(true);
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(block->ID, 120);
+    EXPECT_EQ(block->def.ID, 120);
     EXPECT_EQ(towers, std::vector<int>{120});
     EXPECT_FALSE(menu->CanBuildHere());  // refreshed: the cell is taken now
 
@@ -293,7 +293,7 @@ TEST_F(BuildMenuTest, BuildingPlacesPaysMarksAndRegisters) {
 
     frames(1);
     EXPECT_TRUE(listed(block));
-    EXPECT_EQ(block->coordinate, (Vector2Int{5, 6}));
+    EXPECT_EQ(block->state->coordinate, (Vector2Int{5, 6}));
 }
 
 TEST_F(BuildMenuTest, OnlyTurretIDsCountAsBuiltTowers) {

@@ -140,22 +140,22 @@ TEST_F(RealCatalogTest, EveryBlockStartsWithItsAuthoredValues) {
         EXPECT_EQ(block->typeName(), j["kind"] == "PowerStation" || j["kind"] == "JunctionBox"
                                          ? "Block"
                                          : j["kind"].get<std::string>());
-        EXPECT_EQ(block->ID, j["id"].get<int>());
-        EXPECT_EQ(block->size, (Vector2Int{j["size"][0].get<int>(), j["size"][1].get<int>()}));
-        EXPECT_EQ(block->coordinate, cell);
+        EXPECT_EQ(block->def.ID, j["id"].get<int>());
+        EXPECT_EQ(block->def.size, (Vector2Int{j["size"][0].get<int>(), j["size"][1].get<int>()}));
+        EXPECT_EQ(block->state->coordinate, cell);
         EXPECT_TRUE(block->Player);
         EXPECT_FLOAT_EQ(block->Health(), j["health"].get<float>());
         EXPECT_FLOAT_EQ(block->MaxHealth, j["health"].get<float>());
         EXPECT_FLOAT_EQ(block->Armor, j["armor"].get<float>());
         EXPECT_EQ(block->resists, j["resists"].get<std::vector<float>>());
-        EXPECT_EQ(block->howToSearchTouchingBlocks,
+        EXPECT_EQ(block->def.howToSearchTouchingBlocks,
                   catalog::searchTypeByName(j["search"].get<std::string>()));
         EXPECT_EQ(block->description, e->helpText);
         EXPECT_TRUE(cruiser_testing::CruiserTest::listed(block));
 
         // The picture and the collider cover the whole footprint.
-        const glm::vec2 extent{static_cast<float>(block->size.x),
-                               static_cast<float>(block->size.y)};
+        const glm::vec2 extent{static_cast<float>(block->def.size.x),
+                               static_cast<float>(block->def.size.y)};
         ASSERT_NE(block->SpriteRend.get(), nullptr);
         EXPECT_EQ(block->SpriteRend->size, extent);
         const auto corners = block->SpriteRend->worldCorners();
@@ -174,7 +174,7 @@ TEST_F(RealCatalogTest, EveryBlockStartsWithItsAuthoredValues) {
             EXPECT_FLOAT_EQ(node->maxEnergy, j["energy"]["max"].get<float>());
             EXPECT_FLOAT_EQ(node->Energy(), j["energy"]["start"].get<float>());
             EXPECT_EQ(node->thisCell, cell);
-            EXPECT_EQ(node->size, block->size);
+            EXPECT_EQ(node->size, block->def.size);
             if (auto* station = dynamic_cast<PowerStation*>(node)) {
                 EXPECT_FLOAT_EQ(station->energyPerSecond, j["energy"]["perSecond"].get<float>());
             }
@@ -234,14 +234,14 @@ TEST_F(RealCatalogTest, BlocksTakeTheEffectsTheyNameFromTheEffectsFile) {
         const auto* burst =
             block->Explosion->prototype().getBehaviourInChildren<platform::ParticleSystem>(true);
         ASSERT_NE(burst, nullptr);
-        const float scale = static_cast<float>(std::max(block->size.x, block->size.y));
+        const float scale = static_cast<float>(std::max(block->def.size.x, block->def.size.y));
         EXPECT_FLOAT_EQ(burst->startSpeed.max, sparks["speed"][1].get<float>() * scale);
         EXPECT_EQ(burst->startColor, color(sparks["startColor"]));
         if (const auto* battery = dynamic_cast<const PowerBlock*>(block)) {
             const Json tint = named("tints", j["tint"]);
-            EXPECT_TRUE(battery->UseColorTint);
-            EXPECT_EQ(battery->EmptyColor, color(tint["empty"]));
-            EXPECT_EQ(battery->FullColor, color(tint["full"]));
+            EXPECT_TRUE(battery->powerDef.UseColorTint);
+            EXPECT_EQ(battery->powerDef.EmptyColor, color(tint["empty"]));
+            EXPECT_EQ(battery->powerDef.FullColor, color(tint["full"]));
         }
         if (const auto* box = block->node()->getBehaviour<JunctionBox>()) {
             ASSERT_NE(box->Lightning, nullptr);

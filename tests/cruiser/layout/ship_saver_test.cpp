@@ -40,9 +40,9 @@ std::shared_ptr<platform::Template> blockTemplate(const char* name, int id, Vect
     auto root = std::make_unique<platform::Node>(name);
     Block* block = root->addBehaviour<Block>();
     block->Player = true;
-    block->ID = id;
-    block->size = size;
-    block->howToSearchTouchingBlocks = type;
+    block->def.ID = id;
+    block->def.size = size;
+    block->def.howToSearchTouchingBlocks = type;
     block->MaxHealth = 10;
     block->_curHealth = 10;
     if (powered) root->addBehaviour<PowerNode>()->hasDisablableMaterial = false;
@@ -121,7 +121,7 @@ class ShipSaverTest : public cruiser_testing::CruiserTest {
             coreNode->setPosition(Common::CellToWorld(kCore));
             coreBlock = coreNode->addBehaviour<MotherBlock>();
             coreBlock->Player = true;
-            coreBlock->size = {2, 2};
+            coreBlock->def.size = {2, 2};
             coreBlock->MaxHealth = 10;
             coreBlock->_curHealth = 10;
         });
@@ -136,7 +136,7 @@ class ShipSaverTest : public cruiser_testing::CruiserTest {
                  float rotation = 0) {
         platform::Node* made = prefab->instantiate(ship, Common::CellToWorld(cell), rotation);
         Block* block = made->getBehaviour<Block>();
-        Common::occupancyMap().Fill(cell, block->size, block->ID);
+        Common::occupancyMap().Fill(cell, block->def.size, block->def.ID);
         return block;
     }
     /// Lays a wire as the wire tool does, its first point on a cell of the source's block.
@@ -145,7 +145,7 @@ class ShipSaverTest : public cruiser_testing::CruiserTest {
         Wire* wire = made->getBehaviour<Wire>();
         wire->WireBlockID = kWire;
         made->getBehaviour<platform::LineRenderer>()->SetPositions(
-            {Common::CellToWorld(firstCell), Common::CellToWorld(to->coordinate)});
+            {Common::CellToWorld(firstCell), Common::CellToWorld(to->state->coordinate)});
         WireConnection::Create(from->node()->getBehaviour<PowerNode>(),
                                to->node()->getBehaviour<PowerNode>(), 5, made, wire, true);
     }
@@ -206,7 +206,7 @@ TEST_F(ShipSaverTest, ACruiserRebuildsThroughBytesOnTheSameCellsTurnsMarksAndWir
     Block* turned = build(longBlock, {12, 11}, 270);
     frames(1);
     lay(turned, a, {13, 11});
-    const Common::BoolMatrix pattern = *turned->connectionMatrix;
+    const Common::BoolMatrix pattern = *turned->state->connectionMatrix;
     const Common::Array2D<std::int32_t> marks = Common::occupancyMap().cells();
 
     const Ship saved = ShipSaver::CollectShipData();
@@ -234,7 +234,7 @@ TEST_F(ShipSaverTest, ACruiserRebuildsThroughBytesOnTheSameCellsTurnsMarksAndWir
     EXPECT_EQ(countInScene([](Block* b) { return dynamic_cast<MotherBlock*>(b) != nullptr; }), 1);
     const Block* rebuilt = Common::AllBlocks[2];
     EXPECT_FLOAT_EQ(ShipLayout::StoredRotation(rebuilt->node()->rotation()), 270);
-    EXPECT_EQ(*rebuilt->connectionMatrix, pattern);
+    EXPECT_EQ(*rebuilt->state->connectionMatrix, pattern);
     EXPECT_EQ(rebuilt->node()->parent(), ship);
 
     ASSERT_EQ(EnergyManager::wireConnections.size(), 1u);
@@ -264,7 +264,7 @@ TEST_F(ShipSaverTest, TheCoreIsNeverBuiltByALoadAndKeepsItsCells) {
     frames(3);
 
     EXPECT_EQ(countInScene([](Block* b) { return dynamic_cast<MotherBlock*>(b) != nullptr; }), 1);
-    EXPECT_EQ(coreBlock->coordinate, kCore);
+    EXPECT_EQ(coreBlock->state->coordinate, kCore);
     EXPECT_FLOAT_EQ(coreBlock->node()->rotation(), 0);
     EXPECT_EQ(Common::occupancyMap().Get({3, 3}), CellMap::Free);
     for (Vector2Int c : {kCore, Vector2Int{11, 11}}) EXPECT_EQ(Common::occupancyMap().Get(c), 99);

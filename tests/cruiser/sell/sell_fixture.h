@@ -88,7 +88,7 @@ class SellTest : public wiring_testing::WiringTest {
     /// A started 1x1 block of a shop item on a cell.
     Block* block(Vector2Int cell, int id = kArmour) {
         Block* made = add(cell);
-        made->ID = id;
+        made->def.ID = id;
         Common::occupancyMap().Fill(cell, {1, 1}, id);
         frames(1);
         return made;

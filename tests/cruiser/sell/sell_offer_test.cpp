@@ -163,7 +163,7 @@ TEST_F(SellOfferTest, AnOfferThatCanNoLongerBeHonouredPaysNothing) {
 TEST_F(SellOfferTest, SellingTheOnlyLinkWarnsAndTheLighterHalfFloatsAway) {
     //  ### L #    L: the link between a heavy half and a light one
     std::vector<Block*> row = picture({"#####"}, {4, 5});
-    for (Block* b : row) b->ID = kArmour;
+    for (Block* b : row) b->def.ID = kArmour;
     Block* link = row[3];
     Block* light = row[4];
 
@@ -178,7 +178,7 @@ TEST_F(SellOfferTest, SellingTheOnlyLinkWarnsAndTheLighterHalfFloatsAway) {
     EXPECT_FALSE(warned());
     EXPECT_EQ(Common::AllBlocks, (std::vector<Block*>{row[0], row[1], row[2]}));
     EXPECT_FALSE(listed(link));
-    EXPECT_TRUE(light->isFloating);
+    EXPECT_TRUE(light->state->isFloating);
     const platform::Ref<Block> floating = light;
     runFor(1.9f);
     ASSERT_TRUE(floating);

@@ -106,8 +106,8 @@ TEST_F(MainScene, OpensWithTheCoreInTheMiddleAndAnItemForEveryKind) {
     const MotherBlock* core = Common::motherBlock.get();
     ASSERT_NE(core, nullptr);
     const Vector2Int middle = Common::gridGeometry().half();
-    EXPECT_EQ(core->coordinate.x, middle.x);
-    EXPECT_EQ(core->coordinate.y, middle.y);
+    EXPECT_EQ(core->state->coordinate.x, middle.x);
+    EXPECT_EQ(core->state->coordinate.y, middle.y);
     EXPECT_EQ(Common::occupancyMap().Get(middle), CellMap::MotherBlockID);
     ASSERT_EQ(Common::AllBlocks.size(), 1u);
 
