@@ -45,7 +45,7 @@ std::optional<glm::vec2> EngineLocator::cell(int x, int y, std::string& why) con
         why = name + ": the scene has no main camera";
         return std::nullopt;
     }
-    if (!Common::gridGeometry().IsInside({x, y})) {
+    if (!core::gridGeometry().IsInside({x, y})) {
         why = name + " is off the grid";
         return std::nullopt;
     }

@@ -18,7 +18,7 @@
 #include "platform/engine.h"
 #include "platform/random.h"
 
-namespace Common {
+namespace core {
 
 /// A [width, height] array indexed [i, j]: i is the first (x) index, j the second (y).
 template <class T>
@@ -51,6 +51,10 @@ class Array2D {
     int height_ = 0;
     std::vector<T> cells_;
 };
+
+}  // namespace core
+
+namespace Common {
 
 /// value2 of the first pair whose value1 equals key; B{} when there is none. Searching an empty
 /// list is a setup fault and is logged.

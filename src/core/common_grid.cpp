@@ -17,20 +17,20 @@ int AxisToCell(float v, float cellSize, int half) {
 
 }  // namespace
 
-Vector2Int WorldToCell(const GridGeometry& grid, glm::vec3 position) {
+Vector2Int WorldToCell(const core::GridGeometry& grid, glm::vec3 position) {
     const Vector2Int h = grid.half();
     return {AxisToCell(position.x, grid.cellSize.x, h.x),
             AxisToCell(position.y, grid.cellSize.y, h.y)};
 }
 
-glm::vec3 CellToWorld(const GridGeometry& grid, glm::vec2 cell) {
+glm::vec3 CellToWorld(const core::GridGeometry& grid, glm::vec2 cell) {
     const Vector2Int h = grid.half();
     const glm::vec2 s = grid.cellSize;
     return {(cell.x - static_cast<float>(h.x)) * s.x - s.x / 2,
             (cell.y - static_cast<float>(h.y)) * s.y - s.y / 2, 0.0f};
 }
 
-glm::vec3 CellToWorld(const GridGeometry& grid, Vector2Int cell) {
+glm::vec3 CellToWorld(const core::GridGeometry& grid, Vector2Int cell) {
     const Vector2Int h = grid.half();
     const glm::vec2 s = grid.cellSize;
     return {static_cast<float>(cell.x - h.x) * s.x - s.x / 2,

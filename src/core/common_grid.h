@@ -16,7 +16,7 @@ struct Vector2Int {
     friend bool operator==(const Vector2Int&, const Vector2Int&) = default;
 };
 
-namespace Common {
+namespace core {
 
 struct GridGeometry {
     glm::vec2 cellSize{1, 1};
@@ -35,18 +35,22 @@ inline GridGeometry& gridGeometry() {
     return currentGridGeometry;
 }
 
-Vector2Int WorldToCell(const GridGeometry& grid, glm::vec3 position);
-glm::vec3 CellToWorld(const GridGeometry& grid, Vector2Int cell);
-glm::vec3 CellToWorld(const GridGeometry& grid, glm::vec2 cell);
+}  // namespace core
+
+namespace Common {
+
+Vector2Int WorldToCell(const core::GridGeometry& grid, glm::vec3 position);
+glm::vec3 CellToWorld(const core::GridGeometry& grid, Vector2Int cell);
+glm::vec3 CellToWorld(const core::GridGeometry& grid, glm::vec2 cell);
 
 inline Vector2Int WorldToCell(glm::vec3 position) {
-    return WorldToCell(gridGeometry(), position);
+    return WorldToCell(core::gridGeometry(), position);
 }
 inline glm::vec3 CellToWorld(Vector2Int cell) {
-    return CellToWorld(gridGeometry(), cell);
+    return CellToWorld(core::gridGeometry(), cell);
 }
 inline glm::vec3 CellToWorld(glm::vec2 cell) {
-    return CellToWorld(gridGeometry(), cell);
+    return CellToWorld(core::gridGeometry(), cell);
 }
 
 /// Nearest integers, halves to even.

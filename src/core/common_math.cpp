@@ -58,7 +58,7 @@ std::vector<std::vector<float>>& MultiplyArray(std::vector<std::vector<float>>& 
     return arr;
 }
 
-Array2D<float>& MultiplyArray(Array2D<float>& arr, float value) {
+core::Array2D<float>& MultiplyArray(core::Array2D<float>& arr, float value) {
     for (float& v : arr.cells()) v *= value;
     return arr;
 }

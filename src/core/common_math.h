@@ -34,7 +34,7 @@ std::vector<float> MultiplyArray(std::span<const float> arr, float value);
 std::optional<std::vector<float>> MultiplyArray(const std::vector<float>* arr, float value);
 /// In place; returns the same array.
 std::vector<std::vector<float>>& MultiplyArray(std::vector<std::vector<float>>& arr, float value);
-Array2D<float>& MultiplyArray(Array2D<float>& arr, float value);
+core::Array2D<float>& MultiplyArray(core::Array2D<float>& arr, float value);
 
 /// Absolute values in place; returns the same array.
 std::span<float> AbsArray(std::span<float> arr);

@@ -1,12 +1,16 @@
 #include "core/neighbour_matrices.h"
 
-namespace Common {
+namespace core {
 
 BoolMatrix BoolMatrix::WithCells(int width, int height, std::initializer_list<Cell> trueCells) {
     BoolMatrix matrix(width, height);
     for (const Cell& cell : trueCells) matrix.at(cell.i, cell.j) = true;
     return matrix;
 }
+
+}  // namespace core
+
+namespace Common {
 
 const BoolMatrix* ToMatrix(SearchTypes type, int blockSize) {
     switch (type) {

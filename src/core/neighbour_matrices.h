@@ -9,7 +9,7 @@
 
 #include "core/common_collections.h"
 
-namespace Common {
+namespace core {
 
 class BoolMatrix : public Array2D<bool> {
   public:
@@ -23,6 +23,12 @@ class BoolMatrix : public Array2D<bool> {
     static BoolMatrix WithCells(int width, int height, std::initializer_list<Cell> trueCells);
     static BoolMatrix AllTrue(int width, int height) { return BoolMatrix(width, height, true); }
 };
+
+}  // namespace core
+
+namespace Common {
+
+using core::BoolMatrix;
 
 enum class SearchTypes : std::int32_t {
     Normal = 0,

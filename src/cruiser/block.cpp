@@ -50,7 +50,7 @@ enum class Reach { None, Found, Broken };
 // pattern, or one too small for the ring, breaks the scan where it runs out.
 Reach firstReach(const Block& from, const Block& into) {
     if (!from.state->connectionMatrix) return Reach::Broken;
-    const Common::BoolMatrix& pattern = *from.state->connectionMatrix;
+    const core::BoolMatrix& pattern = *from.state->connectionMatrix;
     const Vector2Int c = from.state->coordinate;
     for (int x = c.x - 1; x <= c.x + from.def.size.x; ++x) {
         for (int y = c.y - 1; y <= c.y + from.def.size.y; ++y) {
@@ -133,7 +133,7 @@ void Block::PlaceExplosion(bool reusable, bool instantiateAsChild) {
     platform::Node* explosion = curExplosion.get();
     Entity::PlaceExplosion(reusable, instantiateAsChild);
     if (!explosion) return;
-    const glm::vec2 cell = Common::gridGeometry().cellSize;
+    const glm::vec2 cell = core::gridGeometry().cellSize;
     const glm::vec3 offset{(static_cast<float>(def.size.x) - 1) * cell.x / 2,
                            (static_cast<float>(def.size.y) - 1) * cell.y / 2, 0};
     explosion->setPosition(explosion->position() + offset);

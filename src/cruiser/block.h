@@ -37,7 +37,7 @@ struct BlockState {
     /// Left-down cell, taken from the node position when the block starts.
     Vector2Int coordinate;
     /// The neighbour pattern turned to the block's orientation; none until the block starts.
-    std::optional<Common::BoolMatrix> connectionMatrix;
+    std::optional<core::BoolMatrix> connectionMatrix;
     bool isFloating = false;
     /// The latest touching blocks; refilled by every query.
     std::vector<Block*> blocks;

@@ -31,12 +31,12 @@ std::optional<CellMap>& storedMap() {
 
 CellMap& occupancyMap() {
     std::optional<CellMap>& map = storedMap();
-    if (!map) map.emplace(gridGeometry().MapSize);
+    if (!map) map.emplace(core::gridGeometry().MapSize);
     return *map;
 }
 
 void RecreateOccupancyMap() {
-    storedMap().emplace(gridGeometry().MapSize);
+    storedMap().emplace(core::gridGeometry().MapSize);
 }
 
 }  // namespace Common

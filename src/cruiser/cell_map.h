@@ -28,10 +28,10 @@ class CellMap {
     void Fill(Vector2Int coordinate, Vector2Int size, std::int32_t id);
 
     /// The raw [x, y] array.
-    const Common::Array2D<std::int32_t>& cells() const { return cells_; }
+    const core::Array2D<std::int32_t>& cells() const { return cells_; }
 
   private:
-    Common::Array2D<std::int32_t> cells_;
+    core::Array2D<std::int32_t> cells_;
 };
 
 namespace Common {

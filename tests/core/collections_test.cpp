@@ -87,7 +87,7 @@ TEST(ContainerToString, JoinsTextsAndShowsNullForNothing) {
 }
 
 TEST(Array2D, FirstIndexIsXAndCellsAreIndependent) {
-    Common::Array2D<int> map(3, 2);
+    core::Array2D<int> map(3, 2);
     map.at(2, 0) = 99;
     map.at(0, 1) = 7;
     EXPECT_EQ(map.width(), 3);

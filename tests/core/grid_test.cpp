@@ -5,7 +5,7 @@
 
 namespace {
 
-using Common::GridGeometry;
+using core::GridGeometry;
 
 struct WorldCase {
     glm::vec3 world;
@@ -13,7 +13,7 @@ struct WorldCase {
 };
 
 TEST(WorldToCell, DefaultGridPutsBoundariesOnTheRightSideOfTheOrigin) {
-    const GridGeometry grid;
+    const core::GridGeometry grid;
     const WorldCase cases[] = {
         {{0.5f, 0.5f, 0}, {101, 101}},  {{-0.5f, -0.5f, 0}, {100, 100}}, {{0, 0, 0}, {100, 100}},
         {{1, 1, 0}, {102, 102}},        {{-1, -1, 0}, {99, 99}},         {{2, -2, 7}, {103, 98}},
@@ -26,21 +26,21 @@ TEST(WorldToCell, DefaultGridPutsBoundariesOnTheRightSideOfTheOrigin) {
 }
 
 TEST(WorldToCell, UsesCellSizePerAxisAndIntegerHalfOfAnOddMap) {
-    const GridGeometry grid{{2.0f, 0.5f}, {7, 7}};
+    const core::GridGeometry grid{{2.0f, 0.5f}, {7, 7}};
     EXPECT_EQ(grid.half(), (Vector2Int{3, 3}));
     EXPECT_EQ(Common::WorldToCell(grid, {3.0f, -0.75f, 0}), (Vector2Int{5, 2}));
     EXPECT_EQ(Common::WorldToCell(grid, {4.0f, -0.5f, 0}), (Vector2Int{6, 2}));
 }
 
 TEST(CellToWorld, GivesTheCellCentre) {
-    const GridGeometry grid;
+    const core::GridGeometry grid;
     EXPECT_EQ(Common::CellToWorld(grid, Vector2Int{100, 100}), glm::vec3(-0.5f, -0.5f, 0));
     EXPECT_EQ(Common::CellToWorld(grid, Vector2Int{0, 199}), glm::vec3(-100.5f, 98.5f, 0));
     EXPECT_EQ(Common::CellToWorld(grid, glm::vec2{100.5f, 101}), glm::vec3(0, 0.5f, 0));
 }
 
 TEST(CellToWorld, RoundTripsThroughWorldToCellForEveryCell) {
-    const GridGeometry grids[] = {{}, {{0.64f, 1.28f}, {7, 9}}, {{3, 3}, {1, 2}}};
+    const core::GridGeometry grids[] = {{}, {{0.64f, 1.28f}, {7, 9}}, {{3, 3}, {1, 2}}};
     for (const auto& grid : grids) {
         for (int x = 0; x < grid.MapSize.x; ++x) {
             for (int y = 0; y < grid.MapSize.y; ++y) {
@@ -53,7 +53,7 @@ TEST(CellToWorld, RoundTripsThroughWorldToCellForEveryCell) {
 }
 
 TEST(GridGeometry, KnowsWhichCellsAreOnTheMap) {
-    const GridGeometry grid{{1, 1}, {3, 2}};
+    const core::GridGeometry grid{{1, 1}, {3, 2}};
     EXPECT_TRUE(grid.IsInside({0, 0}));
     EXPECT_TRUE(grid.IsInside({2, 1}));
     EXPECT_FALSE(grid.IsInside({3, 1}));
@@ -62,12 +62,12 @@ TEST(GridGeometry, KnowsWhichCellsAreOnTheMap) {
 }
 
 TEST(GridGeometry, SharedWrappersFollowTheSceneGeometry) {
-    const GridGeometry saved = Common::gridGeometry();
-    Common::gridGeometry() = GridGeometry{{2, 2}, {10, 10}};
+    const core::GridGeometry saved = core::gridGeometry();
+    core::gridGeometry() = core::GridGeometry{{2, 2}, {10, 10}};
     EXPECT_EQ(Common::WorldToCell(glm::vec3{1, 1, 0}), (Vector2Int{6, 6}));
     EXPECT_EQ(Common::CellToWorld(Vector2Int{5, 5}), glm::vec3(-1, -1, 0));
     EXPECT_EQ(Common::CellToWorld(glm::vec2{6, 5}), glm::vec3(1, -1, 0));
-    Common::gridGeometry() = saved;
+    core::gridGeometry() = saved;
 }
 
 TEST(RoundToCell, SendsHalvesToEvenAndIgnoresZ) {

@@ -53,7 +53,7 @@ TEST(FloatArrays, NestedAndTwoDimensionalMultiplyWorkInPlace) {
     EXPECT_EQ(&Common::MultiplyArray(jagged, -1), &jagged);
     EXPECT_EQ(jagged, (std::vector<std::vector<float>>{{-1, -2}, {}, {-3}}));
 
-    Common::Array2D<float> grid(2, 3, 1.5f);
+    core::Array2D<float> grid(2, 3, 1.5f);
     grid.at(1, 2) = 4;
     EXPECT_EQ(&Common::MultiplyArray(grid, 2), &grid);
     EXPECT_EQ(grid.at(0, 0), 3);

@@ -4,9 +4,9 @@
 
 namespace {
 
-using Common::BoolMatrix;
 using Common::Rotations;
 using Common::SearchTypes;
+using core::BoolMatrix;
 
 // The edge neighbours of a block that fills the inside of a [w, h] pattern: the ring cells
 // without its four corners.

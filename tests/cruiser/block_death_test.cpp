@@ -85,7 +85,7 @@ TEST_F(BlockDeathTest, AFloatingIslandLeavesTheEnergyNetworkWholeAtOnce) {
 }
 
 TEST_F(BlockDeathTest, TheDeathExplosionSitsAtTheFootprintCentreAndTheSaleOneAtTheNode) {
-    Common::gridGeometry().cellSize = {2, 2};
+    core::gridGeometry().cellSize = {2, 2};
     auto blast = std::make_shared<platform::Template>(std::make_unique<platform::Node>("Boom"));
     struct Case {
         const char* name;

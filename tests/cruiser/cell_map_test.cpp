@@ -21,12 +21,12 @@ TEST(CellMapTest, AFootprintOverTheEdgeMarksOnlyTheCellsOnTheMap) {
 }
 
 TEST(CellMapTest, TheLevelMapFollowsTheGridSize) {
-    Common::gridGeometry().MapSize = {7, 5};
+    core::gridGeometry().MapSize = {7, 5};
     Common::RecreateOccupancyMap();
     EXPECT_EQ(Common::occupancyMap().MapSize(), (Vector2Int{7, 5}));
     Common::occupancyMap().Set({6, 4}, 99);
     EXPECT_EQ(Common::occupancyMap().Get({6, 4}), 99);
-    Common::gridGeometry() = Common::GridGeometry{};
+    core::gridGeometry() = core::GridGeometry{};
     Common::RecreateOccupancyMap();
     EXPECT_EQ(Common::occupancyMap().MapSize(), (Vector2Int{200, 200}));
     EXPECT_EQ(Common::occupancyMap().Get({6, 4}), 0);

@@ -37,7 +37,7 @@ class CruiserTest : public platform::testing::EngineTest {
     QuietService<BuildCheckDisplay> quietBuildMenu;
 
     void SetUp() override {
-        Common::gridGeometry() = Common::GridGeometry{};
+        core::gridGeometry() = core::GridGeometry{};
         Common::RecreateOccupancyMap();
         scene([this](platform::Scene& s) { host = s.createNode("Always")->addBehaviour<Host>(); });
         Common::alwaysActiveMono = host;

@@ -17,8 +17,8 @@
 
 void BuildMenu::awake() {
     Common::buildMenu = this;
-    Common::gridGeometry().cellSize = cellSize;
-    Common::gridGeometry().MapSize = MapSize;
+    core::gridGeometry().cellSize = cellSize;
+    core::gridGeometry().MapSize = MapSize;
 
     platform::Node* parent = checkParent();
     const platform::Camera* camera = Common::mainCamera.get();

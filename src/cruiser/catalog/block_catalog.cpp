@@ -135,7 +135,7 @@ std::optional<std::string> readText(const fs::path& file) {
 }
 
 bool fitsFootprint(Common::SearchTypes type, Vector2Int size) {
-    const Common::BoolMatrix* m = Common::ToMatrix(type, size.x);
+    const core::BoolMatrix* m = Common::ToMatrix(type, size.x);
     return m && m->width() == size.x + 2 && m->height() == size.y + 2;
 }
 

@@ -143,9 +143,9 @@ void buildConstruction(platform::Scene& scene, MainParts& parts) {
     Node* marker = buildMarker(scene, *menu);
     menu->ShipParent = parts.ship;
     menu->checkCellsNum = kCheckCells;
-    menu->cellSize = Common::gridGeometry().cellSize;
-    menu->MapSize = Common::gridGeometry().MapSize;
-    const glm::vec3 zero = Common::CellToWorld(Common::gridGeometry().half());
+    menu->cellSize = core::gridGeometry().cellSize;
+    menu->MapSize = core::gridGeometry().MapSize;
+    const glm::vec3 zero = Common::CellToWorld(core::gridGeometry().half());
     menu->coordinatesZero = {zero.x, zero.y};
     menu->generalBuildHelp = SimpleHelp::LoadHelpText("build_general");
 

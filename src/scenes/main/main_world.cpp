@@ -105,7 +105,7 @@ void buildSoundSource(platform::Scene& scene) {
 }
 
 void buildWorld(platform::Scene& scene, MainParts& parts) {
-    const glm::vec3 centre = Common::CellToWorld(Common::gridGeometry().half());
+    const glm::vec3 centre = Common::CellToWorld(core::gridGeometry().half());
     buildCamera(scene, parts, centre);
     buildStars(scene, centre, parts.camera->node());
 

@@ -112,7 +112,7 @@ class BuildMenuTest : public cruiser_testing::CruiserTest {
         Common::isInBuildMenu = false;
         Common::money = 0;
         CruiserTest::TearDown();
-        Common::gridGeometry() = Common::GridGeometry{};
+        core::gridGeometry() = core::GridGeometry{};
         Common::RecreateOccupancyMap();
     }
 
@@ -155,7 +155,7 @@ class BuildMenuTest : public cruiser_testing::CruiserTest {
 
 TEST_F(BuildMenuTest, CreationOwnsTheGridAndLaysOutTheCheckCells) {
     EXPECT_EQ(Common::buildMenu.get(), menu);
-    EXPECT_EQ(Common::gridGeometry().MapSize, (Vector2Int{20, 20}));
+    EXPECT_EQ(core::gridGeometry().MapSize, (Vector2Int{20, 20}));
     EXPECT_EQ(Common::occupancyMap().MapSize(), (Vector2Int{20, 20}));
     EXPECT_EQ(menu->selectedCellCoord, (Vector2Int{10, 10}));
     EXPECT_EQ(menu->checkingCells.size(), static_cast<std::size_t>(N * N));

@@ -80,7 +80,7 @@ class ShipSaverTest : public cruiser_testing::CruiserTest {
     }
     void TearDown() override {
         CruiserTest::TearDown();
-        Common::gridGeometry() = Common::GridGeometry{};
+        core::gridGeometry() = core::GridGeometry{};
         Common::RecreateOccupancyMap();
     }
 
@@ -95,7 +95,7 @@ class ShipSaverTest : public cruiser_testing::CruiserTest {
     /// A new level: the always-active host, a 20x20 build menu, the wire tool, the shop with its
     /// items, the saver and a started 2x2 core block at kCore.
     void level() {
-        Common::gridGeometry().MapSize = {20, 20};  // the menu's, for the core's placement
+        core::gridGeometry().MapSize = {20, 20};  // the menu's, for the core's placement
         engine.startScene("Level", [this](platform::Scene& s) {
             host = s.createNode("Always")->addBehaviour<cruiser_testing::Host>();
             ship = s.createNode("Ship");
@@ -206,8 +206,8 @@ TEST_F(ShipSaverTest, ACruiserRebuildsThroughBytesOnTheSameCellsTurnsMarksAndWir
     Block* turned = build(longBlock, {12, 11}, 270);
     frames(1);
     lay(turned, a, {13, 11});
-    const Common::BoolMatrix pattern = *turned->state->connectionMatrix;
-    const Common::Array2D<std::int32_t> marks = Common::occupancyMap().cells();
+    const core::BoolMatrix pattern = *turned->state->connectionMatrix;
+    const core::Array2D<std::int32_t> marks = Common::occupancyMap().cells();
 
     const Ship saved = ShipSaver::CollectShipData();
     ASSERT_TRUE(saved.blocks && saved.wires);

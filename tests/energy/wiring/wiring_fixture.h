@@ -119,7 +119,7 @@ class WiringTest : public cruiser_testing::CruiserTest {
         Common::isInBuildMenu = false;
         Common::money = 0;
         CruiserTest::TearDown();
-        Common::gridGeometry() = Common::GridGeometry{};
+        core::gridGeometry() = core::GridGeometry{};
         Common::RecreateOccupancyMap();
     }
 

@@ -17,6 +17,7 @@
 
 #include "../../platform/engine_fixture.h"
 #include "combat/entity.h"
+#include "combat/shuttle_ref.h"
 #include "core/common_grid.h"
 #include "core/common_state.h"
 #include "cruiser/block_registry.h"
@@ -37,7 +38,6 @@
 #include "platform/log.h"
 #include "platform/screen.h"
 #include "platform/ui/text_label.h"
-#include "combat/shuttle_ref.h"
 #include "telemetry/bug_logger.h"
 
 namespace {
@@ -105,7 +105,7 @@ TEST_F(MainScene, OpensWithTheCoreInTheMiddleAndAnItemForEveryKind) {
 
     const MotherBlock* core = Common::motherBlock.get();
     ASSERT_NE(core, nullptr);
-    const Vector2Int middle = Common::gridGeometry().half();
+    const Vector2Int middle = core::gridGeometry().half();
     EXPECT_EQ(core->state->coordinate.x, middle.x);
     EXPECT_EQ(core->state->coordinate.y, middle.y);
     EXPECT_EQ(Common::occupancyMap().Get(middle), CellMap::MotherBlockID);
@@ -139,7 +139,7 @@ TEST_F(MainScene, TheMenuBuildsEveryAuthoredBlockAndLaysEveryWireKind) {
     engine.activeScene().root()->getBehavioursInChildren<BuildItem>(items, true);
 
     // A row to the right of the core, each block touching the one before.
-    const Vector2Int core = Common::gridGeometry().half();
+    const Vector2Int core = core::gridGeometry().half();
     int x = core.x + 1;
     std::int64_t money = Common::Money();
     std::vector<Vector2Int> energyCells;
