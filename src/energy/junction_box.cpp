@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "combat/entity.h"
 #include "core/common_log.h"
 #include "energy/energy_manager.h"
 #include "energy/power_station.h"
@@ -56,11 +55,22 @@ void JunctionBox::CastEnergy() {
 
 void JunctionBox::UpdateConnections() {
     PowerNode::UpdateConnections();
+    collectOutputs();
+    FindReceivers();
+}
+
+void JunctionBox::collectOutputs() {
+    outputsDirty_ = false;
     outputConnections.clear();
     for (const auto& wire : connections) {
         if (wire->source.get() == this) outputConnections.push_back(wire);
     }
-    FindReceivers();
+}
+
+void JunctionBox::restoreRing() {
+    ringDisturbed_ = false;
+    wirelessReceivers = ringOrder_;
+    aimArcs();
 }
 
 void JunctionBox::FindReceivers() {
@@ -83,6 +93,13 @@ void JunctionBox::FindReceivers() {
             wirelessReceivers.emplace_back(found);
         }
     }
+    ringOrder_ = wirelessReceivers;
+    ringDirty_ = false;
+    ringDisturbed_ = false;
+    aimArcs();
+}
+
+void JunctionBox::aimArcs() {
     if (!HasLightningEffectBetweenWireless) return;
 
     while (lightnings.size() < wirelessReceivers.size() && Lightning) {
@@ -115,6 +132,7 @@ void JunctionBox::SendToWireless() {
         }
     }
     if (wirelessReceivers.empty()) return;
+    ringDisturbed_ = true;
 
     const float budget = std::min(Energy(), WirelessEnergyPerSec * EnergyManager::EnergyTimeStep);
     float required = RequiredEnergy();
@@ -143,6 +161,7 @@ void JunctionBox::SendToWireless() {
 
 void JunctionBox::RotateReceivers() {
     if (wirelessReceivers.empty()) return;
+    ringDisturbed_ = true;
     std::rotate(wirelessReceivers.begin(), wirelessReceivers.begin() + 1, wirelessReceivers.end());
     if (HasLightningEffectBetweenWireless) RotateLightnings();
 }
@@ -160,5 +179,9 @@ void JunctionBox::remapReferences(const platform::CloneMap& map) {
     PowerNode::remapReferences(map);
     wirelessReceivers.clear();
     outputConnections.clear();
+    ringOrder_.clear();
+    outputsDirty_ = true;
+    ringDirty_ = true;
+    ringDisturbed_ = false;
     for (auto& arc : lightnings) map.remap(arc);
 }

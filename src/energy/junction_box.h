@@ -38,4 +38,20 @@ class JunctionBox : public platform::Cloneable<JunctionBox, PowerNode> {
     void RotateLightnings();
 
     void remapReferences(const platform::CloneMap& map) override;
+
+  private:
+    friend class EnergyManager;
+    friend class WireConnection;
+    // outputConnections as a whole rebuild finds them: the source's wires in connections order.
+    void collectOutputs();
+    // Back to the receiver order the last search found, arcs aimed and off, as a new search
+    // would leave them while the ring is unchanged.
+    void restoreRing();
+    void aimArcs();
+
+    std::vector<platform::Ref<PowerNode>> ringOrder_;
+    bool outputsDirty_ = true;
+    bool ringDirty_ = true;
+    // Rotated or arcs switched since the last search.
+    bool ringDisturbed_ = false;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // The energy store of a block: capacity, stored energy, the wires that touch it and the shader
 // values that show its fill and its disabled state. A disabled node reads as energy -1.
-// Add it after the entity on the same object: the entity sets its cell and registers it when
-// it starts, before the node's own creation step updates the energy map.
+// At its creation step a node on an entity's object links itself with that entity, takes its
+// cell and joins the network, then updates the energy map around itself.
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -27,7 +27,7 @@ class PowerNode : public platform::Cloneable<PowerNode> {
     float maxEnergy = 10;
     /// Stored energy; the authored value is what the block starts with.
     float _energy = 0;
-    /// Grid cell of the node, set by its entity at creation.
+    /// Grid cell of the node, taken from its entity's place at creation.
     Vector2Int thisCell;
     /// Footprint in cells from thisCell.
     Vector2Int size{1, 1};
@@ -77,5 +77,6 @@ class PowerNode : public platform::Cloneable<PowerNode> {
   private:
     friend class EnergyManager;
     void writeMaterialEnergy();
+    void linkEntity();
     bool fillWritePending_ = false;
 };

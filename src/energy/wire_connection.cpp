@@ -30,7 +30,7 @@ std::shared_ptr<WireConnection> WireConnection::Create(PowerNode* Source, PowerN
         Receiver->connections.push_back(connection);
     }
     EnergyManager::wireConnections.push_back(connection);
-    EnergyManager::UpdateEnergyMap();
+    EnergyManager::WireAdded(*connection);
     if (thisWire) {
         connection->wire = thisWire;
         thisWire->thisConnection = connection;
@@ -74,6 +74,9 @@ void WireConnection::Reverse() {
     if (auto* box = dynamic_cast<JunctionBox*>(source.get())) {
         box->outputConnections.push_back(self);
     }
+    // The next map update puts both ends' outputs back in their wires' order.
+    EnergyManager::OutputsChanged(source.get());
+    EnergyManager::OutputsChanged(receiver.get());
     if (platform::LineRenderer* line = lineRend.get(); line && line->positionCount() >= 2) {
         const glm::vec3 first = line->GetPosition(0);
         line->SetPosition(0, line->GetPosition(1));

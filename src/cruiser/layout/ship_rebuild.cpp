@@ -123,6 +123,8 @@ void LoadShipToScene(const Ship& ship) {
         }
     }
     if (ship.blocks) {
+        // Nothing reads the energy map while the blocks start: their nodes join it at the end.
+        const EnergyMapBatch batch;
         for (const SaveBlock& record : *ship.blocks) Create(record);
     }
     if (!ship.wires) return;

@@ -1,0 +1,113 @@
+// A node or wire that comes or goes updates only the part of the energy map it reaches; the
+// result must be what rebuilding the whole map would give.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "energy_fixture.h"
+
+namespace {
+
+using energy_testing::EnergyTest;
+
+struct BoxState {
+    std::vector<const WireConnection*> outputs;
+    std::vector<const PowerNode*> receivers;
+    bool operator==(const BoxState&) const = default;
+};
+
+struct MapState {
+    std::vector<BoxState> boxes;
+    std::vector<std::vector<const WireConnection*>> connections;
+    bool operator==(const MapState&) const = default;
+};
+
+class MapChangesTest : public EnergyTest {
+  protected:
+    static MapState snapshot() {
+        MapState state;
+        for (const JunctionBox* box : EnergyManager::junctionBoxes) {
+            BoxState& b = state.boxes.emplace_back();
+            for (const auto& w : box->outputConnections) b.outputs.push_back(w.get());
+            for (const auto& r : box->wirelessReceivers) b.receivers.push_back(r.get());
+        }
+        for (const PowerNode* node : EnergyManager::powerNodes) {
+            auto& list = state.connections.emplace_back();
+            for (const auto& w : node->connections) list.push_back(w.get());
+        }
+        return state;
+    }
+
+    /// The map as the changes left it, against the map rebuilt from scratch.
+    static void expectSameAsRebuild(const char* after) {
+        SCOPED_TRACE(after);
+        const MapState changed = snapshot();
+        EnergyManager::UpdateEnergyMap();
+        EXPECT_EQ(changed, snapshot());
+    }
+};
+
+TEST_F(MapChangesTest, EveryChangeLeavesTheMapAsAWholeRebuild) {
+    JunctionBox* box = make<JunctionBox>({50, 50}, 10, 10);
+    PowerNode* left = make({49, 50}, 10, 0);
+    PowerNode* up = make({50, 51}, 10, 0);
+    PowerNode* far = make({70, 70}, 10, 0);
+    PowerNode* farther = make({80, 70}, 10, 0);
+    ASSERT_EQ(box->wirelessReceivers.size(), 2u);
+    expectSameAsRebuild("nodes added");
+
+    auto toFar = wire(box, far, 10);
+    auto toFarther = wire(box, farther, 10);
+    expectSameAsRebuild("wires out of the box");
+
+    // A send rotates the receivers; any later change starts them from the ring order again.
+    box->SendToWireless();
+    ASSERT_EQ(box->wirelessReceivers[0].get(), left);
+    box->RotateReceivers();
+    ASSERT_EQ(box->wirelessReceivers[0].get(), up);
+    wire(far, farther, 10);
+    expectSameAsRebuild("an unrelated wire after a send");
+    EXPECT_EQ(box->wirelessReceivers[0].get(), left);
+
+    // Reversed twice, a wire ends last in the outputs until the map puts it back in order.
+    toFar->Reverse();
+    toFar->Reverse();
+    ASSERT_EQ(box->outputConnections.back(), toFar);
+    wire(left, far, 10);
+    expectSameAsRebuild("a wire after a reversal");
+
+    PowerNode* below = make({50, 49}, 10, 0);
+    expectSameAsRebuild("a node in the ring");
+    EXPECT_EQ(box->wirelessReceivers.size(), 3u);
+
+    EnergyManager::RemoveNode(left);
+    expectSameAsRebuild("a receiver removed");
+    EXPECT_EQ(box->wirelessReceivers.size(), 2u);
+    EXPECT_TRUE(left->connections.empty());
+
+    // Destroyed without being removed: its wires go at the next change, wherever it is.
+    platform::engine().destroy(below->node());
+    frames(1);
+    make({90, 90}, 10, 0);
+    expectSameAsRebuild("a node destroyed, then one added far away");
+    EXPECT_EQ(box->wirelessReceivers.size(), 1u);
+    EXPECT_EQ(toFarther->source.get(), box);
+}
+
+TEST_F(MapChangesTest, InsideABatchTheChangesWaitForItsEnd) {
+    JunctionBox* box = make<JunctionBox>({50, 50}, 10, 10);
+    PowerNode* far = make({70, 70}, 10, 0);
+    {
+        const EnergyMapBatch batch;
+        make({49, 50}, 10, 0);
+        wire(box, far, 10);
+        EXPECT_TRUE(box->wirelessReceivers.empty());
+        EXPECT_TRUE(box->outputConnections.empty());
+    }
+    EXPECT_EQ(box->wirelessReceivers.size(), 1u);
+    EXPECT_EQ(box->outputConnections.size(), 1u);
+    expectSameAsRebuild("the batch's end");
+}
+
+}  // namespace
