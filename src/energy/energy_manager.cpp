@@ -49,18 +49,9 @@ platform::Task EnergyManager::management() {
 }
 
 void EnergyManager::Step() {
-    pendingFillWrites_.reserve(powerNodes.size());
-    deferFillWrites_ = true;
-    // Index loops: nothing in a step registers or removes nodes.
-    for (std::size_t i = 0; i < powerStations.size(); ++i) powerStations[i]->Generate();
-    for (std::size_t i = 0; i < junctionBoxes.size(); ++i) junctionBoxes[i]->SendToWireless();
-    for (std::size_t i = 0; i < powerNodes.size(); ++i) powerNodes[i]->CastEnergy();
-    for (std::size_t i = 0; i < powerStations.size(); ++i) {
-        powerStations[i]->DissolveExcessEnergy();
-    }
-    deferFillWrites_ = false;
-    for (PowerNode* node : pendingFillWrites_) node->writeMaterialEnergy();
-    pendingFillWrites_.clear();
+    gatherGraph();
+    energy::stepEnergy(graph_, EnergyTimeStep);
+    showGraph();
 }
 
 void EnergyManager::UpdateEnergyMap() {
@@ -74,6 +65,7 @@ void EnergyManager::UpdateEnergyMap() {
     for (std::size_t i = 0; i < powerNodes.size(); ++i) powerNodes[i]->UpdateConnections();
     footprintsIndexed_ = false;
     endpointsMayBeGone_ = false;
+    NetworkChanged();
 }
 
 void EnergyManager::NodeAdded(const PowerNode& node) {
@@ -83,6 +75,7 @@ void EnergyManager::NodeAdded(const PowerNode& node) {
 
 void EnergyManager::NodeGone(const PowerNode& node) {
     endpointsMayBeGone_ = true;
+    NetworkChanged();
     markRingsNear(node);
 }
 
@@ -142,10 +135,12 @@ void EnergyManager::applyMapChanges() {
         }
     }
     footprintsIndexed_ = false;
+    NetworkChanged();
 }
 
 void EnergyManager::RemoveNode(PowerNode* energyNode) {
     if (!energyNode) return;
+    NetworkChanged();
     std::erase(powerNodes, energyNode);
     if (auto* station = dynamic_cast<PowerStation*>(energyNode)) {
         std::erase(powerStations, station);
@@ -179,6 +174,7 @@ EnergyMapBatch::~EnergyMapBatch() {
 }
 
 void EnergyManager::ClearAllData() {
+    NetworkChanged();
     powerNodes.clear();
     junctionBoxes.clear();
     powerStations.clear();

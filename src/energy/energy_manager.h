@@ -3,11 +3,14 @@
 // time moves energy: generation, wireless sends, wire casts, then the stations' excess is cut.
 // The lists keep registration order, which is the processing order of the step.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "core/common_grid.h"
 #include "energy/cell_lookup.h"
+#include "energy/energy_graph.h"
 #include "platform/task.h"
 
 namespace platform {
@@ -41,6 +44,9 @@ class EnergyManager {
     /// whole map, rebuilt.
     static void UpdateEnergyMap();
     static void ClearAllData();
+    /// Nodes, wires, receivers or rates changed: the step's arrays are built again before the
+    /// next step.
+    static void NetworkChanged() { ++networkVersion_; }
     /// Takes a block's node out of the network at its death or sale: out of the lists, its
     /// wires destroyed, the map brought up to date around it.
     static void RemoveNode(PowerNode* node);
@@ -71,10 +77,21 @@ class EnergyManager {
 
     static void indexFootprints();
     static inline bool footprintsIndexed_ = false;
-    // While a step runs, each node's fill shader value is written once, at the end of the
-    // step, however often its energy changed.
-    static inline bool deferFillWrites_ = false;
-    static inline std::vector<PowerNode*> pendingFillWrites_;
+
+    // The step runs on plain arrays: gathered from the nodes, stepped, then shown.
+    static bool graphStale();
+    static void buildGraph();
+    static void gatherGraph();
+    static std::uint32_t slotOf(PowerNode* node);
+    static void gatherEdges(const std::vector<std::shared_ptr<WireConnection>>& wires);
+    static void showGraph();
+    static inline energy::EnergyGraph graph_;
+    // The node behind each entry of graph_.nodes.
+    static inline std::vector<PowerNode*> graphViews_;
+    static inline std::uint64_t graphEpoch_ = 0;
+    static inline std::uint64_t networkVersion_ = 1;
+    static inline std::uint64_t graphVersion_ = 0;
+    static inline std::array<std::size_t, 4> graphShape_{};
 };
 
 /// While one lives, map updates asked for are left to its end: one refresh for a whole floating

@@ -22,6 +22,7 @@ float demand(const WireConnection& wire) {
 
 JunctionBox::~JunctionBox() {
     std::erase(EnergyManager::junctionBoxes, this);
+    EnergyManager::NetworkChanged();
 }
 
 float JunctionBox::RequiredEnergy() const {
@@ -34,6 +35,7 @@ float JunctionBox::RequiredEnergy() const {
 
 void JunctionBox::start() {
     EnergyManager::junctionBoxes.push_back(this);
+    EnergyManager::NetworkChanged();
     PowerNode::start();
 }
 
@@ -61,6 +63,7 @@ void JunctionBox::UpdateConnections() {
 
 void JunctionBox::collectOutputs() {
     outputsDirty_ = false;
+    EnergyManager::NetworkChanged();
     outputConnections.clear();
     for (const auto& wire : connections) {
         if (wire->source.get() == this) outputConnections.push_back(wire);
@@ -69,11 +72,13 @@ void JunctionBox::collectOutputs() {
 
 void JunctionBox::restoreRing() {
     ringDisturbed_ = false;
+    EnergyManager::NetworkChanged();
     wirelessReceivers = ringOrder_;
     aimArcs();
 }
 
 void JunctionBox::FindReceivers() {
+    EnergyManager::NetworkChanged();
     wirelessReceivers.clear();
     const int left = thisCell.x - 1;
     const int right = thisCell.x + size.x;
@@ -162,6 +167,7 @@ void JunctionBox::SendToWireless() {
 void JunctionBox::RotateReceivers() {
     if (wirelessReceivers.empty()) return;
     ringDisturbed_ = true;
+    EnergyManager::NetworkChanged();
     std::rotate(wirelessReceivers.begin(), wirelessReceivers.begin() + 1, wirelessReceivers.end());
     if (HasLightningEffectBetweenWireless) RotateLightnings();
 }

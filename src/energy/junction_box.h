@@ -12,6 +12,7 @@
 class JunctionBox : public platform::Cloneable<JunctionBox, PowerNode> {
   public:
     std::string_view typeName() const override { return "JunctionBox"; }
+    JunctionBox() { sharesByDemand_ = true; }
     ~JunctionBox() override;
 
     /// Nodes in the ring of cells around the box (no boxes or stations).

@@ -55,6 +55,7 @@ void PowerNode::linkEntity() {
     thisCell = Common::WorldToCell(node()->position());
     connectedEntity = entity;
     EnergyManager::powerNodes.push_back(this);
+    EnergyManager::NetworkChanged();
 }
 
 void PowerNode::CastEnergy() {
@@ -98,20 +99,8 @@ void PowerNode::fixedUpdate() {
 void PowerNode::SetMaterialEnergy(float value) {
     _matEnergy = value;
     if (!hasEnergyMaterial) return;
-    if (EnergyManager::deferFillWrites_) {
-        if (!fillWritePending_) {
-            fillWritePending_ = true;
-            EnergyManager::pendingFillWrites_.push_back(this);
-        }
-        return;
-    }
-    writeMaterialEnergy();
-}
-
-void PowerNode::writeMaterialEnergy() {
-    fillWritePending_ = false;
     if (platform::Renderer* renderer = sprRenderer.get()) {
-        Common::SetFloatInBlock(*renderer, "_Energy", _matEnergy);
+        Common::SetFloatInBlock(*renderer, "_Energy", value);
     }
 }
 

@@ -4,6 +4,7 @@
 // At its creation step a node on an entity's object links itself with that entity, takes its
 // cell and joins the network, then updates the energy map around itself.
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
@@ -74,9 +75,14 @@ class PowerNode : public platform::Cloneable<PowerNode> {
 
     void remapReferences(const platform::CloneMap& map) override;
 
+  protected:
+    /// A junction box shares its energy among its output wires instead of casting its wires.
+    bool sharesByDemand_ = false;
+
   private:
     friend class EnergyManager;
-    void writeMaterialEnergy();
     void linkEntity();
-    bool fillWritePending_ = false;
+    // This node's entry in the step's arrays, valid while graphEpoch_ is the step's.
+    std::uint32_t graphSlot_ = 0;
+    std::uint64_t graphEpoch_ = 0;
 };

@@ -30,6 +30,7 @@ std::shared_ptr<WireConnection> WireConnection::Create(PowerNode* Source, PowerN
         Receiver->connections.push_back(connection);
     }
     EnergyManager::wireConnections.push_back(connection);
+    EnergyManager::NetworkChanged();
     EnergyManager::WireAdded(*connection);
     if (thisWire) {
         connection->wire = thisWire;
@@ -66,6 +67,7 @@ void WireConnection::transfer(float amount) {
 }
 
 void WireConnection::Reverse() {
+    EnergyManager::NetworkChanged();
     const std::shared_ptr<WireConnection> self = shared_from_this();
     if (auto* box = dynamic_cast<JunctionBox*>(source.get())) {
         std::erase(box->outputConnections, self);
@@ -87,6 +89,7 @@ void WireConnection::Reverse() {
 void WireConnection::Destroy() {
     // The lists below may hold the last owners.
     const std::shared_ptr<WireConnection> self = shared_from_this();
+    EnergyManager::NetworkChanged();
     if (PowerNode* from = source.get()) {
         std::erase(from->connections, self);
         if (auto* box = dynamic_cast<JunctionBox*>(from)) std::erase(box->outputConnections, self);
