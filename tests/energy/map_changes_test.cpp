@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "energy_fixture.h"
@@ -108,6 +109,36 @@ TEST_F(MapChangesTest, InsideABatchTheChangesWaitForItsEnd) {
     EXPECT_EQ(box->wirelessReceivers.size(), 1u);
     EXPECT_EQ(box->outputConnections.size(), 1u);
     expectSameAsRebuild("the batch's end");
+}
+
+// Answers for one cell only, so the box can find its receiver through nothing else.
+class OneCellLookup final : public energy::CellLookup {
+  public:
+    Vector2Int cell;
+    platform::Node* block = nullptr;
+    int holds = 0;
+    int deepestHold = 0;
+    platform::Node* blockAt(Vector2Int c) override { return c == cell ? block : nullptr; }
+    void holdSteady(bool hold) override {
+        holds += hold ? 1 : -1;
+        deepestHold = std::max(deepestHold, holds);
+    }
+};
+
+TEST_F(MapChangesTest, AnInstalledLookupAnswersForTheGridAndIsHeldSteadyDuringARebuild) {
+    OneCellLookup lookup;
+    EnergyManager::SetCellLookup(&lookup);
+    JunctionBox* box = make<JunctionBox>({50, 50}, 10, 10);
+    make({49, 50}, 10, 0);  // next to the box, but the grid knows nothing of it
+    PowerNode* elsewhere = make({80, 80}, 10, 0);
+    lookup.cell = {51, 51};
+    lookup.block = elsewhere->node();
+    EnergyManager::UpdateEnergyMap();
+    EnergyManager::SetCellLookup(nullptr);
+    EXPECT_EQ(box->wirelessReceivers.size(), 1u);
+    EXPECT_EQ(box->wirelessReceivers[0].get(), elsewhere);
+    EXPECT_EQ(lookup.holds, 0);
+    EXPECT_EQ(lookup.deepestHold, 1);
 }
 
 }  // namespace
