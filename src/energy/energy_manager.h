@@ -39,6 +39,7 @@ class EnergyManager {
     /// The timed task of the step: the first step runs inside the start call, later ones every
     /// EnergyTimeStep, a late wake-up shortening the next wait.
     static platform::Task management();
+    /// One step on the network's plain arrays, then one pass that shows its result.
     static void Step();
     /// Every node refreshes its wires (and a junction box its outputs and receivers): the
     /// whole map, rebuilt.

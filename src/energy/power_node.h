@@ -54,7 +54,8 @@ class PowerNode : public platform::Cloneable<PowerNode> {
     virtual bool Enabled() const;
     /// The creation step.
     void start() override;
-    /// This node's share of the wire pass.
+    /// This node's share of the wire pass. The step itself runs the same rules on its plain
+    /// arrays.
     virtual void CastEnergy();
     /// Drops wires whose other end is gone.
     virtual void UpdateConnections();
