@@ -49,6 +49,9 @@ platform::Task EnergyManager::management() {
 }
 
 void EnergyManager::Step() {
+    // Changes are applied in the order they came, so bringing the map up to date early gives
+    // what it would have been had no batch held them back.
+    flushPendingMap();
     gatherGraph();
     energy::stepEnergy(graph_, EnergyTimeStep);
     showGraph();
@@ -59,6 +62,10 @@ void EnergyManager::UpdateEnergyMap() {
         EnergyMapBatch::pendingFull_ = true;
         return;
     }
+    rebuildMap();
+}
+
+void EnergyManager::rebuildMap() {
     // Nothing in an update moves blocks: the grid may index their cells for its lookups.
     const energy::SteadyLookup steady(cellLookup_);
     indexFootprints();
@@ -66,6 +73,18 @@ void EnergyManager::UpdateEnergyMap() {
     footprintsIndexed_ = false;
     endpointsMayBeGone_ = false;
     NetworkChanged();
+}
+
+void EnergyManager::flushPendingMap() {
+    const bool full = EnergyMapBatch::pendingFull_;
+    const bool changes = EnergyMapBatch::pending_;
+    EnergyMapBatch::pendingFull_ = false;
+    EnergyMapBatch::pending_ = false;
+    if (full) {
+        rebuildMap();
+    } else if (changes) {
+        applyMapChanges();
+    }
 }
 
 void EnergyManager::NodeAdded(const PowerNode& node) {
@@ -162,15 +181,7 @@ void EnergyManager::RemoveNode(PowerNode* energyNode) {
 
 EnergyMapBatch::~EnergyMapBatch() {
     if (--depth_ > 0) return;
-    const bool full = pendingFull_;
-    const bool changes = pending_;
-    pendingFull_ = false;
-    pending_ = false;
-    if (full) {
-        EnergyManager::UpdateEnergyMap();
-    } else if (changes) {
-        EnergyManager::applyMapChanges();
-    }
+    EnergyManager::flushPendingMap();
 }
 
 void EnergyManager::ClearAllData() {

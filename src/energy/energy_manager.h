@@ -70,6 +70,8 @@ class EnergyManager {
     static void WireAdded(const WireConnection& wire);
     static void OutputsChanged(PowerNode* endpoint);
     static void refreshMap();
+    static void rebuildMap();
+    static void flushPendingMap();
     static void applyMapChanges();
     static void markRingsNear(const PowerNode& node);
     static inline energy::CellLookup* cellLookup_ = nullptr;
@@ -97,7 +99,8 @@ class EnergyManager {
 
 /// While one lives, map updates asked for are left to its end: one refresh for a whole floating
 /// island or a whole rebuilt set of wires instead of one per node or wire. Open one only where
-/// nothing reads the map in between. Batches nest; the outermost one refreshes what changed.
+/// nothing reads the map in between; a step that runs meanwhile brings the map up to date
+/// first. Batches nest; the outermost one refreshes what changed.
 class EnergyMapBatch {
   public:
     EnergyMapBatch() { ++depth_; }

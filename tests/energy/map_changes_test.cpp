@@ -111,6 +111,15 @@ TEST_F(MapChangesTest, InsideABatchTheChangesWaitForItsEnd) {
     expectSameAsRebuild("the batch's end");
 }
 
+TEST_F(MapChangesTest, AStepInsideABatchBringsTheMapUpToDateFirst) {
+    JunctionBox* box = make<JunctionBox>({50, 50}, 10, 10);
+    const EnergyMapBatch batch;
+    PowerNode* left = make({49, 50}, 10, 0);
+    EnergyManager::Step();
+    EXPECT_GT(left->Energy(), 0) << "sent wirelessly by a box that knows it";
+    EXPECT_LT(box->Energy(), 10);
+}
+
 // Answers for one cell only, so the box can find its receiver through nothing else.
 class OneCellLookup final : public energy::CellLookup {
   public:
