@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,7 +88,7 @@ class Network {
     }
 
     /// A battery block with its entity under the grid's first box, in its ring; it starts
-    /// (and joins the map) inside the call, as a block built in a running level does.
+    /// (and joins the map) at the next frame, as a block built in a running level does.
     platform::Node* addBlock() {
         return battery_.instantiate(
             nullptr, Common::CellToWorld(Vector2Int{kOrigin.x + kFirstBoxColumn, kOrigin.y - 1}),
@@ -144,19 +145,41 @@ BENCHMARK(EnergyStepTenThousandWithFillShaderValues)->Unit(benchmark::kMicroseco
 
 void EnergyMapAddBlock(benchmark::State& state) {
     Network network(false);
+    const auto* box = dynamic_cast<const JunctionBox*>(network.node(kFirstBoxColumn));
+    for (auto _ : state) {
+        state.PauseTiming();
+        EnergyManager::Step();
+        platform::Node* block = network.addBlock();
+        state.ResumeTiming();
+        network.engine().frame(0);  // the frame whose creation steps join the block to the map
+        state.PauseTiming();
+        const auto& ring = box->wirelessReceivers;
+        const platform::Ref<PowerNode> added = block->getBehaviour<PowerNode>();
+        if (std::find(ring.begin(), ring.end(), added) == ring.end()) {
+            state.SkipWithError("the box did not take the new block as a receiver");
+            break;
+        }
+        EnergyManager::RemoveNode(block->getBehaviour<PowerNode>());
+        platform::engine().destroy(block);
+        network.engine().frame(0);  // the destruction is no part of the adding
+        state.ResumeTiming();
+    }
+    state.SetLabel("a frame starting one block by a junction box, " + network.label());
+}
+BENCHMARK(EnergyMapAddBlock)->Unit(benchmark::kMicrosecond);
+
+// The same frame without the block: what the frame costs the other behaviours.
+void EnergyMapFrameWithoutChange(benchmark::State& state) {
+    Network network(false);
     for (auto _ : state) {
         state.PauseTiming();
         EnergyManager::Step();
         state.ResumeTiming();
-        platform::Node* block = network.addBlock();
-        state.PauseTiming();
-        EnergyManager::RemoveNode(block->getBehaviour<PowerNode>());
-        platform::engine().destroy(block);
-        state.ResumeTiming();
+        network.engine().frame(0);
     }
-    state.SetLabel("one block by a junction box, " + network.label());
+    state.SetLabel("the same frame, nothing added, " + network.label());
 }
-BENCHMARK(EnergyMapAddBlock)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EnergyMapFrameWithoutChange)->Unit(benchmark::kMicrosecond);
 
 void EnergyMapAddWire(benchmark::State& state) {
     Network network(false);

@@ -93,7 +93,8 @@ void EnergyManager::NodeAdded(const PowerNode& node) {
 }
 
 void EnergyManager::NodeGone(const PowerNode& node) {
-    endpointsMayBeGone_ = true;
+    // Only a node that still has wires leaves dead ends behind.
+    if (!node.connections.empty()) endpointsMayBeGone_ = true;
     NetworkChanged();
     markRingsNear(node);
 }

@@ -79,6 +79,7 @@ TEST_F(MapChangesTest, EveryChangeLeavesTheMapAsAWholeRebuild) {
     expectSameAsRebuild("a wire after a reversal");
 
     PowerNode* below = make({50, 49}, 10, 0);
+    const auto fromBelow = wire(below, far, 10);
     expectSameAsRebuild("a node in the ring");
     EXPECT_EQ(box->wirelessReceivers.size(), 3u);
 
@@ -93,6 +94,7 @@ TEST_F(MapChangesTest, EveryChangeLeavesTheMapAsAWholeRebuild) {
     make({90, 90}, 10, 0);
     expectSameAsRebuild("a node destroyed, then one added far away");
     EXPECT_EQ(box->wirelessReceivers.size(), 1u);
+    EXPECT_EQ(std::ranges::count(EnergyManager::wireConnections, fromBelow), 0);
     EXPECT_EQ(toFarther->source.get(), box);
 }
 
