@@ -122,7 +122,7 @@ class Bench {
     ~Bench() {
         engine_.startScene("Empty", {});
         EnergyManager::ClearAllData();
-        EnergyManager::blockAtCell = nullptr;
+        EnergyManager::SetCellLookup(nullptr);
         Common::AllBlocks.clear();
         Common::island.clear();
         Common::uncollected.clear();

@@ -4,12 +4,9 @@
 #include <string>
 
 #include "combat/entity_registry.h"
-#include "core/common_grid.h"
 #include "core/common_log.h"
 #include "core/common_render.h"
 #include "core/common_time.h"
-#include "energy/energy_manager.h"
-#include "energy/power_node.h"
 #include "platform/engine.h"
 
 namespace Common {
@@ -70,13 +67,6 @@ void Entity::start() {
         Common::AllEnemies.push_back(this);
     }
 
-    if (PowerNode* energyNode = node()->getBehaviour<PowerNode>()) {
-        powerNode = energyNode;
-        energyNode->thisCell = Common::WorldToCell(node()->position());
-        energyNode->connectedEntity = this;
-        EnergyManager::powerNodes.push_back(energyNode);
-    }
-
     if (Explosion) {
         // A little towards the viewer, so the blast is drawn over the entity.
         const glm::vec3 forward = node()->transformDirection({0, 0, 1});
@@ -134,7 +124,8 @@ void Entity::onDestroy() {
 
 void Entity::remapReferences(const platform::CloneMap& map) {
     map.remap(curExplosion);
-    map.remap(powerNode);
+    // A copy's node links itself when it starts.
+    powerNode.reset();
     map.remap(SpriteRend);
     for (auto& obj : placedLoot) map.remap(obj);
     for (auto& obj : placedSpecialLoot) map.remap(obj);

@@ -72,7 +72,7 @@ class Entity : public platform::Cloneable<Entity, Killable> {
     std::vector<platform::Ref<platform::Node>> placedLoot;
     std::vector<platform::Ref<platform::Node>> placedSpecialLoot;
     std::vector<platform::Ref<platform::Node>> placedShuttleKillLoot;
-    /// The energy node on the same object, linked at creation.
+    /// The energy node on the same object; the node links itself at its creation.
     platform::Ref<PowerNode> powerNode;
     platform::Ref<platform::SpriteRenderer> SpriteRend;
     bool lootGenerated = false;

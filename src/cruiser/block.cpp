@@ -11,12 +11,10 @@
 #include "cruiser/block_registry.h"
 #include "cruiser/build_check_display.h"
 #include "cruiser/cell_map.h"
+#include "cruiser/grid_cell_lookup.h"
 #include "cruiser/islands.h"
 #include "energy/energy_manager.h"
-#include "energy/junction_box.h"
 #include "energy/power_node.h"
-#include "energy/power_station.h"
-#include "energy/wire_connection.h"
 #include "platform/engine.h"
 
 namespace Common {
@@ -88,8 +86,7 @@ void Block::start() {
     Common::AllBlocks.push_back(this);
     // Once blocks exist, the energy network finds them through the grid, which may index their
     // cells while a map update runs.
-    if (!EnergyManager::blockAtCell) EnergyManager::blockAtCell = &Common::FindTransformByCell;
-    EnergyManager::holdBlocksSteady = &Common::HoldBlocksSteady;
+    if (!EnergyManager::cellLookup()) EnergyManager::SetCellLookup(&Common::gridCellLookup());
 }
 
 bool Block::IsTouching(const Block* otherBlock, bool allowOneWayConnections) const {
@@ -254,24 +251,7 @@ void Block::MakeFloating() {
 }
 
 void Block::KillPowerNode() {
-    PowerNode* energyNode = powerNode.get();
-    if (!energyNode) return;
-    std::erase(EnergyManager::powerNodes, energyNode);
-    if (auto* station = dynamic_cast<PowerStation*>(energyNode)) {
-        std::erase(EnergyManager::powerStations, station);
-    } else if (auto* box = dynamic_cast<JunctionBox*>(energyNode)) {
-        std::erase(EnergyManager::junctionBoxes, box);
-    }
-    while (!energyNode->connections.empty()) {
-        const std::shared_ptr<WireConnection> wire = energyNode->connections.front();
-        wire->Destroy();
-        // Destroy takes the wire out of both ends; make sure the loop moves on regardless.
-        if (!energyNode->connections.empty() && energyNode->connections.front() == wire) {
-            energyNode->connections.erase(energyNode->connections.begin());
-        }
-    }
-    // Inside a batch (a floating island) the refresh waits for the batch to end.
-    EnergyManager::UpdateEnergyMap();
+    EnergyManager::RemoveNode(powerNode.get());
 }
 
 void Block::remapReferences(const platform::CloneMap& map) {

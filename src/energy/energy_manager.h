@@ -3,10 +3,14 @@
 // time moves energy: generation, wireless sends, wire casts, then the stations' excess is cut.
 // The lists keep registration order, which is the processing order of the step.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "core/common_grid.h"
+#include "energy/cell_lookup.h"
+#include "energy/energy_graph.h"
 #include "platform/task.h"
 
 namespace platform {
@@ -27,39 +31,76 @@ class EnergyManager {
     /// Seconds of game time between steps; every rate is per second times this.
     static inline float EnergyTimeStep = 0.1f;
 
-    /// The block occupying a cell, when the cruiser's grid is there to ask; without it the
-    /// network finds the node whose own footprint covers the cell.
-    static inline platform::Node* (*blockAtCell)(Vector2Int cell) = nullptr;
-    /// Told true as a map update starts and false as it ends: no block comes, goes or moves
-    /// in between, so the grid may answer blockAtCell from an index of the blocks' cells.
-    static inline void (*holdBlocksSteady)(bool hold) = nullptr;
+    /// Installs how blocks are found by cell (null: by the nodes' own footprints). The lookup
+    /// must outlive its installation.
+    static void SetCellLookup(energy::CellLookup* lookup) { cellLookup_ = lookup; }
+    static energy::CellLookup* cellLookup() { return cellLookup_; }
 
     /// The timed task of the step: the first step runs inside the start call, later ones every
     /// EnergyTimeStep, a late wake-up shortening the next wait.
     static platform::Task management();
+    /// One step on the network's plain arrays, then one pass that shows its result.
     static void Step();
-    /// Every node refreshes its wires (and a junction box its outputs and receivers); inside
-    /// an EnergyMapBatch, once at the batch's end.
+    /// Every node refreshes its wires (and a junction box its outputs and receivers): the
+    /// whole map, rebuilt.
     static void UpdateEnergyMap();
     static void ClearAllData();
+    /// Nodes, wires, receivers or rates changed: the step's arrays are built again before the
+    /// next step.
+    static void NetworkChanged() { ++networkVersion_; }
+    /// Takes a block's node out of the network at its death or sale: out of the lists, its
+    /// wires destroyed, the map brought up to date around it.
+    static void RemoveNode(PowerNode* node);
 
     /// The scene node of the block at a cell, or null.
     static platform::Node* FindBlockAtCell(Vector2Int cell);
 
   private:
     friend class PowerNode;
+    friend class JunctionBox;
+    friend class WireConnection;
+    friend class EnergyMapBatch;
+
+    // Changes bring the map up to date where they reach, with the result a whole rebuild
+    // would give: the touched boxes refresh their outputs, boxes whose ring holds a changed
+    // cell search their receivers again, and every other box that rotated since its last
+    // search starts again from the order that search found.
+    static void NodeAdded(const PowerNode& node);
+    static void NodeGone(const PowerNode& node);
+    static void WireAdded(const WireConnection& wire);
+    static void OutputsChanged(PowerNode* endpoint);
+    static void refreshMap();
+    static void rebuildMap();
+    static void flushPendingMap();
+    static void applyMapChanges();
+    static void markRingsNear(const PowerNode& node);
+    static inline energy::CellLookup* cellLookup_ = nullptr;
+    // A node was destroyed without being removed: its wires go at the next refresh.
+    static inline bool endpointsMayBeGone_ = false;
 
     static void indexFootprints();
     static inline bool footprintsIndexed_ = false;
-    // While a step runs, each node's fill shader value is written once, at the end of the
-    // step, however often its energy changed.
-    static inline bool deferFillWrites_ = false;
-    static inline std::vector<PowerNode*> pendingFillWrites_;
+
+    // The step runs on plain arrays: gathered from the nodes, stepped, then shown.
+    static bool graphStale();
+    static void buildGraph();
+    static void gatherGraph();
+    static std::uint32_t slotOf(PowerNode* node);
+    static void gatherEdges(const std::vector<std::shared_ptr<WireConnection>>& wires);
+    static void showGraph();
+    static inline energy::EnergyGraph graph_;
+    // The node behind each entry of graph_.nodes.
+    static inline std::vector<PowerNode*> graphViews_;
+    static inline std::uint64_t graphEpoch_ = 0;
+    static inline std::uint64_t networkVersion_ = 1;
+    static inline std::uint64_t graphVersion_ = 0;
+    static inline std::array<std::size_t, 4> graphShape_{};
 };
 
 /// While one lives, map updates asked for are left to its end: one refresh for a whole floating
 /// island or a whole rebuilt set of wires instead of one per node or wire. Open one only where
-/// nothing reads the map in between. Batches nest; the outermost one refreshes.
+/// nothing reads the map in between; a step that runs meanwhile brings the map up to date
+/// first. Batches nest; the outermost one refreshes what changed.
 class EnergyMapBatch {
   public:
     EnergyMapBatch() { ++depth_; }
@@ -71,4 +112,5 @@ class EnergyMapBatch {
     friend class EnergyManager;
     static inline int depth_ = 0;
     static inline bool pending_ = false;
+    static inline bool pendingFull_ = false;
 };

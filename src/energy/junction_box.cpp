@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "combat/entity.h"
 #include "core/common_log.h"
 #include "energy/energy_manager.h"
 #include "energy/power_station.h"
@@ -23,6 +22,7 @@ float demand(const WireConnection& wire) {
 
 JunctionBox::~JunctionBox() {
     std::erase(EnergyManager::junctionBoxes, this);
+    EnergyManager::NetworkChanged();
 }
 
 float JunctionBox::RequiredEnergy() const {
@@ -35,6 +35,7 @@ float JunctionBox::RequiredEnergy() const {
 
 void JunctionBox::start() {
     EnergyManager::junctionBoxes.push_back(this);
+    EnergyManager::NetworkChanged();
     PowerNode::start();
 }
 
@@ -56,14 +57,28 @@ void JunctionBox::CastEnergy() {
 
 void JunctionBox::UpdateConnections() {
     PowerNode::UpdateConnections();
+    collectOutputs();
+    FindReceivers();
+}
+
+void JunctionBox::collectOutputs() {
+    outputsDirty_ = false;
+    EnergyManager::NetworkChanged();
     outputConnections.clear();
     for (const auto& wire : connections) {
         if (wire->source.get() == this) outputConnections.push_back(wire);
     }
-    FindReceivers();
+}
+
+void JunctionBox::restoreRing() {
+    ringDisturbed_ = false;
+    EnergyManager::NetworkChanged();
+    wirelessReceivers = ringOrder_;
+    aimArcs();
 }
 
 void JunctionBox::FindReceivers() {
+    EnergyManager::NetworkChanged();
     wirelessReceivers.clear();
     const int left = thisCell.x - 1;
     const int right = thisCell.x + size.x;
@@ -83,6 +98,13 @@ void JunctionBox::FindReceivers() {
             wirelessReceivers.emplace_back(found);
         }
     }
+    ringOrder_ = wirelessReceivers;
+    ringDirty_ = false;
+    ringDisturbed_ = false;
+    aimArcs();
+}
+
+void JunctionBox::aimArcs() {
     if (!HasLightningEffectBetweenWireless) return;
 
     while (lightnings.size() < wirelessReceivers.size() && Lightning) {
@@ -115,6 +137,7 @@ void JunctionBox::SendToWireless() {
         }
     }
     if (wirelessReceivers.empty()) return;
+    ringDisturbed_ = true;
 
     const float budget = std::min(Energy(), WirelessEnergyPerSec * EnergyManager::EnergyTimeStep);
     float required = RequiredEnergy();
@@ -143,6 +166,8 @@ void JunctionBox::SendToWireless() {
 
 void JunctionBox::RotateReceivers() {
     if (wirelessReceivers.empty()) return;
+    ringDisturbed_ = true;
+    EnergyManager::NetworkChanged();
     std::rotate(wirelessReceivers.begin(), wirelessReceivers.begin() + 1, wirelessReceivers.end());
     if (HasLightningEffectBetweenWireless) RotateLightnings();
 }
@@ -160,5 +185,9 @@ void JunctionBox::remapReferences(const platform::CloneMap& map) {
     PowerNode::remapReferences(map);
     wirelessReceivers.clear();
     outputConnections.clear();
+    ringOrder_.clear();
+    outputsDirty_ = true;
+    ringDirty_ = true;
+    ringDisturbed_ = false;
     for (auto& arc : lightnings) map.remap(arc);
 }

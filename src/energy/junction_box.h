@@ -12,6 +12,7 @@
 class JunctionBox : public platform::Cloneable<JunctionBox, PowerNode> {
   public:
     std::string_view typeName() const override { return "JunctionBox"; }
+    JunctionBox() { sharesByDemand_ = true; }
     ~JunctionBox() override;
 
     /// Nodes in the ring of cells around the box (no boxes or stations).
@@ -38,4 +39,20 @@ class JunctionBox : public platform::Cloneable<JunctionBox, PowerNode> {
     void RotateLightnings();
 
     void remapReferences(const platform::CloneMap& map) override;
+
+  private:
+    friend class EnergyManager;
+    friend class WireConnection;
+    // outputConnections as a whole rebuild finds them: the source's wires in connections order.
+    void collectOutputs();
+    // Back to the receiver order the last search found, arcs aimed and off, as a new search
+    // would leave them while the ring is unchanged.
+    void restoreRing();
+    void aimArcs();
+
+    std::vector<platform::Ref<PowerNode>> ringOrder_;
+    bool outputsDirty_ = true;
+    bool ringDirty_ = true;
+    // Rotated or arcs switched since the last search.
+    bool ringDisturbed_ = false;
 };

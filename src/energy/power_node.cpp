@@ -4,6 +4,7 @@
 
 #include "combat/entity.h"
 #include "combat/game_clock.h"
+#include "core/common_grid.h"
 #include "core/common_render.h"
 #include "core/common_time.h"
 #include "energy/energy_manager.h"
@@ -12,6 +13,7 @@
 PowerNode::~PowerNode() {
     // The step walks raw pointers: a node that goes without being unregistered must not stay.
     std::erase(EnergyManager::powerNodes, this);
+    EnergyManager::NodeGone(*this);
 }
 
 void PowerNode::SetEnergy(float value) {
@@ -24,9 +26,10 @@ bool PowerNode::Enabled() const {
 }
 
 void PowerNode::start() {
+    linkEntity();
     // The stored value itself, not the fill fraction: the first change writes the fraction.
     SetMaterialEnergy(Energy());
-    EnergyManager::UpdateEnergyMap();
+    EnergyManager::NodeAdded(*this);
     if (!hasDisablableMaterial) return;
     // One frame later the entity on this object has linked itself.
     const platform::Ref<PowerNode> self = this;
@@ -41,6 +44,18 @@ void PowerNode::start() {
             if (!node->sprRenderer) node->sprRenderer = platform::Ref<platform::Renderer>(sprite);
         },
         1, this);
+}
+
+void PowerNode::linkEntity() {
+    // The entity on this object joins the network through its first node, which takes the
+    // entity's cell.
+    Entity* entity = node()->getBehaviour<Entity>();
+    if (!entity || node()->getBehaviour<PowerNode>() != this) return;
+    entity->powerNode = this;
+    thisCell = Common::WorldToCell(node()->position());
+    connectedEntity = entity;
+    EnergyManager::powerNodes.push_back(this);
+    EnergyManager::NetworkChanged();
 }
 
 void PowerNode::CastEnergy() {
@@ -84,20 +99,8 @@ void PowerNode::fixedUpdate() {
 void PowerNode::SetMaterialEnergy(float value) {
     _matEnergy = value;
     if (!hasEnergyMaterial) return;
-    if (EnergyManager::deferFillWrites_) {
-        if (!fillWritePending_) {
-            fillWritePending_ = true;
-            EnergyManager::pendingFillWrites_.push_back(this);
-        }
-        return;
-    }
-    writeMaterialEnergy();
-}
-
-void PowerNode::writeMaterialEnergy() {
-    fillWritePending_ = false;
     if (platform::Renderer* renderer = sprRenderer.get()) {
-        Common::SetFloatInBlock(*renderer, "_Energy", _matEnergy);
+        Common::SetFloatInBlock(*renderer, "_Energy", value);
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The energy store of a block: capacity, stored energy, the wires that touch it and the shader
 // values that show its fill and its disabled state. A disabled node reads as energy -1.
-// Add it after the entity on the same object: the entity sets its cell and registers it when
-// it starts, before the node's own creation step updates the energy map.
+// At its creation step a node on an entity's object links itself with that entity, takes its
+// cell and joins the network, then updates the energy map around itself.
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
@@ -27,7 +28,7 @@ class PowerNode : public platform::Cloneable<PowerNode> {
     float maxEnergy = 10;
     /// Stored energy; the authored value is what the block starts with.
     float _energy = 0;
-    /// Grid cell of the node, set by its entity at creation.
+    /// Grid cell of the node, taken from its entity's place at creation.
     Vector2Int thisCell;
     /// Footprint in cells from thisCell.
     Vector2Int size{1, 1};
@@ -53,7 +54,8 @@ class PowerNode : public platform::Cloneable<PowerNode> {
     virtual bool Enabled() const;
     /// The creation step.
     void start() override;
-    /// This node's share of the wire pass.
+    /// This node's share of the wire pass. The step itself runs the same rules on its plain
+    /// arrays.
     virtual void CastEnergy();
     /// Drops wires whose other end is gone.
     virtual void UpdateConnections();
@@ -74,8 +76,14 @@ class PowerNode : public platform::Cloneable<PowerNode> {
 
     void remapReferences(const platform::CloneMap& map) override;
 
+  protected:
+    /// A junction box shares its energy among its output wires instead of casting its wires.
+    bool sharesByDemand_ = false;
+
   private:
     friend class EnergyManager;
-    void writeMaterialEnergy();
-    bool fillWritePending_ = false;
+    void linkEntity();
+    // This node's entry in the step's arrays, valid while graphEpoch_ is the step's.
+    std::uint32_t graphSlot_ = 0;
+    std::uint64_t graphEpoch_ = 0;
 };

@@ -6,11 +6,13 @@
 
 PowerStation::~PowerStation() {
     std::erase(EnergyManager::powerStations, this);
+    EnergyManager::NetworkChanged();
 }
 
 void PowerStation::start() {
     PowerNode::start();
     EnergyManager::powerStations.push_back(this);
+    EnergyManager::NetworkChanged();
 }
 
 void PowerStation::Generate() {

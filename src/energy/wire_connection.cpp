@@ -30,7 +30,8 @@ std::shared_ptr<WireConnection> WireConnection::Create(PowerNode* Source, PowerN
         Receiver->connections.push_back(connection);
     }
     EnergyManager::wireConnections.push_back(connection);
-    EnergyManager::UpdateEnergyMap();
+    EnergyManager::NetworkChanged();
+    EnergyManager::WireAdded(*connection);
     if (thisWire) {
         connection->wire = thisWire;
         thisWire->thisConnection = connection;
@@ -66,6 +67,7 @@ void WireConnection::transfer(float amount) {
 }
 
 void WireConnection::Reverse() {
+    EnergyManager::NetworkChanged();
     const std::shared_ptr<WireConnection> self = shared_from_this();
     if (auto* box = dynamic_cast<JunctionBox*>(source.get())) {
         std::erase(box->outputConnections, self);
@@ -74,6 +76,9 @@ void WireConnection::Reverse() {
     if (auto* box = dynamic_cast<JunctionBox*>(source.get())) {
         box->outputConnections.push_back(self);
     }
+    // The next map update puts both ends' outputs back in their wires' order.
+    EnergyManager::OutputsChanged(source.get());
+    EnergyManager::OutputsChanged(receiver.get());
     if (platform::LineRenderer* line = lineRend.get(); line && line->positionCount() >= 2) {
         const glm::vec3 first = line->GetPosition(0);
         line->SetPosition(0, line->GetPosition(1));
@@ -84,6 +89,7 @@ void WireConnection::Reverse() {
 void WireConnection::Destroy() {
     // The lists below may hold the last owners.
     const std::shared_ptr<WireConnection> self = shared_from_this();
+    EnergyManager::NetworkChanged();
     if (PowerNode* from = source.get()) {
         std::erase(from->connections, self);
         if (auto* box = dynamic_cast<JunctionBox*>(from)) std::erase(box->outputConnections, self);

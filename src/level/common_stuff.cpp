@@ -7,6 +7,7 @@
 #include "cruiser/block_registry.h"
 #include "cruiser/build/build_menu.h"
 #include "cruiser/cell_map.h"
+#include "cruiser/grid_cell_lookup.h"
 #include "cruiser/layout/ship_saver.h"
 #include "cruiser/sell/unistall_block.h"
 #include "enemies/shield_mob.h"
@@ -53,7 +54,7 @@ void CommonStuff::awake() {
     Common::shieldMobs.clear();
     EnergyManager::ClearAllData();
     // The network finds blocks through the grid; the new level's map starts empty.
-    EnergyManager::blockAtCell = &Common::FindTransformByCell;
+    EnergyManager::SetCellLookup(&Common::gridCellLookup());
     Common::RecreateOccupancyMap();
     if (!engine.input().mousePresent()) engine.time().setTargetFrameRate(60);
 

@@ -12,6 +12,7 @@
 #include "cruiser/block.h"
 #include "cruiser/block_registry.h"
 #include "cruiser/cell_map.h"
+#include "cruiser/grid_cell_lookup.h"
 #include "energy/energy_manager.h"
 #include "platform/files.h"
 
@@ -25,7 +26,7 @@ class BootstrapBlocksTest : public platform::testing::EngineTest {
     void TearDown() override {
         engine.startScene("Empty", {});
         Common::AllBlocks.clear();
-        EnergyManager::blockAtCell = nullptr;
+        EnergyManager::SetCellLookup(nullptr);
         std::filesystem::remove_all(dir);
     }
 };
@@ -38,7 +39,7 @@ TEST_F(BootstrapBlocksTest, ANewLevelStartsWithoutBlocksOnAnEmptyMap) {
     scene([&](platform::Scene& s) { s.createNode("CommonStuff")->addBehaviour<CommonStuff>(); });
     EXPECT_TRUE(Common::AllBlocks.empty());
     EXPECT_EQ(Common::occupancyMap().Get({50, 50}), 0);
-    EXPECT_EQ(EnergyManager::blockAtCell, &Common::FindTransformByCell);
+    EXPECT_EQ(EnergyManager::cellLookup(), &Common::gridCellLookup());
 }
 
 }  // namespace

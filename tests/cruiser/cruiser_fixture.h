@@ -59,7 +59,7 @@ class CruiserTest : public platform::testing::EngineTest {
         Common::AllPlayerEn.clear();
         Common::AllEnemies.clear();
         EnergyManager::ClearAllData();
-        EnergyManager::blockAtCell = nullptr;
+        EnergyManager::SetCellLookup(nullptr);
         Common::alwaysActiveMono.reset();
         Common::islandPrefab.reset();
         Common::DeathScreen.reset();

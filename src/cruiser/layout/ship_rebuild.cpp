@@ -1,6 +1,7 @@
 // Rebuilding a stored layout in the scene: the blocks at once, the wires two frames later,
 // once the rebuilt blocks have started and registered on the grid.
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -126,8 +127,14 @@ void LoadShipToScene(const Ship& ship) {
     if (ship.blocks) {
         for (const SaveBlock& record : *ship.blocks) Create(record);
     }
-    if (!ship.wires) return;
     platform::Behaviour* host = Common::alwaysActiveMono.get();
+    if (host && ship.blocks && !ship.blocks->empty()) {
+        // The blocks start at the next frame: their energy nodes join the map together once
+        // they all have, not one map update each.
+        auto batch = std::make_shared<EnergyMapBatch>();
+        Common::doSmthLater([batch]() mutable { batch.reset(); }, 1, host);
+    }
+    if (!ship.wires) return;
     if (!host) {
         Common::DebugLogError("No always-active host: the stored wires are not rebuilt");
         return;

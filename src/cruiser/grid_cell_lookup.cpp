@@ -1,0 +1,20 @@
+#include "cruiser/grid_cell_lookup.h"
+
+#include "cruiser/block_registry.h"
+
+namespace Common {
+
+platform::Node* GridCellLookup::blockAt(Vector2Int cell) {
+    return FindTransformByCell(cell);
+}
+
+void GridCellLookup::holdSteady(bool hold) {
+    HoldBlocksSteady(hold);
+}
+
+GridCellLookup& gridCellLookup() {
+    static GridCellLookup lookup;
+    return lookup;
+}
+
+}  // namespace Common
