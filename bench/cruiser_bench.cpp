@@ -129,7 +129,7 @@ int main() {
     std::size_t floats = 0;
     std::size_t islands = 0;
     for (int r = 0; r < kRepeats; ++r) {
-        Common::RecreateOccupancyMap();
+        cruiser::RecreateOccupancyMap();
         Cruiser cruiser = build(engine, false);
         // The search runs on the list without the lost block, as it does at death.
         std::erase(Common::AllBlocks, cruiser.link);
@@ -160,7 +160,7 @@ int main() {
     }
     Figures powered;
     for (int r = 0; r < kRepeats; ++r) {
-        Common::RecreateOccupancyMap();
+        cruiser::RecreateOccupancyMap();
         EnergyManager::ClearAllData();
         Cruiser cruiser = build(engine, true);
         const auto start = Clock::now();

@@ -138,7 +138,7 @@ class Bench {
     void NewLevel() {
         EnergyManager::ClearAllData();
         Common::AllBlocks.clear();
-        Common::RecreateOccupancyMap();
+        cruiser::RecreateOccupancyMap();
         engine_.startScene("Main", [this](platform::Scene& s) {
             Common::alwaysActiveMono = s.createNode("Always")->addBehaviour<Host>();
             ship_ = s.createNode("Ship");
@@ -196,7 +196,7 @@ class Bench {
             const auto& prefab = blocks_[static_cast<std::size_t>(kindOf(n) - 1)];
             platform::Node* made = prefab->instantiate(ship_, Common::CellToWorld(cells[n]),
                                                        static_cast<float>(90 * (n % 4)));
-            Common::occupancyMap().Fill(cells[n], {1, 1}, kindOf(n));
+            cruiser::occupancyMap().Fill(cells[n], {1, 1}, kindOf(n));
             if (PowerNode* node = made->getBehaviour<PowerNode>()) nodes.push_back(node);
         }
         engine_.frame(kFrame);

@@ -9,13 +9,13 @@
 #include "core/common_time.h"
 #include "platform/engine.h"
 
-namespace Common {
+namespace combat {
 
 void RemoveEntity(std::vector<platform::Ref<Entity>>& list, const Entity* entity) {
     std::erase_if(list, [entity](const platform::Ref<Entity>& e) { return e.get() == entity; });
 }
 
-}  // namespace Common
+}  // namespace combat
 
 namespace {
 // How long a shown explosion stays before it is destroyed or taken back.
@@ -38,7 +38,7 @@ void Entity::Kill(bool /*dummy*/) {
     dying_ = true;
     if (onDeath) onDeath();
     killed = true;
-    Common::RemoveEntity(Player ? Common::AllPlayerEn : Common::AllEnemies, this);
+    combat::RemoveEntity(Player ? Common::AllPlayerEn : Common::AllEnemies, this);
     PlaceExplosion(false, false);
     if (!Common::LootForbidden) {
         for (const auto& obj : placedLoot) PlaceLootObject(obj.get());
@@ -118,8 +118,8 @@ void Entity::update() {
 
 void Entity::onDestroy() {
     // An entity destroyed without dying must not stay listed.
-    Common::RemoveEntity(Common::AllPlayerEn, this);
-    Common::RemoveEntity(Common::AllEnemies, this);
+    combat::RemoveEntity(Common::AllPlayerEn, this);
+    combat::RemoveEntity(Common::AllEnemies, this);
 }
 
 void Entity::remapReferences(const platform::CloneMap& map) {

@@ -28,7 +28,7 @@ void Entity::TakeHit(Killable& target, std::span<const float> damage, bool byShu
 }
 
 bool Entity::isStunned() const {
-    return Common::GameClock() - lastStunTime <= kStunSeconds;
+    return combat::GameClock() - lastStunTime <= kStunSeconds;
 }
 
 float Entity::resistAt(std::size_t index) const {
@@ -65,7 +65,7 @@ void Entity::GetDamage(float exactDamage, damageTypes damageType) {
             }
             break;
         case damageTypes::Physical: {
-            const float now = Common::GameClock();
+            const float now = combat::GameClock();
             if (now - lastStunTime > kStunCooldown &&
                 platform::engine().random().value() < kStunChance) {
                 lastStunTime = now;

@@ -13,7 +13,11 @@ namespace Common {
 inline std::vector<platform::Ref<Entity>> AllPlayerEn;
 inline std::vector<platform::Ref<Entity>> AllEnemies;
 
+}  // namespace Common
+
+namespace combat {
+
 /// Removes every entry of the entity from the list, keeping the order of the others.
 void RemoveEntity(std::vector<platform::Ref<Entity>>& list, const Entity* entity);
 
-}  // namespace Common
+}  // namespace combat

@@ -3,11 +3,11 @@
 
 #include "platform/engine.h"
 
-namespace Common {
+namespace combat {
 
 /// Seconds of game time; stands still while the time scale is 0.
 inline float GameClock() {
     return static_cast<float>(platform::engine().time().time());
 }
 
-}  // namespace Common
+}  // namespace combat

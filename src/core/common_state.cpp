@@ -1,6 +1,8 @@
 #include "core/common_state.h"
 
 #include "core/common_text.h"
+#include "core/services/language_texts.h"
+#include "core/services/service.h"
 
 namespace Common {
 namespace {
@@ -28,7 +30,8 @@ void SetGradePoints(std::int64_t value) {
 void SetLanguage(Language value) {
     if (value == _language) return;
     _language = value;
-    if (languageRefresh) languageRefresh();
+    // Before the first two-language label there is nothing to re-render: asked quietly.
+    if (LanguageTexts* texts = services::Service<LanguageTexts>::find()) texts->RefreshTexts();
 }
 
 void SetSFXVolume(float value) {

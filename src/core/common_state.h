@@ -113,9 +113,6 @@ inline platform::Ref<platform::Node> gunsTarget;
 /// Read by the turrets; nothing sets it.
 inline bool needToShoot = false;
 
-/// Re-renders every two-language text; installed by the two-language labels.
-inline void (*languageRefresh)() = nullptr;
-
 // --- properties --------------------------------------------------------------------------
 
 inline std::int64_t Money() {

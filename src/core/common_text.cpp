@@ -27,23 +27,6 @@ int DecimalDigits(long long value) {
 
 }  // namespace
 
-std::string GeneralFormat(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    if (value == 0) return "0";
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    std::string text(buffer, result.ptr);
-    // Exponents are written "E+15" / "E-05": upper case, at least two digits.
-    const std::size_t e = text.find('e');
-    if (e != std::string::npos) {
-        text[e] = 'E';
-        if (text.size() - e == 3) text.insert(e + 2, "0");
-    }
-    return text;
-}
-
 double RoundToDecimals(double value, int digits) {
     digits = std::clamp(digits, 0, 15);
     // Beyond 1e16 a double has no fractional digits left to round.
@@ -55,7 +38,7 @@ double RoundToDecimals(double value, int digits) {
 std::string RoundToString(double db, int afterCommaDigitsNumber, bool canBeShorter) {
     if (db == 0) return "0";
     const std::size_t integerLength = IntegerText(std::nearbyint(db)).size();
-    std::string s = GeneralFormat(RoundToDecimals(db, afterCommaDigitsNumber));
+    std::string s = core::GeneralFormat(RoundToDecimals(db, afterCommaDigitsNumber));
     std::replace(s.begin(), s.end(), '.', ',');
     if (s.find(',') == std::string::npos && !canBeShorter) s += ',';
     const std::size_t wanted =
@@ -90,3 +73,26 @@ std::string GetPriceText(long long price, int /*decimalsAfterComma*/, int decima
 }
 
 }  // namespace Common
+
+namespace core {
+
+using namespace Common;
+
+std::string GeneralFormat(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0) return "0";
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    std::string text(buffer, result.ptr);
+    // Exponents are written "E+15" / "E-05": upper case, at least two digits.
+    const std::size_t e = text.find('e');
+    if (e != std::string::npos) {
+        text[e] = 'E';
+        if (text.size() - e == 3) text.insert(e + 2, "0");
+    }
+    return text;
+}
+
+}  // namespace core

@@ -10,9 +10,6 @@ namespace Common {
 
 inline constexpr std::array<std::string_view, 5> multiplePrefixes = {"", "K", "M", "B", "T"};
 
-/// A double in the general format with up to 15 significant digits ("2.5", "1E+15").
-std::string GeneralFormat(double value);
-
 /// value rounded to `digits` decimals, halves to even (digits limited to 0..15).
 double RoundToDecimals(double value, int digits);
 
@@ -34,3 +31,10 @@ inline std::string ApplyMultiplicationPrefixes(long long price) {
 }
 
 }  // namespace Common
+
+namespace core {
+
+/// A double in the general format with up to 15 significant digits ("2.5", "1E+15").
+std::string GeneralFormat(double value);
+
+}  // namespace core

@@ -17,29 +17,6 @@
 #include "energy/power_node.h"
 #include "platform/engine.h"
 
-namespace Common {
-
-void RemoveBlock(std::vector<Block*>& list, const Block* block) {
-    std::erase(list, block);
-}
-
-std::optional<BoolMatrix> OrientedMatrix(SearchTypes type, int blockSize, float degrees) {
-    const BoolMatrix* shared = ToMatrix(type, blockSize);
-    std::optional<BoolMatrix> matrix;
-    if (shared) matrix = *shared;
-    float z = std::fmod(degrees, 360.0f);
-    if (z < 0) z += 360.0f;
-    // Default rounding: halves go to the even turn count.
-    int turns = static_cast<int>(std::nearbyint(z / -90.0f));
-    while (turns != 0) {
-        matrix = RotateMatrix(matrix, turns > 0 ? Rotations::right : Rotations::left);
-        turns += turns > 0 ? -1 : 1;
-    }
-    return matrix;
-}
-
-}  // namespace Common
-
 namespace {
 
 enum class Reach { None, Found, Broken };
@@ -73,20 +50,20 @@ bool ringMeetsFootprint(const Block& a, const Block& b) {
 
 Block::~Block() {
     // A block destroyed without leaving the grid must not stay listed.
-    Common::RemoveBlock(Common::AllBlocks, this);
-    Common::RemoveBlock(Common::island, this);
-    Common::RemoveBlock(Common::uncollected, this);
+    cruiser::RemoveBlock(Common::AllBlocks, this);
+    cruiser::RemoveBlock(Common::island, this);
+    cruiser::RemoveBlock(Common::uncollected, this);
 }
 
 void Block::start() {
     Entity::start();
     state->connectionMatrix =
-        Common::OrientedMatrix(def.howToSearchTouchingBlocks, def.size.x, node()->rotation());
+        cruiser::OrientedMatrix(def.howToSearchTouchingBlocks, def.size.x, node()->rotation());
     state->coordinate = Common::WorldToCell(node()->position());
     Common::AllBlocks.push_back(this);
     // Once blocks exist, the energy network finds them through the grid, which may index their
     // cells while a map update runs.
-    if (!EnergyManager::cellLookup()) EnergyManager::SetCellLookup(&Common::gridCellLookup());
+    if (!EnergyManager::cellLookup()) EnergyManager::SetCellLookup(&cruiser::gridCellLookup());
 }
 
 bool Block::IsTouching(const Block* otherBlock, bool allowOneWayConnections) const {
@@ -138,7 +115,7 @@ void Block::PlaceExplosion(bool reusable, bool instantiateAsChild) {
 
 void Block::clearFootprint() {
     if (state->coordinate == FloatingCoordinate) return;
-    Common::occupancyMap().Fill(state->coordinate, def.size, CellMap::Free);
+    cruiser::occupancyMap().Fill(state->coordinate, def.size, CellMap::Free);
 }
 
 void Block::Kill(bool CreateIslands) {
@@ -154,7 +131,7 @@ void Block::Kill(bool CreateIslands) {
     DamageTouchingOnDeath();
     clearFootprint();
     services::service<BuildCheckDisplay>().RefreshBuildCheck();
-    Common::RemoveBlock(Common::AllBlocks, this);
+    cruiser::RemoveBlock(Common::AllBlocks, this);
     if (CreateIslands) ProcessIslands();
 }
 
@@ -170,11 +147,11 @@ void Block::Uninstall(bool CreateIslands, bool PlaceExplosion, bool shakeCamera,
     }
     if (invokeOnDeath && onDeath) onDeath();
     KillPowerNode();
-    Common::RemoveBlock(Common::AllBlocks, this);
+    cruiser::RemoveBlock(Common::AllBlocks, this);
     if (CreateIslands) ProcessIslands();
     clearFootprint();
     services::service<BuildCheckDisplay>().RefreshBuildCheck();
-    Common::RemoveEntity(Common::AllPlayerEn, this);
+    combat::RemoveEntity(Common::AllPlayerEn, this);
     platform::engine().destroy(node());
 }
 
@@ -238,7 +215,7 @@ void Block::ProcessIslands() {
 void Block::MakeFloating() {
     clearFootprint();
     state->coordinate = FloatingCoordinate;
-    Common::RemoveBlock(Common::AllBlocks, this);
+    cruiser::RemoveBlock(Common::AllBlocks, this);
     KillPowerNode();
     state->isFloating = true;
     const int seconds = platform::engine().random().Range(2, 6);
@@ -258,3 +235,28 @@ void Block::remapReferences(const platform::CloneMap& map) {
     Entity::remapReferences(map);
     for (auto& sprite : def.adiditionalSprites) map.remap(sprite);
 }
+
+namespace cruiser {
+
+using namespace Common;
+
+void RemoveBlock(std::vector<Block*>& list, const Block* block) {
+    std::erase(list, block);
+}
+
+std::optional<BoolMatrix> OrientedMatrix(SearchTypes type, int blockSize, float degrees) {
+    const BoolMatrix* shared = ToMatrix(type, blockSize);
+    std::optional<BoolMatrix> matrix;
+    if (shared) matrix = *shared;
+    float z = std::fmod(degrees, 360.0f);
+    if (z < 0) z += 360.0f;
+    // Default rounding: halves go to the even turn count.
+    int turns = static_cast<int>(std::nearbyint(z / -90.0f));
+    while (turns != 0) {
+        matrix = RotateMatrix(matrix, turns > 0 ? Rotations::right : Rotations::left);
+        turns += turns > 0 ? -1 : 1;
+    }
+    return matrix;
+}
+
+}  // namespace cruiser

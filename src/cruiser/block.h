@@ -102,8 +102,11 @@ class Block : public platform::Cloneable<Block, Entity> {
     void clearFootprint();
 };
 
-namespace Common {
+namespace cruiser {
+
 /// The neighbour pattern of a search type for a block size, turned by a node rotation in
 /// degrees (counterclockwise positive): one turn per -90 degrees, halves to even.
-std::optional<BoolMatrix> OrientedMatrix(SearchTypes type, int blockSize, float degrees);
-}  // namespace Common
+std::optional<core::BoolMatrix> OrientedMatrix(Common::SearchTypes type, int blockSize,
+                                               float degrees);
+
+}  // namespace cruiser

@@ -91,6 +91,18 @@ BlockCells& blockCells() {
 
 }  // namespace
 
+platform::Node* FindTransformByCell(Vector2Int cell) {
+    BlockCells& cells = blockCells();
+    Block* block = cells.holds > 0 ? cells.Find(cell) : scan(cell);
+    return block ? block->node() : nullptr;
+}
+
+}  // namespace Common
+
+namespace cruiser {
+
+using namespace Common;
+
 void HoldBlocksSteady(bool hold) {
     BlockCells& cells = blockCells();
     if (hold) {
@@ -100,10 +112,4 @@ void HoldBlocksSteady(bool hold) {
     }
 }
 
-platform::Node* FindTransformByCell(Vector2Int cell) {
-    BlockCells& cells = blockCells();
-    Block* block = cells.holds > 0 ? cells.Find(cell) : scan(cell);
-    return block ? block->node() : nullptr;
-}
-
-}  // namespace Common
+}  // namespace cruiser

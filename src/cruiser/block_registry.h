@@ -30,6 +30,10 @@ inline std::vector<Block*> uncollected;
 /// The node of the first block of AllBlocks whose footprint holds the cell, or null.
 platform::Node* FindTransformByCell(Vector2Int cell);
 
+}  // namespace Common
+
+namespace cruiser {
+
 /// Held while no block comes, goes or moves: FindTransformByCell then reads an index of the
 /// blocks' cells, built at its first use, instead of scanning AllBlocks for every cell. Holds
 /// nest; the index is dropped when the outermost one ends.
@@ -47,4 +51,4 @@ class SteadyBlocks {
 /// Removes every entry of the block, keeping the order of the others.
 void RemoveBlock(std::vector<Block*>& list, const Block* block);
 
-}  // namespace Common
+}  // namespace cruiser

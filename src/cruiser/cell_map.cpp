@@ -29,6 +29,12 @@ std::optional<CellMap>& storedMap() {
 
 }  // namespace
 
+}  // namespace Common
+
+namespace cruiser {
+
+using namespace Common;
+
 CellMap& occupancyMap() {
     std::optional<CellMap>& map = storedMap();
     if (!map) map.emplace(core::gridGeometry().MapSize);
@@ -39,4 +45,4 @@ void RecreateOccupancyMap() {
     storedMap().emplace(core::gridGeometry().MapSize);
 }
 
-}  // namespace Common
+}  // namespace cruiser

@@ -1,7 +1,7 @@
 #pragma once
 // The occupancy map of the cruiser's grid: one ID per cell, 0 for a free cell, otherwise the
 // build item ID of the block there (99 for the core block). The build menu owns it once it
-// exists; until then the process keeps one map, reached through Common::occupancyMap().
+// exists; until then the process keeps one map, reached through cruiser::occupancyMap().
 
 #include <cstdint>
 
@@ -34,12 +34,13 @@ class CellMap {
     core::Array2D<std::int32_t> cells_;
 };
 
-namespace Common {
+namespace cruiser {
 
 /// The map of the running level; made empty at the grid's map size on first use.
 CellMap& occupancyMap();
+
 /// Throws the old map away for an empty one of the current grid's size: a new level, or a
 /// stored layout about to be rebuilt.
 void RecreateOccupancyMap();
 
-}  // namespace Common
+}  // namespace cruiser

@@ -2,10 +2,10 @@
 
 #include "cruiser/block_registry.h"
 
-namespace Common {
+namespace cruiser {
 
 platform::Node* GridCellLookup::blockAt(Vector2Int cell) {
-    return FindTransformByCell(cell);
+    return Common::FindTransformByCell(cell);
 }
 
 void GridCellLookup::holdSteady(bool hold) {
@@ -17,4 +17,4 @@ GridCellLookup& gridCellLookup() {
     return lookup;
 }
 
-}  // namespace Common
+}  // namespace cruiser

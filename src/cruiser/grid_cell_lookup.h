@@ -3,7 +3,7 @@
 
 #include "energy/cell_lookup.h"
 
-namespace Common {
+namespace cruiser {
 
 class GridCellLookup final : public energy::CellLookup {
   public:
@@ -14,4 +14,4 @@ class GridCellLookup final : public energy::CellLookup {
 /// The one lookup of the grid, installed by the level bootstrap and by the first block.
 GridCellLookup& gridCellLookup();
 
-}  // namespace Common
+}  // namespace cruiser

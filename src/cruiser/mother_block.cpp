@@ -24,7 +24,7 @@ void MotherBlock::start() {
     Common::motherBlock = this;
     def.ID = CellMap::MotherBlockID;
     Block::start();
-    Common::occupancyMap().Fill(state->coordinate, def.size, CellMap::MotherBlockID);
+    cruiser::occupancyMap().Fill(state->coordinate, def.size, CellMap::MotherBlockID);
 }
 
 void MotherBlock::Kill(bool /*dummy*/) {
@@ -33,7 +33,7 @@ void MotherBlock::Kill(bool /*dummy*/) {
     if (Common::endlessMode)
         services::service<LevelSaves>().DeleteEndlessProgress(kEndlessSaveFile);
     services::service<GameStatistics>().CountDeath();
-    Common::RemoveBlock(Common::AllBlocks, this);
+    cruiser::RemoveBlock(Common::AllBlocks, this);
     if (platform::Node* screen = Common::DeathScreen.get()) screen->setActive(true);
 
     const int left = static_cast<int>(Common::AllBlocks.size());

@@ -101,7 +101,7 @@ void SimpleMob::start() {
 
 void SimpleMob::fixedUpdate() {
     if (!state->created) return;
-    const float now = Common::GameClock();
+    const float now = combat::GameClock();
     if (now - state->_lastTargetCheckTime > def.UpdateTime) {
         state->_lastTargetCheckTime = now;
         if (def.searchProtector) FindProtector();
@@ -258,7 +258,7 @@ void SimpleMob::Shoot() {
     const platform::Node* t = state->target.get();
     if (!t) return;
     if (squaredLength(t->position() - position()) > def.attackDistance * def.attackDistance) return;
-    const float now = Common::GameClock();
+    const float now = combat::GameClock();
     const platform::Ref<SimpleMob> self = this;
     // Guns added after the creation step have no pool and no shot time: they stay silent.
     const std::size_t guns = std::min(def.myGuns.size(), state->lastShotTime.size());

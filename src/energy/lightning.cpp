@@ -72,13 +72,13 @@ void Lightning::onEnable() {
     // The box re-aims its arcs while they are hidden and shows them from its energy step, after
     // this frame's updates: without a redraw now the arc would flash once at its old receiver.
     if (drawn_ && (drawnSource_ != Source || drawnTarget_ != Target)) {
-        lastUpdateTime = Common::GameClock();
+        lastUpdateTime = combat::GameClock();
         redraw();
     }
 }
 
 void Lightning::update() {
-    const float now = Common::GameClock();
+    const float now = combat::GameClock();
     if (now - lastUpdateTime < recalcTime) return;
     lastUpdateTime = now;
     redraw();

@@ -22,7 +22,7 @@ void PowerNode::SetEnergy(float value) {
 }
 
 bool PowerNode::Enabled() const {
-    return Common::GameClock() > disableEndTime;
+    return combat::GameClock() > disableEndTime;
 }
 
 void PowerNode::start() {
@@ -123,7 +123,7 @@ void PowerNode::SetVolume(float value) {
 }
 
 void PowerNode::DisableForTime(float time, bool add) {
-    const float now = Common::GameClock();
+    const float now = combat::GameClock();
     disableEndTime = add ? std::max(disableEndTime, now) + time : now + time;
     SetMaterialDisabled(true);
     _matDisabledDirty = true;

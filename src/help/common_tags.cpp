@@ -68,6 +68,12 @@ std::string CreateColorTag(glm::vec4 col, const std::string& str) {
     return out;
 }
 
+}  // namespace Common
+
+namespace help {
+
+using namespace Common;
+
 std::string ReplaceAll(std::string text, const std::string& search, const std::string& replace) {
     if (search.empty()) return text;
     std::size_t at = 0;
@@ -78,4 +84,4 @@ std::string ReplaceAll(std::string text, const std::string& search, const std::s
     return text;
 }
 
-}  // namespace Common
+}  // namespace help

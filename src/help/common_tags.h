@@ -24,7 +24,12 @@ std::string ReplaceFirstAfter(const std::string& text, const std::string& firstS
                               const std::string& secondSearch, const std::string& replace);
 /// "<color=#RRGGBBAA>" + str + "</color>"; only the opening tag for an empty str.
 std::string CreateColorTag(glm::vec4 col, const std::string& str);
+
+}  // namespace Common
+
+namespace help {
+
 /// Every occurrence of search replaced.
 std::string ReplaceAll(std::string text, const std::string& search, const std::string& replace);
 
-}  // namespace Common
+}  // namespace help

@@ -4,6 +4,8 @@
 
 #include "core/common_log.h"
 #include "core/common_state.h"
+#include "core/services/language_texts.h"
+#include "core/services/service.h"
 #include "platform/engine.h"
 
 namespace {
@@ -13,8 +15,15 @@ std::vector<MultiLangText*>& instances() {
     return list;
 }
 
+// The labels answer a change of language from the first one made on, for the whole process.
+class TwoLanguageLabels final : public platform::Object, public LanguageTexts {
+  public:
+    void RefreshTexts() override { MultiLangText::RefreshLanguage(); }
+};
+
 void install() {
-    Common::languageRefresh = &MultiLangText::RefreshLanguage;
+    static TwoLanguageLabels labels;
+    services::Service<LanguageTexts>::install(labels, labels);
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ void SimpleHelpBox::CreateHelpBox(const std::string& text, const std::vector<flo
     GenerateKeyWordButtons(text);
     std::string shown = applyLang ? applyLanguage(text, Common::GetLanguage()) : text;
     // The keyword marks became buttons; they are not part of the text shown.
-    for (const KeyWord& k : keywords) shown = Common::ReplaceAll(shown, "<" + k.tag + ">", "");
+    for (const KeyWord& k : keywords) shown = help::ReplaceAll(shown, "<" + k.tag + ">", "");
     if (replaceDamage) shown = ReplaceDamageInText(shown, *replaceDamage, shotsPerSec);
     shown = ReplaceColorTags(shown);
     shown = ApplyTables(shown, distanceBetweenColumns);
@@ -235,13 +235,13 @@ std::string SimpleHelpBox::removeTags(std::string str) {
 std::string SimpleHelpBox::ReplaceColorTags(std::string txt) const {
     for (const ColorTag& c : colorTags) {
         const std::string opening = Common::CreateColorTag(c.color, "");
-        txt = Common::ReplaceAll(txt, "<" + c.str + ">", opening);
-        txt = Common::ReplaceAll(txt, "</" + c.str + ">", "</color>");
+        txt = help::ReplaceAll(txt, "<" + c.str + ">", opening);
+        txt = help::ReplaceAll(txt, "</" + c.str + ">", "</color>");
     }
     const platform::TextLabel* main = textPrefab.get();
     const double big = (main ? main->fontSize : 14) * 1.5;
-    txt = Common::ReplaceAll(txt, "<" + bigTag + ">", "<size=" + Common::GeneralFormat(big) + ">");
-    txt = Common::ReplaceAll(txt, "</" + bigTag + ">", "</size>");
+    txt = help::ReplaceAll(txt, "<" + bigTag + ">", "<size=" + core::GeneralFormat(big) + ">");
+    txt = help::ReplaceAll(txt, "</" + bigTag + ">", "</size>");
     return txt;
 }
 
@@ -249,14 +249,14 @@ std::string SimpleHelpBox::RemoveColors(std::string str) {
     for (std::size_t at; (at = str.find("<color=#")) != std::string::npos;) {
         const std::size_t gt = str.find('>', at);
         str.erase(at, gt == std::string::npos ? std::string::npos : gt - at + 1);
-        str = Common::ReplaceAll(str, "</color>", "");
+        str = help::ReplaceAll(str, "</color>", "");
     }
     return str;
 }
 
 std::string SimpleHelpBox::removeEverythingExceptNewlines(std::string str) const {
     str = RemoveColors(str);
-    str = Common::ReplaceAll(str, "<" + tableTag + ">", "");
+    str = help::ReplaceAll(str, "<" + tableTag + ">", "");
     return "<color=#00000000>" + str + "</color>";
 }
 
@@ -416,7 +416,7 @@ void SimpleHelpBox::GenerateKeyWordButtons(std::string source) {
                 });
             }
         }
-        source = Common::ReplaceAll(source, tag, "");
+        source = help::ReplaceAll(source, tag, "");
     }
 }
 
@@ -467,7 +467,7 @@ std::string LoadHelpText(const std::string& name) {
     std::stringstream buffer;
     buffer << in.rdbuf();
     std::string text = buffer.str();
-    if (text.find('\r') == std::string::npos) text = Common::ReplaceAll(text, "\n", "\r\n");
+    if (text.find('\r') == std::string::npos) text = help::ReplaceAll(text, "\n", "\r\n");
     return text;
 }
 

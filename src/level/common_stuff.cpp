@@ -1,6 +1,7 @@
 #include "level/common_stuff.h"
 
 #include "combat/entity_registry.h"
+#include "combat/shuttle_ref.h"
 #include "core/common_log.h"
 #include "core/common_time.h"
 #include "core/multi_scene_object.h"
@@ -21,7 +22,6 @@
 #include "platform/node.h"
 #include "platform/ui/rect_transform.h"
 #include "presentation/camera/camera_controller.h"
-#include "combat/shuttle_ref.h"
 
 namespace {
 // Its presence in the data directory gives money and grade points for testing levels.
@@ -54,8 +54,8 @@ void CommonStuff::awake() {
     Common::shieldMobs.clear();
     EnergyManager::ClearAllData();
     // The network finds blocks through the grid; the new level's map starts empty.
-    EnergyManager::SetCellLookup(&Common::gridCellLookup());
-    Common::RecreateOccupancyMap();
+    EnergyManager::SetCellLookup(&cruiser::gridCellLookup());
+    cruiser::RecreateOccupancyMap();
     if (!engine.input().mousePresent()) engine.time().setTargetFrameRate(60);
 
     Common::alwaysActiveMono = this;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "../platform/engine_fixture.h"
+#include "../support/service_double.h"
+#include "core/services/language_texts.h"
 
 namespace {
 
@@ -18,7 +20,6 @@ class CommonStateTest : public platform::testing::EngineTest {
     void TearDown() override {
         Common::moneyText.reset();
         Common::audioMixer.reset();
-        Common::languageRefresh = nullptr;
         Common::_language = Language::Rus;
     }
 };
@@ -70,7 +71,10 @@ int refreshes = 0;
 
 TEST_F(CommonStateTest, OnlyANewLanguageRefreshesTheTexts) {
     refreshes = 0;
-    Common::languageRefresh = [] { ++refreshes; };
+    struct Labels : LanguageTexts {
+        void RefreshTexts() override { ++refreshes; }
+    } labels;
+    const InstalledService<LanguageTexts> installed(labels);
     Common::SetLanguage(Language::Rus);
     EXPECT_EQ(refreshes, 0);
     Common::SetLanguage(Language::Eng);

@@ -65,7 +65,7 @@ TEST(GeneralFormat, UsesFifteenSignificantDigitsAndExponentsAtTheExtremes) {
         {1.0 / 3, "0.333333333333333"},
         {123456789012345678.0, "1.23456789012346E+17"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Common::GeneralFormat(c.value), c.expected);
+    for (const auto& c : cases) EXPECT_EQ(core::GeneralFormat(c.value), c.expected);
 }
 
 TEST(GetPriceText, PlainThenThousandsSpaceThenSuffix) {

@@ -22,7 +22,7 @@ TEST_F(BlockCellsTest, TheHeldIndexAnswersAsTheScanForEveryCell) {
         for (int x = -42; x <= 7; ++x) scanned.push_back(Common::FindTransformByCell({x, y}));
     }
     {
-        const Common::SteadyBlocks steady;
+        const cruiser::SteadyBlocks steady;
         std::size_t k = 0;
         for (int y = -2; y <= 27; ++y) {
             for (int x = -42; x <= 7; ++x, ++k) {
@@ -41,9 +41,9 @@ TEST_F(BlockCellsTest, ABlockThatComesAfterTheHoldEndsIsFound) {
     add({0, 0});
     frames(1);
     {
-        const Common::SteadyBlocks outer;
+        const cruiser::SteadyBlocks outer;
         {
-            const Common::SteadyBlocks inner;
+            const cruiser::SteadyBlocks inner;
             EXPECT_EQ(Common::FindTransformByCell({5, 5}), nullptr);
         }
         // Still held by the outer one: the index built before stays.
@@ -51,7 +51,7 @@ TEST_F(BlockCellsTest, ABlockThatComesAfterTheHoldEndsIsFound) {
     }
     Block* later = add({5, 5});
     frames(1);
-    const Common::SteadyBlocks again;
+    const cruiser::SteadyBlocks again;
     EXPECT_EQ(Common::FindTransformByCell({5, 5}), later->node());
 }
 

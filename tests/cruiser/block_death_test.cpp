@@ -38,13 +38,13 @@ TEST_F(BlockDeathTest, DeathFreesTheCellsTheEnergyNodeAndTheLists) {
     auto* store = consumer->node()->addBehaviour<PowerNode>();
     frames(1);
     WireConnection::Create(generator, store, 5, nullptr, nullptr, true);
-    Common::occupancyMap().Fill(station->state->coordinate, station->def.size, 4);
+    cruiser::occupancyMap().Fill(station->state->coordinate, station->def.size, 4);
     const platform::Ref<platform::Node> object = station->node();
 
     station->Kill(true);
     EXPECT_TRUE(station->killed);
-    EXPECT_EQ(Common::occupancyMap().Get({50, 50}), 0);
-    EXPECT_EQ(Common::occupancyMap().Get({51, 50}), 0);
+    EXPECT_EQ(cruiser::occupancyMap().Get({50, 50}), 0);
+    EXPECT_EQ(cruiser::occupancyMap().Get({51, 50}), 0);
     EXPECT_EQ(Common::AllBlocks, std::vector<Block*>{consumer});
     EXPECT_EQ(Common::AllPlayerEn.size(), 1u);
     EXPECT_EQ(EnergyManager::powerNodes, std::vector<PowerNode*>{store});
@@ -163,7 +163,7 @@ TEST_F(BlockDeathTest, ASplitNeighbourThatDiesOfTheBlastDiesAsUsual) {
 
 TEST_F(BlockDeathTest, UninstallTakesTheBlockOutWithoutADeath) {
     std::vector<Block*> row = picture({"#####"}, {50, 50});
-    for (Block* b : row) Common::occupancyMap().Fill(b->state->coordinate, b->def.size, 3);
+    for (Block* b : row) cruiser::occupancyMap().Fill(b->state->coordinate, b->def.size, 3);
     Block* sold = row[3];
     int deaths = 0;
     sold->onDeath = [&] { ++deaths; };
@@ -173,8 +173,8 @@ TEST_F(BlockDeathTest, UninstallTakesTheBlockOutWithoutADeath) {
     EXPECT_FALSE(sold->killed);
     EXPECT_EQ(Common::AllBlocks.size(), 3u);
     EXPECT_TRUE(row[4]->state->isFloating);
-    EXPECT_EQ(Common::occupancyMap().Get({53, 50}), 0);
-    EXPECT_EQ(Common::occupancyMap().Get({52, 50}), 3);
+    EXPECT_EQ(cruiser::occupancyMap().Get({53, 50}), 0);
+    EXPECT_EQ(cruiser::occupancyMap().Get({52, 50}), 3);
     EXPECT_EQ(Common::AllPlayerEn.size(), 4u);
     EXPECT_EQ(shakes.size(), 1u);
     EXPECT_EQ(buildChecks, 1);

@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "../platform/engine_fixture.h"
-#include "level/common_stuff.h"
 #include "cruiser/block.h"
 #include "cruiser/block_registry.h"
 #include "cruiser/cell_map.h"
 #include "cruiser/grid_cell_lookup.h"
 #include "energy/energy_manager.h"
+#include "level/common_stuff.h"
 #include "platform/files.h"
 
 namespace {
@@ -35,11 +35,11 @@ TEST_F(BootstrapBlocksTest, ANewLevelStartsWithoutBlocksOnAnEmptyMap) {
     // Left over from elsewhere: a listed block that outlives the scene change.
     const auto stray = std::make_unique<Block>();
     Common::AllBlocks.push_back(stray.get());
-    Common::occupancyMap().Set({50, 50}, 5);
+    cruiser::occupancyMap().Set({50, 50}, 5);
     scene([&](platform::Scene& s) { s.createNode("CommonStuff")->addBehaviour<CommonStuff>(); });
     EXPECT_TRUE(Common::AllBlocks.empty());
-    EXPECT_EQ(Common::occupancyMap().Get({50, 50}), 0);
-    EXPECT_EQ(EnergyManager::cellLookup(), &Common::gridCellLookup());
+    EXPECT_EQ(cruiser::occupancyMap().Get({50, 50}), 0);
+    EXPECT_EQ(EnergyManager::cellLookup(), &cruiser::gridCellLookup());
 }
 
 }  // namespace

@@ -22,14 +22,14 @@ TEST(CellMapTest, AFootprintOverTheEdgeMarksOnlyTheCellsOnTheMap) {
 
 TEST(CellMapTest, TheLevelMapFollowsTheGridSize) {
     core::gridGeometry().MapSize = {7, 5};
-    Common::RecreateOccupancyMap();
-    EXPECT_EQ(Common::occupancyMap().MapSize(), (Vector2Int{7, 5}));
-    Common::occupancyMap().Set({6, 4}, 99);
-    EXPECT_EQ(Common::occupancyMap().Get({6, 4}), 99);
+    cruiser::RecreateOccupancyMap();
+    EXPECT_EQ(cruiser::occupancyMap().MapSize(), (Vector2Int{7, 5}));
+    cruiser::occupancyMap().Set({6, 4}, 99);
+    EXPECT_EQ(cruiser::occupancyMap().Get({6, 4}), 99);
     core::gridGeometry() = core::GridGeometry{};
-    Common::RecreateOccupancyMap();
-    EXPECT_EQ(Common::occupancyMap().MapSize(), (Vector2Int{200, 200}));
-    EXPECT_EQ(Common::occupancyMap().Get({6, 4}), 0);
+    cruiser::RecreateOccupancyMap();
+    EXPECT_EQ(cruiser::occupancyMap().MapSize(), (Vector2Int{200, 200}));
+    EXPECT_EQ(cruiser::occupancyMap().Get({6, 4}), 0);
 }
 
 }  // namespace

@@ -57,9 +57,9 @@ TEST_F(CoreBlockTest, TheCoreMarksItsFootprintNinetyNine) {
     EXPECT_EQ(Common::motherBlock.get(), core);
     EXPECT_EQ(core->def.ID, 99);
     for (Vector2Int cell : {Vector2Int{50, 50}, {51, 50}, {50, 51}, {51, 51}}) {
-        EXPECT_EQ(Common::occupancyMap().Get(cell), 99);
+        EXPECT_EQ(cruiser::occupancyMap().Get(cell), 99);
     }
-    EXPECT_EQ(Common::occupancyMap().Get({52, 50}), 0);
+    EXPECT_EQ(cruiser::occupancyMap().Get({52, 50}), 0);
     EXPECT_EQ(Common::AllBlocks, std::vector<Block*>{core});
 }
 
@@ -134,7 +134,7 @@ TEST_F(CoreBlockTest, ACoreOnTheLighterSideFloatsAndEndsTheRunWhenItBlowsUp) {
     link->Kill(true);
     EXPECT_TRUE(core->state->isFloating);
     EXPECT_TRUE(left->state->isFloating);
-    EXPECT_EQ(Common::occupancyMap().Get({50, 50}), 0);
+    EXPECT_EQ(cruiser::occupancyMap().Get({50, 50}), 0);
     EXPECT_FALSE(deathScreen->activeSelf());
     runFor(5.1f);
     EXPECT_TRUE(deathScreen->activeSelf());

@@ -38,7 +38,7 @@ class CruiserTest : public platform::testing::EngineTest {
 
     void SetUp() override {
         core::gridGeometry() = core::GridGeometry{};
-        Common::RecreateOccupancyMap();
+        cruiser::RecreateOccupancyMap();
         scene([this](platform::Scene& s) { host = s.createNode("Always")->addBehaviour<Host>(); });
         Common::alwaysActiveMono = host;
         auto prototype = std::make_unique<platform::Node>("IslandTemplate");

@@ -26,7 +26,7 @@ class IslandsTest : public CruiserTest {
     }
     static void markMap(const std::vector<Block*>& blocks) {
         for (const Block* b : blocks)
-            Common::occupancyMap().Fill(b->state->coordinate, b->def.size, 7);
+            cruiser::occupancyMap().Fill(b->state->coordinate, b->def.size, 7);
     }
     static std::vector<Block*> slice(const std::vector<Block*>& all, std::size_t from,
                                      std::size_t to) {
@@ -55,8 +55,8 @@ TEST_F(IslandsTest, TheOnlyLinkGoesAndTheLighterHalfFloatsAwayAsOneBody) {
         EXPECT_TRUE(b->state->isFloating);
         EXPECT_EQ(b->state->coordinate, Block::FloatingCoordinate);
     }
-    for (int x = 54; x <= 56; ++x) EXPECT_EQ(Common::occupancyMap().Get({x, 50}), 0);
-    EXPECT_EQ(Common::occupancyMap().Get({53, 50}), 7);
+    for (int x = 54; x <= 56; ++x) EXPECT_EQ(cruiser::occupancyMap().Get({x, 50}), 0);
+    EXPECT_EQ(cruiser::occupancyMap().Get({53, 50}), 7);
 
     const std::vector<platform::Node*> islands = islandNodes();
     ASSERT_EQ(islands.size(), 1u);

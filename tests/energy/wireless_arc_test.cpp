@@ -149,7 +149,7 @@ TEST_F(WirelessArcTest, RedrawsOncePerRecalcTimeOfGameTime) {
     constexpr float kStep = 0.03f;
     frames(1, kStep);
     ASSERT_EQ(points(arc).size(), 8u);
-    EXPECT_FLOAT_EQ(arc->lastUpdateTime, Common::GameClock());
+    EXPECT_FLOAT_EQ(arc->lastUpdateTime, combat::GameClock());
     const float firstDraw = arc->lastUpdateTime;
     const std::vector<glm::vec3> first = points(arc);
     const glm::vec3* storage = arc->lightnings[0]->positions().data();

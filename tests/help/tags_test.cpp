@@ -6,6 +6,8 @@
 
 #include "../platform/ui_test_fixture.h"
 #include "core/common_state.h"
+#include "core/services/language_texts.h"
+#include "core/services/service.h"
 #include "help/common_tags.h"
 #include "help/multi_lang.h"
 
@@ -84,7 +86,7 @@ TEST_F(Languages, LabelsFollowTheLanguageEvenWhenHidden) {
         broken = ui::createLabel(r, "Broken", "old", {100, 100}, {200, 30});
         broken->node()->addBehaviour<MultiLangText>()->textInLanguages = {"a", "b", "c"};
     });
-    EXPECT_EQ(Common::languageRefresh, &MultiLangText::RefreshLanguage);
+    EXPECT_TRUE(services::Service<LanguageTexts>::installed());
     EXPECT_EQ(shown->text(), "Старт");
     EXPECT_EQ(broken->text(), "old");  // three entries for two languages: warned, kept
     EXPECT_TRUE(logs.has(LogLevel::Warning, "Label Broken was not translated completely!"));

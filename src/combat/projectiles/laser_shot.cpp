@@ -23,7 +23,7 @@ void LaserShot::onEnable() {
     laserState->currentPenetration = laserDef.PenetrationDepth * (100 + r) / 100;
     if (platform::Node* end = laserDef.laserEnd.get()) end->setActive(false);
     laserState->currentIteration = 0;
-    laserState->StartTime = Common::GameClock();
+    laserState->StartTime = combat::GameClock();
 }
 
 void LaserShot::fixedUpdate() {
@@ -39,7 +39,7 @@ void LaserShot::fixedUpdate() {
         processHit(*from);
     }
     const float width =
-        laserDef.LaserWidthOverTime.Evaluate(Common::GameClock() - laserState->StartTime);
+        laserDef.LaserWidthOverTime.Evaluate(combat::GameClock() - laserState->StartTime);
     if (beam) {
         beam->startWidth = width;
         beam->endWidth = width;
@@ -73,7 +73,7 @@ void LaserShot::processHit(const platform::Node& from) {
     }
 
     const float span = laserDef.timeBorders.y - laserDef.timeBorders.x;
-    const float elapsed = Common::GameClock() - laserState->StartTime;
+    const float elapsed = combat::GameClock() - laserState->StartTime;
     if (laserDef.DamageIterations > 1) {
         if (laserState->currentIteration < laserDef.DamageIterations &&
             static_cast<float>(laserState->currentIteration) <

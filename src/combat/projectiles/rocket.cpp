@@ -37,7 +37,7 @@ float angleDegrees(glm::vec2 a, glm::vec2 b) {
 }  // namespace
 
 void Rocket::FindTarget() {
-    const float now = Common::GameClock();
+    const float now = combat::GameClock();
     if (now < rocketState->lastSearchTime + rocketDef.reSearchDeltaTime) return;
     rocketState->lastSearchTime = now;
     if (!rocketState->targets) {

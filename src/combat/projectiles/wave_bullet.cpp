@@ -22,7 +22,7 @@ void WaveBullet::Init(float lifeSpan, glm::vec2 addSpeed, float baseSpeed) {
     if (sprite && waveState->startCol != glm::vec4(0)) sprite->color = waveState->startCol;
     node()->setLocalScale(waveState->startScale);
     waveState->currentTargetCount = 0;
-    waveState->initTime = Common::GameClock();
+    waveState->initTime = combat::GameClock();
     if (sprite) {
         waveState->startCol = sprite->color;
         waveState->targetColor = glm::vec4(glm::vec3(waveState->startCol), 0);
@@ -33,7 +33,7 @@ void WaveBullet::Init(float lifeSpan, glm::vec2 addSpeed, float baseSpeed) {
 }
 
 void WaveBullet::fixedUpdate() {
-    const float elapsed = Common::GameClock() - waveState->initTime;
+    const float elapsed = combat::GameClock() - waveState->initTime;
     node()->setLocalScale(waveState->startScale +
                           glm::vec3(1, 1, 0) * elapsed * waveDef.sizeOverTime);
     if (waveState->CurrentAdd.a > 0) {

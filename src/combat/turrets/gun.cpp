@@ -136,7 +136,7 @@ void Gun::fixedUpdate() {
     // A turret placed between frames gets a physics step before its creation step; without
     // its owner it would search the wrong side's list.
     if (!state->created) return;
-    const float now = Common::GameClock();
+    const float now = combat::GameClock();
     if (now > state->lastTargetUpdateTime + def.AutoTurretUpdateTime) {
         ManageTargets();
         state->lastTargetUpdateTime = now;
@@ -190,7 +190,7 @@ void Gun::FindTarget(std::vector<platform::Ref<Entity>>& searchPool, float maxDi
     }
     if (def.HasRandomDelayOnTargetAim && state->target.get() != previous) {
         const float half = 0.5f / def.shotPerSec;
-        state->lastShotTime = Common::GameClock() + platform::engine().random().Range(-half, half);
+        state->lastShotTime = combat::GameClock() + platform::engine().random().Range(-half, half);
     }
 }
 
@@ -234,7 +234,7 @@ void Gun::Shoot() {
             return;
         }
     }
-    const float now = Common::GameClock();
+    const float now = combat::GameClock();
     if (!(now > state->lastShotTime + 1 / def.shotPerSec)) return;
 
     if (def.energyPerShot > 0) {

@@ -4,13 +4,13 @@
 #include <glm/geometric.hpp>
 
 #include "combat/game_clock.h"
+#include "combat/shuttle_ref.h"
 #include "combat/turrets/turret_grades.h"
 #include "core/common_log.h"
 #include "core/services/service.h"
 #include "cruiser/block.h"
 #include "cruiser/block_registry.h"
 #include "energy/power_node.h"
-#include "combat/shuttle_ref.h"
 
 namespace {
 constexpr float kHealRayLength = 250;
@@ -75,7 +75,7 @@ bool HealGun::isTarget(const platform::Node* hitNode) {
 
 void HealGun::fixedUpdate() {
     if (!state->created) return;
-    const float now = Common::GameClock();
+    const float now = combat::GameClock();
     if (now > state->lastTargetUpdateTime + def.AutoTurretUpdateTime) {
         ManageTargets();
         state->lastTargetUpdateTime = now;

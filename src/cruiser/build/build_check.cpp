@@ -5,7 +5,9 @@
 
 #include "cruiser/cell_map.h"
 
-namespace Common {
+namespace cruiser {
+
+using namespace Common;
 
 int NormalizeBuildRotation(int value) {
     const int r = value % 4;
@@ -68,4 +70,4 @@ BuildCellTypes CheckPlacement(const CellMap& map, Vector2Int leftDownCorner, Vec
     return BuildCellTypes::Good;
 }
 
-}  // namespace Common
+}  // namespace cruiser

@@ -15,7 +15,7 @@ class CellMap;
 
 enum class BuildCellTypes : std::int32_t { Null = 0, Good = 1, Bad = 2 };
 
-namespace Common {
+namespace cruiser {
 
 /// A build rotation counter brought back to -2..2: the remainder by 4 (with the sign of the
 /// value), three quarter turns one way being one turn the other way.
@@ -23,12 +23,13 @@ int NormalizeBuildRotation(int value);
 
 /// The requirement pattern of a search type for a block width, turned right for positive
 /// rotations and left for negative ones, |rotation| times. None when the type has no pattern.
-std::optional<BoolMatrix> RequirementPattern(SearchTypes type, int blockSize, int rotation);
+std::optional<core::BoolMatrix> RequirementPattern(Common::SearchTypes type, int blockSize,
+                                                   int rotation);
 
 /// Requirement k pairs searchType[k] with neededBlocks[k]. A requirement without a search type
 /// or without a pattern can never be met; ring cells the pattern does not cover count as false.
 BuildCellTypes CheckPlacement(const CellMap& map, Vector2Int leftDownCorner, Vector2Int size,
-                              std::span<const SearchTypes> searchType,
+                              std::span<const Common::SearchTypes> searchType,
                               std::span<const NumberEnumeration> neededBlocks, int rotation);
 
-}  // namespace Common
+}  // namespace cruiser

@@ -9,8 +9,8 @@
 BuildItem::CellTypes BuildItem::CheckCell(Vector2Int leftDownCorner) const {
     const BuildMenu* menu = Common::buildMenu.get();
     const int rotation = menu ? menu->CurrentRotation() : 0;
-    return Common::CheckPlacement(Common::occupancyMap(), leftDownCorner, size, searchType,
-                                  neededBlocks, rotation);
+    return cruiser::CheckPlacement(cruiser::occupancyMap(), leftDownCorner, size, searchType,
+                                   neededBlocks, rotation);
 }
 
 void BuildItem::SelectThis() {
@@ -25,7 +25,7 @@ void BuildItem::BuildThis() {
     Common::SetMoney(Common::Money() - price);
     const BuildMenu* menu = Common::buildMenu.get();
     if (!menu) return;
-    Common::occupancyMap().Fill(menu->selectedCellCoord, size, ID);
+    cruiser::occupancyMap().Fill(menu->selectedCellCoord, size, ID);
 }
 
 void BuildItem::ShowHelp() {

@@ -29,7 +29,7 @@ void BuildMenu::awake() {
     if (!Menus.empty()) thisMenu = Menus[0];
 
     // The map outlives menus of the same size: a layout loaded before may have marked it.
-    if (Common::occupancyMap().MapSize() != MapSize) Common::RecreateOccupancyMap();
+    if (cruiser::occupancyMap().MapSize() != MapSize) cruiser::RecreateOccupancyMap();
 
     checkingCells.clear();
     const int n = checkCellsNum > 0 ? checkCellsNum : 0;
@@ -67,7 +67,7 @@ void BuildMenu::onDestroy() {
 // --- properties ----------------------------------------------------------------------------
 
 CellMap& BuildMenu::map() const {
-    return Common::occupancyMap();
+    return cruiser::occupancyMap();
 }
 
 void BuildMenu::SetCurBuildItem(BuildItem* item) {
@@ -78,7 +78,7 @@ void BuildMenu::SetCurBuildItem(BuildItem* item) {
 }
 
 void BuildMenu::SetCurrentRotation(int value) {
-    currentRotation = Common::NormalizeBuildRotation(value);
+    currentRotation = cruiser::NormalizeBuildRotation(value);
     if (BuildItem* item = CurBuildItem()) RefreshCheckCells(*item);
 }
 

@@ -63,7 +63,7 @@ void Create(const SaveBlock& record) {
     const Vector2Int cell = *record.coordinate;
     prefab->instantiate(shipParent(), Common::CellToWorld(cell), record.rotation);
     const Block* block = prototype.getBehaviourInChildren<Block>(true);
-    Common::occupancyMap().Fill(cell, block ? block->def.size : Vector2Int{1, 1}, record.ID);
+    cruiser::occupancyMap().Fill(cell, block ? block->def.size : Vector2Int{1, 1}, record.ID);
 }
 
 void Create(const SaveWire& record) {
@@ -115,13 +115,13 @@ void LoadShipToScene(const Ship& ship) {
         return;
     }
     saver->Init();
-    Common::RecreateOccupancyMap();
+    cruiser::RecreateOccupancyMap();
     // A core block that has already started keeps its cells; one still to start marks them
     // itself.
     if (const MotherBlock* core = Common::motherBlock.get()) {
         for (const Block* block : Common::AllBlocks) {
             if (block == core)
-                Common::occupancyMap().Fill(core->state->coordinate, core->def.size, core->def.ID);
+                cruiser::occupancyMap().Fill(core->state->coordinate, core->def.size, core->def.ID);
         }
     }
     if (ship.blocks) {
@@ -143,7 +143,7 @@ void LoadShipToScene(const Ship& ship) {
         [wires = *ship.wires] {
             // Laying wires moves no block and nothing reads the energy map meanwhile: the end
             // cells come from an index of the blocks, and the map is refreshed once at the end.
-            const Common::SteadyBlocks steady;
+            const cruiser::SteadyBlocks steady;
             const EnergyMapBatch batch;
             for (const SaveWire& record : wires) Create(record);
         },

@@ -107,6 +107,11 @@ namespace Common {
 /// The wire tool of the running level; registered when it is created.
 inline platform::Ref<WireBuilder> wireBuilder;
 
+}  // namespace Common
+
+namespace energy {
+
 /// Squared distance from a point to the segment a-b (to a itself when a and b coincide).
 float SqrDistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b);
-}  // namespace Common
+
+}  // namespace energy

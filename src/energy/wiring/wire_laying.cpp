@@ -39,7 +39,7 @@ void WireBuilder::Clear() {
 }
 
 bool WireBuilder::isPointGood(Vector2Int cell) const {
-    const CellMap& map = Common::occupancyMap();
+    const CellMap& map = cruiser::occupancyMap();
     return map.IsInside(cell) && GoodAnchors.Contains(map.Get(cell));
 }
 

@@ -9,7 +9,7 @@
 #include "energy/wiring/wire_sell_offers.h"
 #include "platform/node.h"
 
-namespace Common {
+namespace energy {
 
 float SqrDistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     const glm::vec2 ab = b - a;
@@ -24,7 +24,7 @@ float SqrDistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     return d.x * d.x + d.y * d.y;
 }
 
-}  // namespace Common
+}  // namespace energy
 
 Wire* WireBuilder::GetClosestWire(glm::vec2 worldPoint, float maxDistance) {
     float best = std::numeric_limits<float>::max();
@@ -35,7 +35,7 @@ Wire* WireBuilder::GetClosestWire(glm::vec2 worldPoint, float maxDistance) {
         if (!line) continue;
         const auto& points = line->positions();
         for (std::size_t k = 1; k < points.size(); ++k) {
-            const float d = Common::SqrDistanceToSegment(worldPoint, points[k - 1], points[k]);
+            const float d = energy::SqrDistanceToSegment(worldPoint, points[k - 1], points[k]);
             if (d < best && d < limit) {
                 best = d;
                 result = connection->wire.get();

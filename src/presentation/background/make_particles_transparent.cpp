@@ -23,7 +23,7 @@ void MakeParticlesTransparent::MakeTransparent() {
     for (int i = 0; i < number; ++i) {
         startColors[static_cast<std::size_t>(i)] = prtcls[static_cast<std::size_t>(i)].startColor;
     }
-    startTime = Common::GameClock();
+    startTime = combat::GameClock();
     startTask(fade());
 }
 
@@ -31,7 +31,7 @@ platform::Task MakeParticlesTransparent::fade() {
     for (int x = 0; x < kSteps; ++x) {
         platform::ParticleSystem* system = particles.get();
         if (!system) co_return;
-        const float t = effectTime != 0 ? (Common::GameClock() - startTime) / effectTime : 1;
+        const float t = effectTime != 0 ? (combat::GameClock() - startTime) / effectTime : 1;
         const int live = std::min(system->GetParticles(prtcls), number);
         for (int i = 0; i < live; ++i) {
             const glm::vec4 from = startColors[static_cast<std::size_t>(i)];

@@ -22,7 +22,7 @@ float pulseStart = 0;
 class Sponge : public platform::Cloneable<Sponge, Killable> {
   public:
     void GetDamage(std::span<const float> d) override {
-        parts.push_back({Common::GameClock() - pulseStart, d[3]});
+        parts.push_back({combat::GameClock() - pulseStart, d[3]});
     }
 };
 

@@ -93,7 +93,7 @@ TEST_F(RocketTest, ACandidateStraightAheadWinsEvenOutOfRangeAndThenGivesNoTarget
     rocket->FindTarget();
     EXPECT_FALSE(rocket->rocketState->target);
 
-    Common::RemoveEntity(Common::AllEnemies, Common::AllEnemies.back().get());
+    combat::RemoveEntity(Common::AllEnemies, Common::AllEnemies.back().get());
     rocket->FindTarget();  // too soon after the last search
     EXPECT_FALSE(rocket->rocketState->target);
     rocket->rocketState->lastSearchTime = -999;

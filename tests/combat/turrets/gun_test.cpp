@@ -155,7 +155,7 @@ TEST_F(TurretTest, TurnsAtItsSpeedAndStopsAtItsLimits) {
 
     // A stunned owner keeps the angle for one second.
     foe->node()->setPosition({0, 5, 0});
-    owner->lastStunTime = Common::GameClock();
+    owner->lastStunTime = combat::GameClock();
     frames(55);
     EXPECT_NEAR(gun->node()->localRotation(), -80, 1e-3);
     frames(10);
@@ -189,7 +189,7 @@ TEST_F(TurretTest, FiresAtItsRateOnlyAtATargetInRangeAndNeverWhileStunned) {
 
     // Back in range but with a stunned owner: nothing for a second.
     foe->node()->setPosition({0, 8, 0});
-    owner->lastStunTime = Common::GameClock();
+    owner->lastStunTime = combat::GameClock();
     frames(55);
     EXPECT_EQ(shots, before);
     frames(30);

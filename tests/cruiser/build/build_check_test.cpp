@@ -35,7 +35,7 @@ TEST_P(PlacementTest, Check) {
     const Placement& p = GetParam();
     CellMap map({20, 20});
     for (Vector2Int cell : p.armour) map.Set(cell, kArmour);
-    EXPECT_EQ(Common::CheckPlacement(map, {10, 10}, p.size, p.types, p.needed, p.rotation),
+    EXPECT_EQ(cruiser::CheckPlacement(map, {10, 10}, p.size, p.types, p.needed, p.rotation),
               p.expected);
 }
 
@@ -109,13 +109,13 @@ TEST(PlacementEdge, FootprintOffTheMapIsBadAndTheRingIsClipped) {
     CellMap map({5, 5});
     const std::vector<SearchTypes> types{SearchTypes::Normal};
     const std::vector<NumberEnumeration> needed{NumberEnumeration({}, {kArmour})};
-    EXPECT_EQ(Common::CheckPlacement(map, {4, 4}, {2, 1}, {}, {}, 0), BuildCellTypes::Bad);
-    EXPECT_EQ(Common::CheckPlacement(map, {-1, 0}, {1, 1}, {}, {}, 0), BuildCellTypes::Bad);
-    EXPECT_EQ(Common::CheckPlacement(map, {4, 4}, {1, 1}, {}, {}, 0), BuildCellTypes::Good);
+    EXPECT_EQ(cruiser::CheckPlacement(map, {4, 4}, {2, 1}, {}, {}, 0), BuildCellTypes::Bad);
+    EXPECT_EQ(cruiser::CheckPlacement(map, {-1, 0}, {1, 1}, {}, {}, 0), BuildCellTypes::Bad);
+    EXPECT_EQ(cruiser::CheckPlacement(map, {4, 4}, {1, 1}, {}, {}, 0), BuildCellTypes::Good);
     // At the map's corner the ring has no cells below or left of it.
-    EXPECT_EQ(Common::CheckPlacement(map, {0, 0}, {1, 1}, types, needed, 0), BuildCellTypes::Bad);
+    EXPECT_EQ(cruiser::CheckPlacement(map, {0, 0}, {1, 1}, types, needed, 0), BuildCellTypes::Bad);
     map.Set({1, 1}, kArmour);
-    EXPECT_EQ(Common::CheckPlacement(map, {0, 0}, {1, 1}, types, needed, 0), BuildCellTypes::Good);
+    EXPECT_EQ(cruiser::CheckPlacement(map, {0, 0}, {1, 1}, types, needed, 0), BuildCellTypes::Good);
 }
 
 TEST(BuildRotation, StaysWithinTwoQuarterTurns) {
@@ -123,7 +123,7 @@ TEST(BuildRotation, StaysWithinTwoQuarterTurns) {
                                                  {4, 0},   {5, 1},  {6, 2},  {-1, -1},
                                                  {-2, -2}, {-3, 1}, {-4, 0}, {-7, 1}};
     for (auto [value, stored] : cases) {
-        EXPECT_EQ(Common::NormalizeBuildRotation(value), stored) << value;
+        EXPECT_EQ(cruiser::NormalizeBuildRotation(value), stored) << value;
     }
 }
 

@@ -113,7 +113,7 @@ class BuildMenuTest : public cruiser_testing::CruiserTest {
         Common::money = 0;
         CruiserTest::TearDown();
         core::gridGeometry() = core::GridGeometry{};
-        Common::RecreateOccupancyMap();
+        cruiser::RecreateOccupancyMap();
     }
 
     /// An item on a button under the menu, building a template of a node with a Block child.
@@ -143,7 +143,7 @@ class BuildMenuTest : public cruiser_testing::CruiserTest {
         return item(kArmour, {1, 1}, {Common::SearchTypes::Cross3x3},
                     {NumberEnumeration({}, {kArmour})});
     }
-    void mark(Vector2Int cell, int id = kArmour) { Common::occupancyMap().Set(cell, id); }
+    void mark(Vector2Int cell, int id = kArmour) { cruiser::occupancyMap().Set(cell, id); }
     /// Selects the cell through its world centre, as a tap would.
     void tap(Vector2Int cell) {
         const glm::vec3 centre = Common::CellToWorld(cell);
@@ -156,7 +156,7 @@ class BuildMenuTest : public cruiser_testing::CruiserTest {
 TEST_F(BuildMenuTest, CreationOwnsTheGridAndLaysOutTheCheckCells) {
     EXPECT_EQ(Common::buildMenu.get(), menu);
     EXPECT_EQ(core::gridGeometry().MapSize, (Vector2Int{20, 20}));
-    EXPECT_EQ(Common::occupancyMap().MapSize(), (Vector2Int{20, 20}));
+    EXPECT_EQ(cruiser::occupancyMap().MapSize(), (Vector2Int{20, 20}));
     EXPECT_EQ(menu->selectedCellCoord, (Vector2Int{10, 10}));
     EXPECT_EQ(menu->checkingCells.size(), static_cast<std::size_t>(N * N));
     ASSERT_NE(menu->checkCell(0, 0), nullptr);
@@ -277,9 +277,9 @@ TEST_F(BuildMenuTest, BuildingPlacesPaysMarksAndRegisters) {
     EXPECT_FLOAT_EQ(built->position().y, centreOf(6));
     EXPECT_EQ(Common::money, 70);
     for (Vector2Int c : {Vector2Int{5, 6}, {6, 6}, {5, 7}, {6, 7}}) {
-        EXPECT_EQ(Common::occupancyMap().Get(c), 120);
+        EXPECT_EQ(cruiser::occupancyMap().Get(c), 120);
     }
-    EXPECT_EQ(Common::occupancyMap().Get({7, 6}), 0);
+    EXPECT_EQ(cruiser::occupancyMap().Get({7, 6}), 0);
     Block* block = built->getBehaviourInChildren<Block>(true);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->def.ID, 120);
@@ -425,12 +425,12 @@ TEST_F(BuildMenuTest, SelectingAnItemSwitchesTheOtherToolsOff) {
 TEST_F(BuildMenuTest, ChecksFollowTheMapWhenABlockDies) {
     Block* armour = add({9, 10});
     frames(1);
-    Common::occupancyMap().Set({9, 10}, kArmour);
+    cruiser::occupancyMap().Set({9, 10}, kArmour);
     menu->ToggleBuildMode(true);
     armourItem()->SelectThis();
     ASSERT_TRUE(menu->CanBuildHere());
     armour->Kill(true);
-    EXPECT_EQ(Common::occupancyMap().Get({9, 10}), 0);
+    EXPECT_EQ(cruiser::occupancyMap().Get({9, 10}), 0);
     EXPECT_FALSE(menu->CanBuildHere());
 }
 

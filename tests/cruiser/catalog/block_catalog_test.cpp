@@ -185,7 +185,7 @@ TEST_F(RealCatalogTest, EveryBlockStartsWithItsAuthoredValues) {
         }
         cell.x += 4;
     }
-    EXPECT_EQ(Common::occupancyMap().Get({20, 20}), catalog::kCoreId);
+    EXPECT_EQ(cruiser::occupancyMap().Get({20, 20}), catalog::kCoreId);
 }
 
 TEST_F(RealCatalogTest, HelpTablesShowTheCatalogsOwnNumbers) {

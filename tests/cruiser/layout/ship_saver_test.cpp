@@ -81,7 +81,7 @@ class ShipSaverTest : public cruiser_testing::CruiserTest {
     void TearDown() override {
         CruiserTest::TearDown();
         core::gridGeometry() = core::GridGeometry{};
-        Common::RecreateOccupancyMap();
+        cruiser::RecreateOccupancyMap();
     }
 
     BuildItem* item(int id, std::shared_ptr<platform::Template> prefab, bool isWire = false) {
@@ -136,7 +136,7 @@ class ShipSaverTest : public cruiser_testing::CruiserTest {
                  float rotation = 0) {
         platform::Node* made = prefab->instantiate(ship, Common::CellToWorld(cell), rotation);
         Block* block = made->getBehaviour<Block>();
-        Common::occupancyMap().Fill(cell, block->def.size, block->def.ID);
+        cruiser::occupancyMap().Fill(cell, block->def.size, block->def.ID);
         return block;
     }
     /// Lays a wire as the wire tool does, its first point on a cell of the source's block.
@@ -207,7 +207,7 @@ TEST_F(ShipSaverTest, ACruiserRebuildsThroughBytesOnTheSameCellsTurnsMarksAndWir
     frames(1);
     lay(turned, a, {13, 11});
     const core::BoolMatrix pattern = *turned->state->connectionMatrix;
-    const core::Array2D<std::int32_t> marks = Common::occupancyMap().cells();
+    const core::Array2D<std::int32_t> marks = cruiser::occupancyMap().cells();
 
     const Ship saved = ShipSaver::CollectShipData();
     ASSERT_TRUE(saved.blocks && saved.wires);
@@ -224,13 +224,13 @@ TEST_F(ShipSaverTest, ACruiserRebuildsThroughBytesOnTheSameCellsTurnsMarksAndWir
     const Ship stored = nrbf::fromBytes<Ship>(nrbf::toBytes(saved), "layout");
     level();
     ShipLayout::LoadShipToScene(stored);
-    EXPECT_EQ(Common::occupancyMap().cells(), marks);
+    EXPECT_EQ(cruiser::occupancyMap().cells(), marks);
     frames(1);
     EXPECT_TRUE(EnergyManager::wireConnections.empty());  // wires wait for the blocks
     frames(2);
 
     EXPECT_EQ(ShipSaver::CollectShipData(), saved);
-    EXPECT_EQ(Common::occupancyMap().cells(), marks);
+    EXPECT_EQ(cruiser::occupancyMap().cells(), marks);
     EXPECT_EQ(countInScene([](Block* b) { return dynamic_cast<MotherBlock*>(b) != nullptr; }), 1);
     const Block* rebuilt = Common::AllBlocks[2];
     EXPECT_FLOAT_EQ(ShipLayout::StoredRotation(rebuilt->node()->rotation()), 270);
@@ -266,9 +266,9 @@ TEST_F(ShipSaverTest, TheCoreIsNeverBuiltByALoadAndKeepsItsCells) {
     EXPECT_EQ(countInScene([](Block* b) { return dynamic_cast<MotherBlock*>(b) != nullptr; }), 1);
     EXPECT_EQ(coreBlock->state->coordinate, kCore);
     EXPECT_FLOAT_EQ(coreBlock->node()->rotation(), 0);
-    EXPECT_EQ(Common::occupancyMap().Get({3, 3}), CellMap::Free);
-    for (Vector2Int c : {kCore, Vector2Int{11, 11}}) EXPECT_EQ(Common::occupancyMap().Get(c), 99);
-    EXPECT_EQ(Common::occupancyMap().Get({12, 10}), kArmour);
+    EXPECT_EQ(cruiser::occupancyMap().Get({3, 3}), CellMap::Free);
+    for (Vector2Int c : {kCore, Vector2Int{11, 11}}) EXPECT_EQ(cruiser::occupancyMap().Get(c), 99);
+    EXPECT_EQ(cruiser::occupancyMap().Get({12, 10}), kArmour);
     EXPECT_EQ(Common::AllBlocks.size(), 2u);
     EXPECT_TRUE(EnergyManager::wireConnections.empty());
     EXPECT_TRUE(errors.empty());
@@ -310,7 +310,7 @@ TEST_F(ShipSaverTest, FaultyRecordsAreSkipped) {
         ShipLayout::LoadShipToScene(stored);
         frames(3);
         // The load starts from an empty map; only the core's four cells are marked again.
-        const auto& cells = Common::occupancyMap().cells().cells();
+        const auto& cells = cruiser::occupancyMap().cells().cells();
         EXPECT_EQ(std::count(cells.begin(), cells.end(), CellMap::Free),
                   static_cast<std::ptrdiff_t>(cells.size()) - 4);
         EXPECT_EQ(ship->childCount(), shipChildren);

@@ -89,7 +89,7 @@ class SellTest : public wiring_testing::WiringTest {
     Block* block(Vector2Int cell, int id = kArmour) {
         Block* made = add(cell);
         made->def.ID = id;
-        Common::occupancyMap().Fill(cell, {1, 1}, id);
+        cruiser::occupancyMap().Fill(cell, {1, 1}, id);
         frames(1);
         return made;
     }

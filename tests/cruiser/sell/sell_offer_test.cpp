@@ -101,7 +101,7 @@ TEST_F(SellOfferTest, AcceptingTakesTheDamagedBlockOffAndPaysItsShare) {
     EXPECT_EQ(Common::Money(), 47);
     EXPECT_FALSE(offerOpen());
     EXPECT_FALSE(listed(plate));
-    EXPECT_EQ(Common::occupancyMap().Get({6, 5}), 0);
+    EXPECT_EQ(cruiser::occupancyMap().Get({6, 5}), 0);
     EXPECT_FALSE(plate->killed);  // a sale is no death
     frames(1);
     EXPECT_FALSE(object);
@@ -138,7 +138,7 @@ TEST_F(SellOfferTest, TheCoreIsNeverSoldEvenWhenSelectedDirectly) {
     EXPECT_TRUE(offerOpen());  // left as it was
     tool->AcceptSell();
     EXPECT_TRUE(listed(heart));
-    EXPECT_EQ(Common::occupancyMap().Get({5, 6}), CellMap::MotherBlockID);
+    EXPECT_EQ(cruiser::occupancyMap().Get({5, 6}), CellMap::MotherBlockID);
     EXPECT_EQ(Common::Money(), 0);
     EXPECT_FALSE(offerOpen());
 }

@@ -59,8 +59,8 @@ TEST_F(WireLayingTest, TwoPressesJoinTheNodesAndCharge) {
 }
 
 TEST_F(WireLayingTest, UnsuitableCellsAreRefusedAtBothPresses) {
-    Common::occupancyMap().Set({2, 2}, kBattery);  // a good code, but no block holds a node there
-    battery({10, 10}, {1, 1}, kArmour);            // a node under a code the wire may not end on
+    cruiser::occupancyMap().Set({2, 2}, kBattery);  // a good code, but no block holds a node there
+    battery({10, 10}, {1, 1}, kArmour);             // a node under a code the wire may not end on
     for (Vector2Int refused : {Vector2Int{6, 6}, {2, 2}, {10, 10}}) {
         press(refused);
         EXPECT_FALSE(builder->HasFirstPoint()) << refused.x;
@@ -104,7 +104,7 @@ TEST_F(WireLayingTest, NodesAlreadyJoinedOrTheSameNodeAreRefused) {
 
 TEST_F(WireLayingTest, ASourceGoneBeforeTheSecondPressBuildsNothing) {
     press({4, 4});
-    Common::occupancyMap().Set({4, 4}, 0);
+    cruiser::occupancyMap().Set({4, 4}, 0);
     a->node()->getBehaviour<Block>()->Kill(true);
     frames(1);
     press({8, 6});

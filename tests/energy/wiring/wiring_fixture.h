@@ -120,7 +120,7 @@ class WiringTest : public cruiser_testing::CruiserTest {
         Common::money = 0;
         CruiserTest::TearDown();
         core::gridGeometry() = core::GridGeometry{};
-        Common::RecreateOccupancyMap();
+        cruiser::RecreateOccupancyMap();
     }
 
     /// A block with an energy node on a cell, marked in the map with code; started.
@@ -129,7 +129,7 @@ class WiringTest : public cruiser_testing::CruiserTest {
         PowerNode* node = block->node()->addBehaviour<PowerNode>();
         node->size = size;
         node->hasDisablableMaterial = false;
-        Common::occupancyMap().Fill(cell, size, code);
+        cruiser::occupancyMap().Fill(cell, size, code);
         frames(1);
         return node;
     }

@@ -108,7 +108,7 @@ TEST_F(MainScene, OpensWithTheCoreInTheMiddleAndAnItemForEveryKind) {
     const Vector2Int middle = core::gridGeometry().half();
     EXPECT_EQ(core->state->coordinate.x, middle.x);
     EXPECT_EQ(core->state->coordinate.y, middle.y);
-    EXPECT_EQ(Common::occupancyMap().Get(middle), CellMap::MotherBlockID);
+    EXPECT_EQ(cruiser::occupancyMap().Get(middle), CellMap::MotherBlockID);
     ASSERT_EQ(Common::AllBlocks.size(), 1u);
 
     std::vector<std::string> loadErrors;
@@ -155,7 +155,7 @@ TEST_F(MainScene, TheMenuBuildsEveryAuthoredBlockAndLaysEveryWireKind) {
         menu->BuildSelected();
         frames(1);
         EXPECT_EQ(Common::AllBlocks.size(), before + 1);
-        EXPECT_EQ(Common::occupancyMap().Get(cell), item->ID);
+        EXPECT_EQ(cruiser::occupancyMap().Get(cell), item->ID);
         money -= item->price;
         EXPECT_EQ(Common::Money(), money);
         if (item->prefab->prototype().getBehaviourInChildren<PowerNode>(true)) {
