@@ -4,6 +4,8 @@
 #include "combat/killable.h"
 #include "core/common_state.h"
 #include "core/common_time.h"
+#include "core/services/game_statistics.h"
+#include "core/services/service.h"
 #include "platform/engine.h"
 #include "platform/physics/layers.h"
 
@@ -35,8 +37,8 @@ platform::Task Bullet::returnAfter(float seconds) {
 void Bullet::OnCollisionEnter2D(const platform::Collision& collision) {
     // Back in the pool before the damage lands, so a death it causes finds it there.
     ReturnToPool();
-    if (node()->layer() == platform::Layers::NameToLayer("MyBullets") && onPlayerBulletHit) {
-        onPlayerBulletHit(def.Damage);
+    if (node()->layer() == platform::Layers::NameToLayer("MyBullets")) {
+        services::service<GameStatistics>().CountPlayerHit(def.Damage);
     }
     if (platform::Node* other = collision.node()) {
         if (Killable* hit = other->getBehaviourInParent<Killable>()) {

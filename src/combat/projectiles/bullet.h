@@ -45,10 +45,6 @@ class Bullet : public platform::Cloneable<Bullet> {
   public:
     std::string_view typeName() const override { return "Bullet"; }
 
-    /// Counts a hit of the player's projectiles in the gameplay statistics; the statistics
-    /// module installs it. Unset, hits are not counted.
-    static inline void (*onPlayerBulletHit)(std::span<const float> damage) = nullptr;
-
     BulletDef def;
     platform::Fresh<BulletState> state;
     const bool explodeBeforePoolReturn = true;

@@ -1,8 +1,18 @@
 #include <string>
 #include <vector>
 
+#include "../../support/service_double.h"
+#include "core/services/game_statistics.h"
 #include "platform/object.h"
 #include "projectile_fixture.h"
+
+namespace {
+/// Counts the hits of the player's projectiles, as the statistics do.
+struct HitCounter : GameStatistics {
+    int hits = 0;
+    void CountPlayerHit(std::span<const float>) override { ++hits; }
+};
+}  // namespace
 
 namespace projectile_testing {
 namespace {
@@ -106,9 +116,9 @@ TEST_F(BulletTest, PlayerBulletPassesThePlayersSideAndCreditsTheShuttleKill) {
     enemy->gradePointsForKill = 7;
     platform::Ref<Node> enemyNode = enemy->node();
 
-    static int hits = 0;
-    hits = 0;
-    Bullet::onPlayerBulletHit = [](std::span<const float>) { ++hits; };
+    HitCounter counter;
+    const InstalledService<GameStatistics> installed(counter);
+    const int& hits = counter.hits;
 
     Bullet* shot = makeProjectile();
     shot->def.Damage = damage(25);
@@ -125,9 +135,9 @@ TEST_F(BulletTest, PlayerBulletPassesThePlayersSideAndCreditsTheShuttleKill) {
 }
 
 TEST_F(BulletTest, EnemyBulletHitsThePlayerWithoutStatisticsOrShuttleCredit) {
-    static int hits = 0;
-    hits = 0;
-    Bullet::onPlayerBulletHit = [](std::span<const float>) { ++hits; };
+    HitCounter counter;
+    const InstalledService<GameStatistics> installed(counter);
+    const int& hits = counter.hits;
     auto* block = target<WatchedEntity>({0, 2}, 10, true);
     block->gradePointsForKill = 3;
     platform::Ref<Node> blockNode = block->node();

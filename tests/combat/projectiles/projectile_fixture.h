@@ -33,7 +33,6 @@ class ProjectileTest : public combat_testing::EntityTest {
     void TearDown() override {
         combat_testing::EntityTest::TearDown();
         platform::Layers::reset();
-        Bullet::onPlayerBulletHit = nullptr;
         Common::_gradePoints = 0;
     }
 
