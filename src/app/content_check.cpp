@@ -9,6 +9,9 @@
 #include "app/input_script.h"
 #include "cruiser/catalog/block_catalog.h"
 #include "cruiser/sell/sell_text_keys.h"
+#include "enemies/enemy_kinds.h"
+#include "enemies/level_content.h"
+#include "enemies/level_manager.h"
 #include "help/help_text_keys.h"
 #include "help/text_table.h"
 #include "platform/render/sprite.h"
@@ -140,6 +143,21 @@ void checkBlockCatalog(const fs::path& root, std::ostream& out, Checker& check) 
     }
 }
 
+// Enemy kinds, the spawner and the levels; their messages name the file inside the content
+// folder. A folder without enemies/ is a partial content set, like one without blocks/.
+void checkEnemiesAndLevels(const fs::path& root, std::ostream& out, Checker& check) {
+    std::error_code ec;
+    if (!fs::is_directory(root / "enemies", ec)) return;
+    platform::SpriteLibrary::instance().loadFolder((root / "shapes").string());
+    std::vector<std::string> errors;
+    const std::size_t kinds = LevelManager::mobsNames.size();
+    enemy_content::loadEnemyKinds(root.string(), errors);
+    enemy_content::loadSpawner(root.string(), errors);
+    enemy_content::loadCampaign(root.string(), kinds, errors);
+    enemy_content::loadEndless(root.string(), kinds, errors);
+    for (const std::string& e : errors) check.raw(out, (root / e).string());
+}
+
 // Every text in both languages, and the keys of content and code the same set. A folder
 // without texts/ is a partial content set, like one without blocks/.
 void checkTexts(const fs::path& root, std::ostream& out, Checker& check) {
@@ -173,6 +191,7 @@ int checkContent(const std::string& contentDirectory, std::ostream& out) {
     checkInputScripts(root / "scripts", check);
     checkBlockCatalog(root, out, check);
     checkTexts(root, out, check);
+    checkEnemiesAndLevels(root, out, check);
     return check.count();
 }
 

@@ -29,8 +29,11 @@ std::string usageText() {
            "number)\n"
            "  --screenshot-frame N[,N...]  the frames to capture (default: the last one)\n"
            "  --debug-view        window: draw collider outlines over the scene\n"
-           "  --status SECONDS    headless: every SECONDS of game time print money, blocks and\n"
-           "                      every energy node's charge\n"
+           "  --level N           start campaign level N (1 = the first; default 1)\n"
+           "  --endless [N]       start endless level N (1 = the first; default 1)\n"
+           "  --status SECONDS    headless: every SECONDS of game time print money, blocks,\n"
+           "                      wave, enemies alive, core health and every energy node's\n"
+           "                      charge\n"
            "  --list-scenes       print the scene names and exit\n"
            "  --check-content     read every content file, report problems, exit 1 on any\n"
            "  --help              print this text and exit\n";
@@ -38,6 +41,7 @@ std::string usageText() {
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
     Options options;
+    bool levelGiven = false;
     auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -97,6 +101,21 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 options.screenshotFrames.push_back(n);
                 start = comma + 1;
             }
+        } else if (arg == "--level") {
+            if (!value(v)) return fail("--level needs a level number");
+            if (!parseNumber(v, options.level) || options.level < 1) {
+                return fail("--level: '" + v + "' is not a level number (1 or more)");
+            }
+            levelGiven = true;
+        } else if (arg == "--endless") {
+            options.endless = true;
+            // The number is optional: a following option starts with "--".
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                v = args[++i];
+                if (!parseNumber(v, options.level) || options.level < 1) {
+                    return fail("--endless: '" + v + "' is not a level number (1 or more)");
+                }
+            }
         } else if (arg == "--status") {
             if (!value(v)) return fail("--status needs a number of seconds");
             float seconds = 0;
@@ -111,6 +130,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             return fail("unknown option '" + arg + "'");
         }
     }
+    if (levelGiven && options.endless) return fail("--level and --endless exclude each other");
     if (!options.screenshot.empty() && !options.headless) {
         return fail("--screenshot works only with --headless");
     }

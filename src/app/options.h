@@ -25,6 +25,9 @@ struct Options {
     /// the frame number), after each of these frames (1 = the first; empty = the last).
     std::string screenshot;
     std::vector<int> screenshotFrames;
+    /// The level the battle scene starts: campaign level N (1 = the first) or endless level N.
+    int level = 1;
+    bool endless = false;
     /// Headless: print a status line every this many seconds of game time (0 = never).
     float statusEvery = 0;
 };

@@ -4,6 +4,7 @@
 #include "app/runner.h"
 #include "app/scene_registry.h"
 #include "core/common_state.h"
+#include "enemies/level_manager.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 
@@ -19,6 +20,9 @@ bool prepareEngine(platform::Engine& engine, const Options& options) {
         Common::audioMixer->expose(Common::MusicVolumeName);
         Common::audioMixer->expose(Common::GlobalVolumeName);
     }
+    // The level numbers of the command line count from 1; the driver's from 0.
+    LevelManager::chosenLevel = {.endless = options.endless, .number = options.level - 1};
+    Common::endlessMode = options.endless;
     const std::string scene = options.scene.empty() ? kDefaultScene : options.scene;
     if (!engine.hasScene(scene)) {
         std::string known;

@@ -1,5 +1,6 @@
 #include "app/status_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "cruiser/block_registry.h"
 #include "cruiser/mother_block.h"
 #include "cruiser/power_block.h"
+#include "enemies/level_manager.h"
 #include "energy/energy_manager.h"
 #include "energy/junction_box.h"
 #include "energy/power_node.h"
@@ -41,6 +43,16 @@ std::string statusLine(platform::Engine& engine) {
                   engine.time().time(), static_cast<long long>(Common::Money()),
                   Common::AllBlocks.size(), floating);
     std::string line = buffer;
+    const MotherBlock* core = Common::motherBlock.get();
+    const float coreHealth = core && core->IsAlive() ? core->Health() : 0.0f;
+    const LevelManager* driver =
+        engine.activeScene().root()->getBehaviourInChildren<LevelManager>();
+    std::snprintf(buffer, sizeof buffer, "wave=%d/%d enemies=%d core=%.0f |",
+                  driver ? driver->WavesShown() : 0,
+                  driver ? std::max(driver->thisLevelWaveCount, 0) : 0,
+                  driver ? driver->EnemiesAlive() : 0, coreHealth);
+    line.pop_back();
+    line += buffer;
     for (const PowerNode* node : EnergyManager::powerNodes) {
         std::snprintf(buffer, sizeof buffer, " %s@%d,%d %.2f/%.0f", kindOf(*node), node->thisCell.x,
                       node->thisCell.y, node->Energy(), node->maxEnergy);

@@ -102,6 +102,9 @@ void buildConstruction(platform::Scene& scene, MainParts& parts);
 void buildTools(platform::Scene& scene, MainParts& parts);
 /// The help box the build menu's help button opens.
 void buildHelp(platform::Scene& scene, MainParts& parts);
+/// Level driver, mob spawner and enemy kinds from content, the level label and the
+/// to-hangar button of a finished level.
+void buildLevel(platform::Scene& scene, MainParts& parts);
 /// Money, mode and pause buttons, pause menu, death screen, console line, transition.
 void buildHud(platform::Scene& scene, MainParts& parts);
 

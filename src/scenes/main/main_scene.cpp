@@ -5,12 +5,12 @@
 
 #include "combat/entity.h"
 #include "core/common_log.h"
-#include "level/common_stuff.h"
 #include "cruiser/build/build_menu.h"
 #include "cruiser/layout/ship_saver.h"
 #include "cruiser/sell/unistall_block.h"
 #include "help/multi_lang.h"
 #include "help/simple_help_box.h"
+#include "level/common_stuff.h"
 #include "platform/engine.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/ui_builder.h"
@@ -105,6 +105,7 @@ void build(platform::Scene& scene) {
     buildTools(scene, parts);
     buildHelp(scene, parts);
     buildHud(scene, parts);
+    buildLevel(scene, parts);
     buildSaver(scene, parts);
     wireBootstrap(parts);
 }

@@ -1,0 +1,41 @@
+#pragma once
+// Reading the enemy and level content files: a JSON file with the lines of its entries, and the
+// authored growth functions inside them, each problem as "file:line: message".
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "help/json_lines.h"
+#include "progression/grade_function.h"
+
+namespace enemy_content {
+
+/// Problems are collected as "name:line: message", name relative to the content folder.
+class Problems {
+  public:
+    Problems(std::string file, std::vector<std::string>& errors)
+        : file_(std::move(file)), errors_(errors) {}
+    void add(int line, const std::string& message) {
+        errors_.push_back(file_ + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " +
+                          message);
+    }
+    std::size_t count() const { return errors_.size(); }
+
+  private:
+    std::string file_;
+    std::vector<std::string>& errors_;
+};
+
+/// The file under the content folder, parsed with lines; none (reported) when it is missing,
+/// unreadable, not JSON or not an object.
+std::optional<content::JsonWithLines> readFile(const std::string& contentDir,
+                                               const std::string& name, Problems& problems);
+
+/// A growth function: {"type": "Linear|Exponential|Convergent|Sqrt", "baseValue",
+/// "Multiplyer", "ConvergentTo", "ConvergencyForce", "sqrtUse1As2"}; unset fields keep their
+/// defaults. The message tells what is wrong, or is empty.
+GradeFunction readGradeFunction(const nlohmann::json& value, std::string& problem);
+
+}  // namespace enemy_content

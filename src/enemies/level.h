@@ -1,0 +1,20 @@
+#pragma once
+// One authored campaign level: its waves and its place in the campaign chain.
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "enemies/wave.h"
+
+struct Level {
+    /// The level also needs Common::LevelComplete (the boss's engine collected) to end.
+    bool waitForCommonCompleteToEnd = false;
+    std::vector<Wave> waves;
+    /// Shown when the level starts; empty means "Level " and its number.
+    std::string Name;
+    int ID = 0;
+    int previousID = INT_MIN;
+    /// Level handed to the spawner; -1 means the level's index in the campaign.
+    int difficulty = -1;
+};

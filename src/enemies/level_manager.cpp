@@ -1,0 +1,219 @@
+#include "enemies/level_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/entity.h"
+#include "core/common_log.h"
+#include "core/common_state.h"
+#include "core/common_time.h"
+#include "cruiser/block_registry.h"
+#include "cruiser/mother_block.h"
+#include "platform/engine.h"
+#include "platform/node.h"
+#include "platform/random.h"
+#include "platform/ui/text_label.h"
+#include "presentation/hud_widgets.h"
+
+namespace {
+// Holds the end test off while the next campaign level's waves do not exist yet.
+constexpr int kNoWavesYet = 1000;
+constexpr int kNoWaveShown = -100;
+// How long the "progress saved" label stays lit.
+constexpr float kSavedHold = 4;
+
+std::string numberedLabel(int number) {
+    return "Level " + std::to_string(number + 1);
+}
+}  // namespace
+
+std::optional<std::vector<Wave>> LevelManager::CreateLevel(int level) const {
+    return endlessGenerator.GenerateLevel(level, mobs.size(), platform::engine().random());
+}
+
+const std::vector<Wave>* LevelManager::levelWaves() const {
+    return thisLevel && *thisLevel < levels.size() ? &levels[*thisLevel].waves : nullptr;
+}
+
+void LevelManager::start() {
+    std::optional<std::vector<Wave>> waves;
+    if (chosenLevel.endless || Common::endlessMode) {
+        Common::endlessMode = true;
+        thisLevel.reset();
+        thisLevelNumber = std::max(0, chosenLevel.number);
+        showLabel(numberedLabel(thisLevelNumber));
+        waves = CreateLevel(thisLevelNumber);
+    } else {
+        if (chosenLevel.number >= 0 &&
+            static_cast<std::size_t>(chosenLevel.number) < levels.size()) {
+            thisLevel = static_cast<std::size_t>(chosenLevel.number);
+            thisLevelNumber = chosenLevel.number;
+            const Level& level = levels[*thisLevel];
+            showLabel(level.Name.empty() ? numberedLabel(thisLevelNumber) : level.Name);
+        } else {
+            showLabel(numberedLabel(thisLevelNumber));
+        }
+    }
+    GenerateThisLevel(std::move(waves));
+}
+
+void LevelManager::GenerateThisLevel(std::optional<std::vector<Wave>> waves) {
+    if (!waves && !levelWaves()) {
+        Common::DebugLog("Lacking level data: level cannot be loaded");
+        return;
+    }
+    std::vector<Wave> list = waves ? std::move(*waves) : *levelWaves();
+    thisLevelWaveCount = static_cast<int>(list.size());
+    startTask(generateLevel(std::move(list)));
+}
+
+platform::Task LevelManager::generateLevel(std::vector<Wave> waves) {
+    levelGenerated = false;
+    wavesShown_ = 0;
+    generating_ = std::move(waves);
+    waveTransforms.assign(generating_.size(), {});
+    for (std::size_t x = 0; x < generating_.size(); ++x) {
+        co_await platform::wait::task(startTask(generateWave(generating_[x], static_cast<int>(x))));
+        platform::Node* wave = waveTransforms[x].get();
+        if (!wave) continue;
+        wave->setActive(false);
+        platform::Ref<platform::Node> shown = wave;
+        const int index = static_cast<int>(x);
+        Common::doSmthLater(
+            [this, shown, index] {
+                if (platform::Node* node = shown.get()) node->setActive(true);
+                currentWave = index;
+                ++wavesShown_;
+            },
+            generating_[x].time, this, false);
+        co_await platform::wait::frame();
+    }
+    levelGenerated = true;
+}
+
+platform::Task LevelManager::generateWave(const Wave& wave, int index) {
+    platform::Node* parent = shipParent.get() ? shipParent.get() : node();
+    platform::Node* waveNode = parent->createChild("wave " + std::to_string(index));
+    waveTransforms[static_cast<std::size_t>(index)] = waveNode;
+    auto* counter = waveNode->addBehaviour<LevelWave>();
+    platform::Random& random = platform::engine().random();
+    const float pace = shipPerFrameGenerationCount;
+    int count = 0;
+    int entries = 0;
+    for (std::size_t k = 0; k < wave.ships.size() && k < mobs.size(); ++k) {
+        const Vector2Int range = wave.ships[k];
+        const int c = random.Range(range.x, range.y + 1);
+        count += c;
+        if (mobs[k]) CreateShip(*mobs[k], c, waveNode);
+        ++entries;
+        if (pace > 1) {
+            if (static_cast<float>(entries) > pace) co_await platform::wait::frame();
+        } else {
+            const int frames = static_cast<int>(std::ceil(1 / std::max(pace, 0.001f)));
+            for (int f = 0; f < frames; ++f) co_await platform::wait::frame();
+        }
+    }
+    counter->EnemyCount += count;
+    lastWave = counter;
+}
+
+int LevelManager::SpawnLevel() const {
+    if (!thisLevel) return thisLevelNumber + endlessDifficulty;
+    const int difficulty = levels[*thisLevel].difficulty;
+    return difficulty == -1 ? thisLevelNumber : difficulty;
+}
+
+void LevelManager::CreateShip(const platform::Template& ship, int count, platform::Node* parent) {
+    if (GenerationPoint.empty() || !spawner.get()) return;
+    platform::Random& random = platform::engine().random();
+    const float rotation = ship.prototype().rotation();
+    for (int i = 0; i < count; ++i) {
+        const glm::vec3 point =
+            GenerationPoint[static_cast<std::size_t>(lastPoint) % GenerationPoint.size()] +
+            glm::vec3(random.insideUnitCircle() * pointRadius, 0);
+        ++lastPoint;
+        spawner->SpawnMob(ship, point, rotation, parent ? parent : shipParent.get(), SpawnLevel());
+    }
+}
+
+int LevelManager::EnemiesAlive() const {
+    int alive = 0;
+    for (const auto& wave : waveTransforms) {
+        if (const platform::Node* n = wave.get()) {
+            if (const LevelWave* counter = n->getBehaviour<LevelWave>())
+                alive += counter->EnemyCount;
+        }
+    }
+    return alive;
+}
+
+void LevelManager::update() {
+    if (stopUpdate_) return;
+    // A lost core ends the run: no more waves, no level end.
+    const MotherBlock* core = Common::motherBlock.get();
+    if (!core || !core->IsAlive()) {
+        StopTasks();
+        StopUpdate();
+        return;
+    }
+    if (!levelGenerated || thisLevelWaveCount != currentWave + 1) return;
+    const LevelWave* last = lastWave.get();
+    if (!last || last->EnemyCount != 0) return;
+    if (thisLevel && levels[*thisLevel].waitForCommonCompleteToEnd && !Common::LevelComplete)
+        return;
+    endLevel();
+}
+
+void LevelManager::endLevel() {
+    Common::DebugLog("Level passed!");
+    ++thisLevelNumber;
+    showToHangarButton();
+    if (UIColorTint* saved = progressSavedText.get()) saved->Flash(kSavedHold);
+
+    if (!thisLevel) {
+        currentWave = kNoWaveShown;
+        GenerateThisLevel(CreateLevel(thisLevelNumber));
+        showLabel(numberedLabel(thisLevelNumber));
+        return;
+    }
+    const int finishedId = levels[*thisLevel].ID;
+    std::optional<std::size_t> next;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i].previousID == finishedId) {
+            next = i;
+            break;
+        }
+    }
+    if (!next) {
+        currentWave = kNoWaveShown;
+        showLabel("End...?");
+        Common::DebugLog("End of game.");
+        return;
+    }
+    thisLevel = next;
+    if (LevelWave* last = lastWave.get()) last->EnemyCount = kNoWavesYet;
+    const Level& level = levels[*next];
+    showLabel(level.Name.empty() ? numberedLabel(static_cast<int>(*next)) : level.Name);
+    thisLevelNumber = static_cast<int>(*next);
+    Common::doSmthLater([this] { GenerateThisLevel(std::nullopt); }, gapBetweenLevels - 1.5f, this,
+                        false);
+}
+
+void LevelManager::showLabel(const std::string& text) {
+    UIColorTint* tint = levelText.get();
+    if (!tint) return;
+    if (auto* label = tint->node()->getBehaviour<platform::TextLabel>()) label->setText(text);
+    tint->Flash(flashDuration);
+}
+
+void LevelManager::showToHangarButton() {
+    platform::Node* button = toHangarButton.get();
+    if (!button) return;
+    button->setActive(true);
+    platform::Ref<platform::Node> shown = button;
+    Common::doSmthLater(
+        [shown] {
+            if (platform::Node* n = shown.get()) n->setActive(false);
+        },
+        gapBetweenLevels - 0.5f, this, true);
+}

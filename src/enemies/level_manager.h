@@ -1,0 +1,105 @@
+#pragma once
+// The level loop of the battle scene. At the start it takes the chosen campaign level or asks
+// the endless generator for the current endless level, creates every ship of every wave a few
+// entries per frame, hides each wave and shows it after its delay. Each frame it checks
+// whether the level is over: all waves shown, the last one wiped out and, where the level asks,
+// its goal reached; then the next endless level starts or the campaign moves on.
+
+#include <glm/vec3.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/services/level_driver.h"
+#include "enemies/endless_generator.h"
+#include "enemies/level.h"
+#include "enemies/level_wave.h"
+#include "enemies/mob_spawner.h"
+#include "platform/behaviour.h"
+#include "platform/clone.h"
+
+class UIColorTint;
+namespace platform {
+class TextLabel;
+}
+
+/// Which level the battle scene starts; set from the command line before the scene loads.
+struct LevelChoice {
+    bool endless = false;
+    /// Campaign: index into the campaign levels; endless: the endless level number.
+    int number = 0;
+};
+
+class LevelManager : public platform::Behaviour, public LevelDriver {
+  public:
+    std::string_view typeName() const override { return "LevelManager"; }
+
+    static inline LevelChoice chosenLevel;
+    /// Names of the enemy kinds by index.
+    static inline const std::vector<std::string> mobsNames{
+        "One laser", "Two plasma", "Two laser", "Quick one plasma", "Rocket", "Shield", "Boss1"};
+
+    // Authored.
+    std::vector<std::shared_ptr<const platform::Template>> mobs;
+    /// Wave entries (enemy kinds) made per frame.
+    float shipPerFrameGenerationCount = 1;
+    std::vector<Level> levels;
+    platform::Ref<platform::Node> shipParent;
+    /// Spawn points, used in turn.
+    std::vector<glm::vec3> GenerationPoint;
+    float pointRadius = 3;
+    float gapBetweenLevels = 5;
+    float flashDuration = 3;
+    platform::Ref<platform::Node> toHangarButton;
+    platform::Ref<UIColorTint> levelText;
+    platform::Ref<UIColorTint> progressSavedText;
+    platform::Ref<MobSpawner> spawner;
+    EndlessGenerator endlessGenerator;
+    /// Added to the endless level number for spawning.
+    int endlessDifficulty = 1;
+
+    // Run-time state.
+    /// The campaign level being played; none in endless mode.
+    std::optional<std::size_t> thisLevel;
+    int thisLevelNumber = 0;
+    std::vector<platform::Ref<platform::Node>> waveTransforms;
+    /// Index of the wave shown last.
+    int currentWave = 0;
+    int thisLevelWaveCount = -100;
+    bool levelGenerated = false;
+    platform::Ref<LevelWave> lastWave;
+    int lastPoint = 0;
+
+    std::optional<std::vector<Wave>> CreateLevel(int level) const;
+    /// Starts generating the waves, or those of thisLevel when none are given.
+    void GenerateThisLevel(std::optional<std::vector<Wave>> waves);
+    void CreateShip(const platform::Template& ship, int count, platform::Node* parent);
+    /// The level the spawner scales the ships of the current level by.
+    int SpawnLevel() const;
+    /// The enemies still alive in the waves made so far.
+    int EnemiesAlive() const;
+    /// The waves of the current level shown so far.
+    int WavesShown() const { return wavesShown_; }
+    bool IsStopped() const { return stopUpdate_; }
+
+    // --- LevelDriver ---------------------------------------------------------------------
+    void StopTasks() override { stopAllTasks(); }
+    void StopUpdate() override { stopUpdate_ = true; }
+
+    void start() override;
+    void update() override;
+
+  private:
+    platform::Task generateLevel(std::vector<Wave> waves);
+    platform::Task generateWave(const Wave& wave, int index);
+    void endLevel();
+    void showLabel(const std::string& text);
+    void showToHangarButton();
+    const std::vector<Wave>* levelWaves() const;
+
+    bool stopUpdate_ = false;
+    int wavesShown_ = 0;
+    /// The waves being generated; kept while the generation task runs.
+    std::vector<Wave> generating_;
+};

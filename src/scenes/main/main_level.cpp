@@ -1,0 +1,88 @@
+// The level of the battle scene: the level driver with its campaign levels and endless
+// generator, the mob spawner with its growth functions, the enemy kinds and the spawn points,
+// all read from content, and the short-lived "to the hangar" button of a finished level.
+
+#include "combat/entity.h"
+#include "core/common_grid.h"
+#include "core/common_log.h"
+#include "enemies/enemy_kinds.h"
+#include "enemies/level_content.h"
+#include "enemies/level_manager.h"
+#include "enemies/mob_spawner.h"
+#include "level/common_stuff.h"
+#include "platform/engine.h"
+#include "platform/physics/layers.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/ui_builder.h"
+#include "presentation/hud_widgets.h"
+#include "scenes/main/main_parts.h"
+
+namespace scenes::main {
+namespace {
+
+void separateEnemyLayers() {
+    const int enemies = platform::Layers::add(enemy_content::kEnemyLayer);
+    const int enemyShots = platform::Layers::add("EnemyBullets");
+    // Ships are not hit by their own side's shots, and shots pass through each other.
+    platform::Layers::setCollision(enemies, enemyShots, false);
+    platform::Layers::setCollision(enemyShots, enemyShots, false);
+    platform::Layers::setCollision(enemies, enemies, false);
+}
+
+platform::Node* buildToHangarButton(MainParts& parts) {
+    platform::Button* button = platform::ui::createButton(parts.canvas, "ToHangarButton", "Hangar",
+                                                          {1200, 600}, {130, 40}, {0, 0});
+    CommonStuff* stuff = parts.stuff;
+    button->onClick.AddListener([stuff] { stuff->GoToHangar1dot15(); });
+    button->node()->setActive(false);
+    return button->node();
+}
+
+UIColorTint* buildLevelLabel(MainParts& parts) {
+    platform::TextLabel* label =
+        platform::ui::createLabel(parts.canvas, "LevelText", "", {640, 620}, {600, 40}, 28,
+                                  platform::TextAnchor::MiddleCenter, {0, 0});
+    label->raycastTarget = false;
+    auto* tint = label->node()->addBehaviour<UIColorTint>();
+    tint->thisElement = label;
+    tint->firstColor = {1, 1, 1, 0};
+    tint->secondColor = {1, 1, 1, 1};
+    return tint;
+}
+
+}  // namespace
+
+void buildLevel(platform::Scene& scene, MainParts& parts) {
+    separateEnemyLayers();
+    const std::string content = platform::contentDirectory();
+    std::vector<std::string> errors;
+    auto kinds = enemy_content::loadEnemyKinds(content, errors);
+    const enemy_content::SpawnerValues spawnerValues = enemy_content::loadSpawner(content, errors);
+
+    platform::Node* node = scene.createNode("LevelManager");
+    auto* spawner = node->addBehaviour<MobSpawner>();
+    spawner->moneyModifier = spawnerValues.moneyModifier;
+    spawner->attackModifier = spawnerValues.attackModifier;
+    spawner->armorModifier = spawnerValues.armorModifier;
+    spawner->endlessDifficultyModifier = spawnerValues.endlessDifficultyModifier;
+
+    auto* driver = node->addBehaviour<LevelManager>();
+    driver->mobs.assign(kinds.begin(), kinds.end());
+    driver->levels = enemy_content::loadCampaign(content, kinds.size(), errors);
+    driver->endlessGenerator = enemy_content::loadEndless(content, kinds.size(), errors);
+    driver->spawner = spawner;
+    driver->shipParent = scene.createNode("Enemies");
+    driver->shipPerFrameGenerationCount = spawnerValues.shipPerFrameGenerationCount;
+    driver->pointRadius = spawnerValues.pointRadius;
+    driver->endlessDifficulty = spawnerValues.endlessDifficulty;
+    const glm::vec3 centre = Common::CellToWorld(core::gridGeometry().half());
+    for (glm::vec2 offset : spawnerValues.spawnPoints) {
+        driver->GenerationPoint.push_back(centre + glm::vec3(offset, 0));
+    }
+    driver->toHangarButton = buildToHangarButton(parts);
+    driver->levelText = buildLevelLabel(parts);
+    for (const std::string& e : errors) Common::DebugLogError(e);
+}
+
+}  // namespace scenes::main
