@@ -4,9 +4,11 @@
 #include "app/runner.h"
 #include "app/scene_registry.h"
 #include "core/common_state.h"
+#include "enemies/level_content.h"
 #include "enemies/level_manager.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/render/sprite.h"
 
 namespace app {
 
@@ -19,6 +21,18 @@ bool prepareEngine(platform::Engine& engine, const Options& options) {
         Common::audioMixer->expose(Common::sfxVolumeName);
         Common::audioMixer->expose(Common::MusicVolumeName);
         Common::audioMixer->expose(Common::GlobalVolumeName);
+    }
+    if (!options.endless && options.level > 1) {
+        std::vector<std::string> errors;
+        const std::size_t count =
+            enemy_content::loadCampaign(platform::contentDirectory(),
+                                        LevelManager::mobsNames.size(), errors)
+                .size();
+        if (static_cast<std::size_t>(options.level) > count) {
+            std::fprintf(stderr, "gridcruiser: --level %d: the campaign has %zu levels\n",
+                         options.level, count);
+            return false;
+        }
     }
     // The level numbers of the command line count from 1; the driver's from 0.
     LevelManager::chosenLevel = {.endless = options.endless, .number = options.level - 1};

@@ -50,8 +50,11 @@ Wave EndlessGenerator::GenerateWave(std::int32_t lvl, platform::Random& random) 
         total += weight[k];
     }
 
-    int draws = 0;
-    while (budget >= mobs[0].difficulty && draws++ < kMaxDrawsPerWave) {
+    // Every purchase costs at least kind 0's price, so twice that many draws is room enough.
+    const double purchases = mobs[0].difficulty > 0 ? budget / mobs[0].difficulty : 0;
+    const long long maxDraws = 2 * static_cast<long long>(std::min(purchases, 1e15)) + kSpareDraws;
+    long long draws = 0;
+    while (budget >= mobs[0].difficulty && draws++ < maxDraws) {
         float r = random.Range(0.0f, total);
         if (available == 0) continue;
         std::size_t bought = available;
@@ -72,9 +75,9 @@ Wave EndlessGenerator::GenerateWave(std::int32_t lvl, platform::Random& random) 
             total -= weight[static_cast<std::size_t>(t)];
         }
     }
-    if (draws > kMaxDrawsPerWave) {
+    if (draws > maxDraws) {
         Common::DebugLogError("Endless generator: wave of level " + std::to_string(lvl) +
-                              " stopped buying after " + std::to_string(kMaxDrawsPerWave) +
+                              " stopped buying after " + std::to_string(maxDraws) +
                               " draws; kind 0 must be available at every level");
     }
     return w;

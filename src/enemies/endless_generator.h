@@ -34,9 +34,10 @@ class EndlessGenerator {
     glm::vec2 waveDifficultyVariation{0.8f, 1.2f};
     std::vector<MobAsymptotics> mobs;
 
-    /// Purchases of one wave at most: content that breaks the order of the kinds cannot make
-    /// the buying loop run without end.
-    static constexpr int kMaxDrawsPerWave = 100000;
+    /// Draws of one wave at most, beyond the purchases the budget can pay for (each costs at
+    /// least kind 0's price): content that breaks the order of the kinds cannot make the
+    /// buying loop run without end.
+    static constexpr int kSpareDraws = 64;
 
     /// The waves of an endless level; none (with a logged error) when the kinds are not one
     /// for each of the driver's driverKinds templates.

@@ -64,6 +64,8 @@ void LevelManager::GenerateThisLevel(std::optional<std::vector<Wave>> waves) {
     }
     std::vector<Wave> list = waves ? std::move(*waves) : *levelWaves();
     thisLevelWaveCount = static_cast<int>(list.size());
+    // Until the first wave shows, the end test must not take wave 0 for shown.
+    currentWave = kNoWaveShown;
     startTask(generateLevel(std::move(list)));
 }
 
@@ -150,8 +152,12 @@ int LevelManager::EnemiesAlive() const {
 void LevelManager::update() {
     if (stopUpdate_) return;
     // A lost core ends the run: no more waves, no level end.
-    const MotherBlock* core = Common::motherBlock.get();
-    if (!core || !core->IsAlive()) {
+    if (!coreSeen_ && Common::motherBlock) {
+        core_ = Common::motherBlock;
+        coreSeen_ = true;
+    }
+    const MotherBlock* core = core_.get();
+    if (coreSeen_ && (!core || !core->IsAlive())) {
         StopTasks();
         StopUpdate();
         return;

@@ -19,6 +19,7 @@
 #include "platform/behaviour.h"
 #include "platform/clone.h"
 
+class MotherBlock;
 class UIColorTint;
 namespace platform {
 class TextLabel;
@@ -98,6 +99,9 @@ class LevelManager : public platform::Behaviour, public LevelDriver {
     void showToHangarButton();
     const std::vector<Wave>* levelWaves() const;
 
+    /// The cruiser's core once it has registered; a level without one never loses it.
+    platform::Ref<MotherBlock> core_;
+    bool coreSeen_ = false;
     bool stopUpdate_ = false;
     int wavesShown_ = 0;
     /// The waves being generated; kept while the generation task runs.

@@ -24,6 +24,28 @@ TEST(Options, HeadlessRunWithEveryOption) {
     EXPECT_FLOAT_EQ(r.options->statusEvery, 0.5f);
 }
 
+TEST(Options, TheLevelToStart) {
+    struct Case {
+        std::vector<std::string> args;
+        bool endless;
+        int level;
+    };
+    const Case cases[] = {
+        {{}, false, 1},
+        {{"--level", "3"}, false, 3},
+        {{"--endless"}, true, 1},
+        {{"--endless", "7"}, true, 7},
+        // The number is optional: the next option is not taken for it.
+        {{"--endless", "--headless"}, true, 1},
+    };
+    for (const Case& c : cases) {
+        const auto r = parse(c.args);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->endless, c.endless);
+        EXPECT_EQ(r.options->level, c.level);
+    }
+}
+
 TEST(Options, BadInputIsRefusedWithAMessage) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--bogus"}, "unknown option '--bogus'"},
@@ -37,6 +59,11 @@ TEST(Options, BadInputIsRefusedWithAMessage) {
         {{"--headless", "--status", "0"}, "not a number of seconds above 0"},
         {{"--headless", "--status", "nan"}, "not a number of seconds above 0"},
         {{"--status", "1"}, "only with --headless"},
+        {{"--level"}, "--level needs"},
+        {{"--level", "0"}, "not a level number"},
+        {{"--level", "two"}, "not a level number"},
+        {{"--endless", "-1"}, "not a level number"},
+        {{"--endless", "1", "--level", "2"}, "exclude each other"},
     };
     for (const auto& [args, message] : cases) {
         const auto r = parse(args);

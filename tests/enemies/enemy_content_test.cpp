@@ -1,0 +1,100 @@
+// The enemy and level content: the shipped files load without a problem, and one mistake of
+// each kind the loaders know is reported at its file and line.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "enemies/enemy_kinds.h"
+#include "enemies/level_content.h"
+#include "enemies/level_manager.h"
+#include "platform/render/sprite.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const std::size_t kKinds = LevelManager::mobsNames.size();
+
+std::vector<std::string> loadAll(const std::string& dir) {
+    platform::SpriteLibrary::instance().loadFolder(dir + "/shapes");
+    std::vector<std::string> errors;
+    enemy_content::loadEnemyKinds(dir, errors);
+    enemy_content::loadSpawner(dir, errors);
+    enemy_content::loadCampaign(dir, kKinds, errors);
+    enemy_content::loadEndless(dir, kKinds, errors);
+    return errors;
+}
+
+TEST(EnemyContent, TheShippedContentLoadsWhole) {
+    const std::string dir = std::string(GC_SOURCE_DIR) + "/content";
+    const std::vector<std::string> errors = loadAll(dir);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    std::vector<std::string> unused;
+    const auto kinds = enemy_content::loadEnemyKinds(dir, unused);
+    ASSERT_EQ(kinds.size(), kKinds);
+    for (const auto& k : kinds) EXPECT_NE(k, nullptr);
+    EXPECT_EQ(enemy_content::loadCampaign(dir, kKinds, unused).size(), 3u);
+}
+
+TEST(EnemyContent, EachMistakeIsReportedAtItsFileAndLine) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* message;
+        /// A mistake inside a nested value is reported at the key that holds it.
+        const char* reportedAt = nullptr;
+    };
+    const Case cases[] = {
+        // Kind 0 must be there from level 0, or the buying loop never ends.
+        {"levels/endless.json", "\"minimumLevel\": 0", "\"minimumLevel\": 4",
+         "kind 0 must be there from level 0"},
+        {"levels/endless.json", "\"difficulty\": 2.5", "\"difficulty\": 1.5",
+         "may not fall below the kind before it"},
+        {"levels/endless.json", "\"minimumLevel\": 5", "\"minimumLevel\": 1",
+         "\"minimumLevel\" may not fall"},
+        {"levels/endless.json", "\"name\": \"Two plasma\"", "\"name\": \"Rocket\"", "out of order"},
+        {"enemies/enemies.json", "\"move\": \"DotStop\"", "\"move\": \"Hover\"",
+         "must be DotStop or NonStop"},
+        {"enemies/enemies.json", "\"health\": 30", "\"health\": -1", "\"health\" must be above 0"},
+        {"enemies/enemies.json", "\"sprite\": \"enemy_ship\"", "\"sprite\": \"nothing\"",
+         "no shape named"},
+        {"enemies/spawner.json", "\"type\": \"Linear\"", "\"type\": \"Cubic\"",
+         "\"type\" must be Linear", "\"moneyModifier\""},
+        {"levels/campaign.json", "\"time\": 25", "\"time\": -3", "seconds of 0 or more",
+         "\"waves\""},
+    };
+    const fs::path dir = fs::temp_directory_path() / ("gc-enemies-" + std::to_string(getpid()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        fs::remove_all(dir);
+        fs::copy(fs::path(GC_SOURCE_DIR) / "content", dir, fs::copy_options::recursive);
+        std::string text;
+        {
+            std::ifstream in(dir / c.file);
+            std::stringstream buffer;
+            buffer << in.rdbuf();
+            text = buffer.str();
+        }
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        const std::size_t reported = c.reportedAt ? text.rfind(c.reportedAt, at) : at;
+        ASSERT_NE(reported, std::string::npos);
+        const int line =
+            1 + static_cast<int>(std::count(text.begin(), text.begin() + reported, '\n'));
+        text.replace(at, std::string(c.from).size(), c.to);
+        std::ofstream(dir / c.file) << text;
+
+        const std::vector<std::string> errors = loadAll(dir.string());
+        ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors.front());
+        EXPECT_EQ(errors[0].rfind(std::string(c.file) + ":" + std::to_string(line) + ": ", 0), 0u)
+            << errors[0];
+        EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace

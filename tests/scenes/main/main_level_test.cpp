@@ -1,0 +1,102 @@
+// The battle scene runs a level from content: the first campaign level by default, its waves
+// made and shown, enemies that attack the cruiser, and a lost core that stops the driver.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "../../platform/engine_fixture.h"
+#include "combat/entity_registry.h"
+#include "core/common_state.h"
+#include "cruiser/block_registry.h"
+#include "cruiser/mother_block.h"
+#include "enemies/level_manager.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/screen.h"
+#include "scenes/main/main_scene.h"
+
+namespace {
+
+using namespace platform;
+
+class MainLevel : public platform::testing::EngineTest {
+  protected:
+    std::vector<std::string> errors;
+    int subscription = 0;
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("gc-main-level-" + std::to_string(getpid()));
+
+    void start(LevelChoice choice) {
+        platform::files::setDataDirectory(dir);
+        Screen::width = 1280;
+        Screen::height = 720;
+        Log::setStderrEnabled(false);
+        subscription = Log::subscribe([this](const LogEntry& e) {
+            if (e.level == LogLevel::Error) errors.push_back(e.message);
+        });
+        LevelManager::chosenLevel = choice;
+        Common::endlessMode = choice.endless;
+        scenes::registerMainScene(engine);
+        engine.loadScene("Main");
+        engine.frame(0);
+    }
+    void TearDown() override {
+        Log::unsubscribe(subscription);
+        Log::setStderrEnabled(true);
+        LevelManager::chosenLevel = {};
+        Common::endlessMode = false;
+        std::filesystem::remove_all(dir);
+    }
+    LevelManager* driver() {
+        return engine.activeScene().root()->getBehaviourInChildren<LevelManager>();
+    }
+};
+
+TEST_F(MainLevel, TheFirstCampaignLevelAttacksTheCruiser) {
+    start({});
+    frames(30);
+    LevelManager* level = driver();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    ASSERT_EQ(level->thisLevel, 0u);
+    EXPECT_EQ(level->thisLevelWaveCount, 3);
+    EXPECT_TRUE(level->levelGenerated);
+    EXPECT_EQ(level->WavesShown(), 0);
+    const int made = level->EnemiesAlive();
+    EXPECT_GT(made, 0);
+
+    const float full = Common::motherBlock->Health();
+    frames(60 * 45);  // the first wave shows and reaches the cruiser
+    EXPECT_GE(level->WavesShown(), 1);
+    EXPECT_LT(Common::motherBlock->Health(), full);
+}
+
+TEST_F(MainLevel, AnEndlessLevelIsGeneratedFromContent) {
+    start({.endless = true, .number = 4});
+    frames(30);
+    LevelManager* level = driver();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_FALSE(level->thisLevel);
+    EXPECT_EQ(level->thisLevelNumber, 4);
+    EXPECT_EQ(level->SpawnLevel(), 5);
+    EXPECT_GE(level->thisLevelWaveCount, 1);
+    EXPECT_GT(level->EnemiesAlive(), 0);
+}
+
+TEST_F(MainLevel, TheCoresDeathStopsTheLevel) {
+    start({.endless = false, .number = 0});
+    frames(30);
+    LevelManager* level = driver();
+    ASSERT_NE(level, nullptr);
+    Common::motherBlock->Kill(true);
+    frames(3);
+    EXPECT_TRUE(level->IsStopped());
+    const int shown = level->WavesShown();
+    frames(60 * 30);  // the first wave's delay passes: it stays hidden
+    EXPECT_EQ(level->WavesShown(), shown);
+}
+
+}  // namespace
