@@ -12,6 +12,7 @@
 #include "enemies/enemy_kinds.h"
 #include "enemies/level_content.h"
 #include "enemies/level_manager.h"
+#include "enemies/level_text_keys.h"
 #include "help/help_text_keys.h"
 #include "help/text_table.h"
 #include "platform/render/sprite.h"
@@ -167,9 +168,9 @@ void checkTexts(const fs::path& root, std::ostream& out, Checker& check) {
     std::vector<std::string> errors;
     table.load(root.string(), errors);
     for (const std::string& e : errors) check.raw(out, (root / e).string());
-    const std::span<const texts::TextKey> codeKeys[] = {scenes::main::text::kAll,
-                                                        scenes::demo::text::kAll,
-                                                        SimpleHelp::text::kAll, sell::text::kAll};
+    const std::span<const texts::TextKey> codeKeys[] = {
+        scenes::main::text::kAll, scenes::demo::text::kAll, SimpleHelp::text::kAll,
+        sell::text::kAll, level_text::kAll};
     for (const std::string& e : texts::compareKeys(table, codeKeys, root.string() + "/")) {
         check.raw(out, e);
     }

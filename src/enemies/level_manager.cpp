@@ -9,6 +9,7 @@
 #include "core/common_time.h"
 #include "cruiser/block_registry.h"
 #include "cruiser/mother_block.h"
+#include "enemies/level_text_keys.h"
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/random.h"
@@ -23,7 +24,7 @@ constexpr int kNoWaveShown = -100;
 constexpr float kSavedHold = 4;
 
 std::string numberedLabel(int number) {
-    return "Level " + std::to_string(number + 1);
+    return texts::Get(level_text::kCaption).Text() + std::to_string(number + 1);
 }
 }  // namespace
 
@@ -125,6 +126,12 @@ int LevelManager::SpawnLevel() const {
     return difficulty == -1 ? thisLevelNumber : difficulty;
 }
 
+int LevelManager::BossLevel() const {
+    if (!thisLevel) return thisLevelNumber;
+    const int difficulty = levels[*thisLevel].difficulty;
+    return difficulty == -1 ? thisLevelNumber : difficulty;
+}
+
 void LevelManager::CreateShip(const platform::Template& ship, int count, platform::Node* parent) {
     if (GenerationPoint.empty() || !spawner.get()) return;
     platform::Random& random = platform::engine().random();
@@ -192,7 +199,7 @@ void LevelManager::endLevel() {
     }
     if (!next) {
         currentWave = kNoWaveShown;
-        showLabel("End...?");
+        showLabel(texts::Get(level_text::kEnd).Text());
         Common::DebugLog("End of game.");
         return;
     }

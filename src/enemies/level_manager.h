@@ -78,6 +78,9 @@ class LevelManager : public platform::Behaviour, public LevelDriver {
     void CreateShip(const platform::Template& ship, int count, platform::Node* parent);
     /// The level the spawner scales the ships of the current level by.
     int SpawnLevel() const;
+    /// The level the boss scales its turrets by: the campaign level's difficulty (its index
+    /// when -1), or the endless level number in endless mode, where no campaign level exists.
+    int BossLevel() const;
     /// The enemies still alive in the waves made so far.
     int EnemiesAlive() const;
     /// The waves of the current level shown so far.

@@ -183,6 +183,30 @@ TEST_F(LevelDriverTest, AStoppedDriverNeverEndsItsLevel) {
     EXPECT_FALSE(logged("Level passed!"));
 }
 
+TEST_F(LevelDriverTest, AnEndlessLevelEndsIntoTheNextGeneratedOne) {
+    LevelManager::chosenLevel = {.endless = true, .number = 2};
+    platform::Node* n = engine.activeScene().createNode("LevelManager");
+    spawner = n->addBehaviour<MobSpawner>();
+    driver = n->addBehaviour<LevelManager>();
+    driver->mobs = {shipTemplate};
+    driver->spawner = spawner;
+    driver->GenerationPoint = {{100, 0, 0}};
+    driver->endlessGenerator.mobs = {EndlessGenerator::MobAsymptotics{}};
+    driver->endlessGenerator.FirstWaveDelay = 0;
+    driver->endlessGenerator.waveNumberFunction.Multiplyer = 0;  // one wave
+    frames(5);
+    ASSERT_EQ(driver->waveTransforms.size(), 1u);
+    EXPECT_TRUE(Common::endlessMode);
+    EXPECT_EQ(driver->SpawnLevel(), 3);
+    killWave(0);
+    EXPECT_TRUE(logged("Level passed!"));
+    EXPECT_EQ(driver->thisLevelNumber, 3);
+    frames(5);
+    ASSERT_EQ(driver->waveTransforms.size(), 1u);
+    EXPECT_GT(counter(0), 0);  // the next level's wave, made at once
+    EXPECT_EQ(driver->SpawnLevel(), 4);
+}
+
 TEST_F(LevelDriverTest, NoLevelDataIsLoggedAndNothingIsMade) {
     startCampaign({});
     EXPECT_TRUE(logged("Lacking level data: level cannot be loaded"));
@@ -196,10 +220,12 @@ TEST_F(LevelDriverTest, SpawnLevelFollowsTheLevelKind) {
     EXPECT_EQ(driver->SpawnLevel(), 2);  // difficulty -1: the index
     driver->levels[2].difficulty = 7;
     EXPECT_EQ(driver->SpawnLevel(), 7);
+    EXPECT_EQ(driver->BossLevel(), 7);
     driver->thisLevel.reset();
     driver->thisLevelNumber = 4;
     driver->endlessDifficulty = 1;
     EXPECT_EQ(driver->SpawnLevel(), 5);  // endless: the number plus the offset
+    EXPECT_EQ(driver->BossLevel(), 4);   // endless: the number, with no campaign level to ask
 }
 
 // Money grows with the spawn level itself, gun damage and armour with its rounded share.

@@ -8,6 +8,7 @@
 #include "enemies/enemy_kinds.h"
 #include "enemies/level_content.h"
 #include "enemies/level_manager.h"
+#include "enemies/level_text_keys.h"
 #include "enemies/mob_spawner.h"
 #include "level/common_stuff.h"
 #include "platform/engine.h"

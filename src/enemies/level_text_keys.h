@@ -1,0 +1,16 @@
+#pragma once
+// The texts of the level driver: the level caption and the end of the campaign, and the
+// caption of the button back to the hangar after a finished level.
+
+#include "help/text_table.h"
+
+namespace level_text {
+
+/// Followed by the level's number.
+inline constexpr texts::TextKey kCaption{"level.caption"};
+inline constexpr texts::TextKey kEnd{"level.end"};
+inline constexpr texts::TextKey kToHangar{"level.to_hangar"};
+
+inline constexpr texts::TextKey kAll[] = {kCaption, kEnd, kToHangar};
+
+}  // namespace level_text
