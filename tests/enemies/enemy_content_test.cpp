@@ -60,7 +60,7 @@ TEST(EnemyContent, EachMistakeIsReportedAtItsFileAndLine) {
         {"enemies/enemies.json", "\"move\": \"DotStop\"", "\"move\": \"Hover\"",
          "must be DotStop or NonStop"},
         {"enemies/enemies.json", "\"health\": 30", "\"health\": -1", "\"health\" must be above 0"},
-        {"enemies/enemies.json", "\"sprite\": \"enemy_ship\"", "\"sprite\": \"nothing\"",
+        {"enemies/enemies.json", "\"sprite\": \"enemy_hull\"", "\"sprite\": \"nothing\"",
          "no shape named"},
         {"enemies/spawner.json", "\"type\": \"Linear\"", "\"type\": \"Cubic\"",
          "\"type\" must be Linear", "\"moneyModifier\""},
