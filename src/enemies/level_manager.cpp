@@ -7,6 +7,8 @@
 #include "core/common_log.h"
 #include "core/common_state.h"
 #include "core/common_time.h"
+#include "core/services/level_saves.h"
+#include "core/services/service.h"
 #include "cruiser/block_registry.h"
 #include "cruiser/mother_block.h"
 #include "enemies/level_text_keys.h"
@@ -22,6 +24,8 @@ constexpr int kNoWavesYet = 1000;
 constexpr int kNoWaveShown = -100;
 // How long the "progress saved" label stays lit.
 constexpr float kSavedHold = 4;
+constexpr const char* kGeneralSave = "general.save";
+constexpr const char* kEndlessSave = "endless.save";
 
 std::string numberedLabel(int number) {
     return texts::Get(level_text::kCaption).Text() + std::to_string(number + 1);
@@ -180,10 +184,12 @@ void LevelManager::update() {
 void LevelManager::endLevel() {
     Common::DebugLog("Level passed!");
     ++thisLevelNumber;
+    services::service<LevelSaves>().SaveGeneral(kGeneralSave);
     showToHangarButton();
     if (UIColorTint* saved = progressSavedText.get()) saved->Flash(kSavedHold);
 
     if (!thisLevel) {
+        services::service<LevelSaves>().SaveEndless(kEndlessSave);
         currentWave = kNoWaveShown;
         GenerateThisLevel(CreateLevel(thisLevelNumber));
         showLabel(numberedLabel(thisLevelNumber));
