@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "../../platform/engine_fixture.h"
@@ -15,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/screen.h"
+#include "platform/ui/button.h"
 #include "scenes/main/main_scene.h"
 
 namespace {
@@ -84,6 +86,41 @@ TEST_F(MainLevel, AnEndlessLevelIsGeneratedFromContent) {
     EXPECT_EQ(level->SpawnLevel(), 5);
     EXPECT_GE(level->thisLevelWaveCount, 1);
     EXPECT_GT(level->EnemiesAlive(), 0);
+}
+
+// Killing every ship once all three waves show passes the level; the way to the hangar, a scene
+// still to come, is refused and the next campaign level starts as if it had not been asked.
+TEST_F(MainLevel, APassedLevelOffersTheHangarAndMovesOn) {
+    start({});
+    std::vector<std::string> messages;
+    const int all = Log::subscribe([&](const LogEntry& e) { messages.push_back(e.message); });
+    frames(60 * 80);
+    LevelManager* level = driver();
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->WavesShown(), 3);
+    const std::vector<platform::Ref<Entity>> enemies = Common::AllEnemies;
+    for (const auto& enemy : enemies) {
+        if (Entity* e = enemy.get()) e->Kill(false);
+    }
+    frames(3);
+    auto said = [&](std::string_view text) {
+        return std::any_of(messages.begin(), messages.end(),
+                           [&](const std::string& m) { return m.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(said("Level passed!"));
+    platform::Node* button = engine.activeScene().find("Canvas")->find("ToHangarButton");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->activeSelf());
+    button->getBehaviour<platform::Button>()->onClick.Invoke();
+    EXPECT_TRUE(said("There is no scene \"Hangar\""));
+    EXPECT_FALSE(level->IsStopped());
+
+    frames(60 * 5);
+    EXPECT_FALSE(button->activeSelf());  // shown for the gap less half a second
+    EXPECT_EQ(level->thisLevel, 1u);
+    EXPECT_TRUE(level->levelGenerated);
+    EXPECT_GT(level->EnemiesAlive(), 0);
+    Log::unsubscribe(all);
 }
 
 TEST_F(MainLevel, TheCoresDeathStopsTheLevel) {
