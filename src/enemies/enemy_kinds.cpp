@@ -35,14 +35,13 @@ std::optional<glm::vec4> readColor(catalog::EntryReader& r, std::string_view key
     return glm::vec4((*values)[0], (*values)[1], (*values)[2], (*values)[3]);
 }
 
-bool readGuns(const Json& element, catalog::EntryReader& r, std::vector<GunValues>& guns) {
+bool readGuns(catalog::EntryReader& r, std::vector<GunValues>& guns) {
     const Json* list = r.field("guns", true);
     if (!list) return false;
     if (!list->is_array() || list->empty()) {
         r.fail("guns", "\"guns\" must be an array of at least one gun");
         return false;
     }
-    (void)element;
     for (const Json& g : *list) {
         GunValues gun;
         auto number = [&](const char* name, float& out, float min) {
@@ -92,7 +91,7 @@ std::shared_ptr<platform::Template> makeShot(const GunValues& gun, bool rocket, 
     return std::make_shared<platform::Template>(std::move(proto));
 }
 
-std::shared_ptr<platform::Template> readKind(const Json& element, catalog::EntryReader& r,
+std::shared_ptr<platform::Template> readKind(catalog::EntryReader& r,
                                              const std::string& expectedName) {
     const auto name = r.text("name");
     if (name && *name != expectedName) {
@@ -116,7 +115,7 @@ std::shared_ptr<platform::Template> readKind(const Json& element, catalog::Entry
     const auto attack = r.number("attackDistance");
     const Json* rockets = r.field("rockets", false);
     std::vector<GunValues> guns;
-    readGuns(element, r, guns);
+    readGuns(r, guns);
     if (move && *move != "DotStop" && *move != "NonStop") {
         r.fail("move", "\"move\" must be DotStop or NonStop");
     }
@@ -203,7 +202,7 @@ std::vector<std::shared_ptr<platform::Template>> loadEnemyKinds(const std::strin
             continue;
         }
         catalog::EntryReader r(element, where);
-        kinds[k] = readKind(element, r, names[k]);
+        kinds[k] = readKind(r, names[k]);
         if (!r.ok()) problems.add(r.problemLine(), names[k] + ": " + r.problem());
     }
     return kinds;

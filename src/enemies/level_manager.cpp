@@ -77,6 +77,11 @@ void LevelManager::GenerateThisLevel(std::optional<std::vector<Wave>> waves) {
 platform::Task LevelManager::generateLevel(std::vector<Wave> waves) {
     levelGenerated = false;
     wavesShown_ = 0;
+    // The waves of the level before that are wiped out go; those with survivors stay.
+    for (const auto& old : waveTransforms) {
+        platform::Node* n = old.get();
+        if (n && n->children().empty()) platform::engine().destroy(n);
+    }
     generating_ = std::move(waves);
     waveTransforms.assign(generating_.size(), {});
     for (std::size_t x = 0; x < generating_.size(); ++x) {
@@ -98,7 +103,7 @@ platform::Task LevelManager::generateLevel(std::vector<Wave> waves) {
     levelGenerated = true;
 }
 
-platform::Task LevelManager::generateWave(const Wave& wave, int index) {
+platform::Task LevelManager::generateWave(Wave wave, int index) {
     platform::Node* parent = shipParent.get() ? shipParent.get() : node();
     platform::Node* waveNode = parent->createChild("wave " + std::to_string(index));
     waveTransforms[static_cast<std::size_t>(index)] = waveNode;

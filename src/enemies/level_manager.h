@@ -96,7 +96,8 @@ class LevelManager : public platform::Behaviour, public LevelDriver {
 
   private:
     platform::Task generateLevel(std::vector<Wave> waves);
-    platform::Task generateWave(const Wave& wave, int index);
+    // By value: the coroutine outlives the caller's list.
+    platform::Task generateWave(Wave wave, int index);
     void endLevel();
     void showLabel(const std::string& text);
     void showToHangarButton();
