@@ -602,6 +602,8 @@ BlockCatalog loadBlockCatalog(const std::string& contentDir, std::vector<std::st
             } else {
                 e.prefab = makeBlockTemplate(e, bv, cellSize);
                 e.preview = makePreviewTemplate(e, cellSize);
+                // Turrets share a base: the menu shows what turns on it.
+                if (bv.kind == Kind::Turret) e.sprite = bv.turret.head;
                 catalog.blocks.push_back(std::move(e));
             }
         }
