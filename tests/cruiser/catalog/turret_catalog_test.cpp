@@ -156,15 +156,17 @@ TEST_F(TurretCatalogTest, EachKindFiresFromItsBlockPaysEveryShotAndKillsAnEnemy)
             ASSERT_NE(store, nullptr);
             store->SetEnergy(charged ? store->maxEnergy : 0);
             const glm::vec3 at = block->node()->position();
-            Entity* foe = enemyAt(glm::vec2(at) + glm::vec2{3, 3}, 30);
+            // A dead enemy's object goes at the end of its frame: hold it by a checked reference.
+            const platform::Ref<Entity> foe = enemyAt(glm::vec2(at) + glm::vec2{3, 3}, 30);
             Gun* gun = block->node()->getBehaviourInChildren<Gun>(true);
 
             runFor(8);
             if (!charged) {
+                ASSERT_TRUE(foe);
                 EXPECT_FLOAT_EQ(foe->Health(), 30) << "no energy, no shot";
                 EXPECT_FLOAT_EQ(store->Energy(), 0);
             } else {
-                EXPECT_TRUE(foe->killed) << "health left " << foe->Health();
+                EXPECT_TRUE(!foe || foe->killed) << "health left " << foe->Health();
                 const float spent = store->maxEnergy - store->Energy();
                 EXPECT_GE(spent, perShot);
                 EXPECT_NEAR(std::fmod(spent, perShot), 0, 1e-3) << "whole shots only";
@@ -175,7 +177,7 @@ TEST_F(TurretCatalogTest, EachKindFiresFromItsBlockPaysEveryShotAndKillsAnEnemy)
             EXPECT_FLOAT_EQ(block->Health(), block->MaxHealth);
             engine.destroy(block->node());
             engine.destroy(shield->node());
-            if (!foe->killed) engine.destroy(foe->node());
+            if (foe) engine.destroy(foe->node());
             frames(2);
         }
     }
