@@ -123,6 +123,8 @@ std::uint32_t enemySideMask() {
 
 std::shared_ptr<platform::Template> makeProjectile(const ProjectileValues& v) {
     auto root = std::make_unique<platform::Node>("Shot");
+    // Turrets are the player's: the gun sets this again at every shot.
+    root->setLayer(platform::Layers::NameToLayer("MyBullets"));
     const glm::vec2 diameter{2 * v.radius, 2 * v.radius};
     Bullet* shot = nullptr;
     switch (v.kind) {

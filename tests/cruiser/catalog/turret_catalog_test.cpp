@@ -128,6 +128,7 @@ TEST_F(TurretCatalogTest, EveryTurretKindTakesItsAuthoredValues) {
         const Bullet* shot = d.bullet->prototype().getBehaviour<Bullet>();
         ASSERT_NE(shot, nullptr);
         EXPECT_EQ(shot->typeName(), kind);
+        EXPECT_EQ(d.bullet->prototype().layer(), platform::Layers::NameToLayer("MyBullets"));
         EXPECT_FLOAT_EQ(d.bulletLifeSpan, p["lifeSpan"].get<float>());
         if (p.contains("speed")) {
             EXPECT_FLOAT_EQ(d.bulletSpeed, p["speed"].get<float>());
