@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -114,6 +115,15 @@ TEST_F(TurretCatalogTest, EveryTurretKindTakesItsAuthoredValues) {
         EXPECT_NE(d.muzzle.get(), nullptr);
         EXPECT_EQ(d.description, e->helpText);
         EXPECT_EQ(e->helpText.find('{'), std::string::npos) << "every placeholder is filled";
+        // The help box splits a table row into columns at its spaces: a name and a value.
+        for (std::size_t at = e->helpText.find("<tb>\n"); at != std::string::npos;
+             at = e->helpText.find("<tb>\n", at + 1)) {
+            std::istringstream rows(
+                e->helpText.substr(at + 5, e->helpText.find("</tb>", at) - at - 5));
+            for (std::string row; std::getline(rows, row);) {
+                EXPECT_EQ(std::count(row.begin(), row.end(), ' '), 1) << row;
+            }
+        }
 
         const Json& p = j["projectile"];
         const std::string kind = p["kind"].get<std::string>();
