@@ -14,8 +14,8 @@
 #include <sstream>
 
 #include "../cruiser_fixture.h"
-#include "core/common_text.h"
 #include "combat/turrets/gun.h"
+#include "core/common_text.h"
 #include "cruiser/build/build_item.h"
 #include "cruiser/mother_block.h"
 #include "cruiser/power_block.h"
