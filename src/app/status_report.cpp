@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "combat/turrets/gun.h"
 #include "core/common_state.h"
 #include "cruiser/block.h"
 #include "cruiser/block_registry.h"
@@ -27,6 +28,7 @@ const char* kindOf(const PowerNode& node) {
     if (holder->getBehaviour<JunctionBox>()) return "junction";
     if (holder->getBehaviour<MotherBlock>()) return "core";
     if (holder->getBehaviour<PowerBlock>()) return "battery";
+    if (holder->getBehaviourInChildren<Gun>(true)) return "turret";
     return "node";
 }
 

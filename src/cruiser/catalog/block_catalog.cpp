@@ -14,6 +14,7 @@
 #include "cruiser/build/build_item.h"
 #include "cruiser/catalog/block_effects.h"
 #include "cruiser/catalog/entry_reader.h"
+#include "cruiser/catalog/turret_entry.h"
 #include "cruiser/mother_block.h"
 #include "cruiser/power_block.h"
 #include "energy/junction_box.h"
@@ -24,6 +25,7 @@
 #include "help/help_numbers.h"
 #include "platform/node.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/layers.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite.h"
@@ -82,7 +84,7 @@ constexpr const char* kFile = "blocks.json";
 /// centre of its left-down cell.
 constexpr const char* kSpriteChild = "Sprite";
 
-enum class Kind { Block, MotherBlock, PowerBlock, PowerStation, JunctionBox };
+enum class Kind { Block, MotherBlock, PowerBlock, PowerStation, JunctionBox, Turret };
 
 std::optional<Kind> kindByName(std::string_view name) {
     if (name == "Block") return Kind::Block;
@@ -90,11 +92,14 @@ std::optional<Kind> kindByName(std::string_view name) {
     if (name == "PowerBlock") return Kind::PowerBlock;
     if (name == "PowerStation") return Kind::PowerStation;
     if (name == "JunctionBox") return Kind::JunctionBox;
+    if (name == "Turret") return Kind::Turret;
     return std::nullopt;
 }
 
 bool hasEnergyStore(Kind kind) {
-    return kind == Kind::PowerBlock || kind == Kind::PowerStation || kind == Kind::JunctionBox;
+    // A turret pays for its shots from a small store of its own, fed by wires like a battery.
+    return kind == Kind::PowerBlock || kind == Kind::PowerStation || kind == Kind::JunctionBox ||
+           kind == Kind::Turret;
 }
 
 struct EnergyValues {
@@ -117,6 +122,7 @@ struct BlockValues {
     const SparksEffect* deathEffect = nullptr;
     const TintEffect* tint = nullptr;
     const ArcEffect* arc = nullptr;
+    TurretValues turret;
 };
 
 struct WireValues {
@@ -232,6 +238,9 @@ void readBlock(EntryReader& r, CatalogEntry& e, BlockValues& v, const BlockEffec
             r.fail("id", "the core block (MotherBlock) must have ID 99");
         } else if (v.kind != Kind::MotherBlock && e.id == kCoreId) {
             r.fail("id", "ID 99 belongs to the core block (kind MotherBlock)");
+        } else if ((v.kind == Kind::Turret) != (e.id >= kFirstTurretId)) {
+            r.fail("id", v.kind == Kind::Turret ? "turret IDs are 100..199"
+                                                : "IDs 100..199 belong to turrets (kind Turret)");
         }
     }
     if (auto size = r.numbers("size", 2)) {
@@ -303,11 +312,14 @@ void readBlock(EntryReader& r, CatalogEntry& e, BlockValues& v, const BlockEffec
     }
     if (auto damage = r.number("damageTouchingOnDeath", false)) v.damageTouchingOnDeath = *damage;
     if (r.ok()) readEffects(r, effects, v);
+    if (r.ok() && v.kind == Kind::Turret) readTurret(r, v.turret);
 
     const Json* energy = r.field("energy", false);
     if (!r.ok()) return;
     if (!hasEnergyStore(v.kind)) {
-        if (energy) r.fail("energy", "only batteries, stations and junction boxes store energy");
+        if (energy) {
+            r.fail("energy", "only batteries, stations, junction boxes and turrets store energy");
+        }
         return;
     }
     if (!energy) {
@@ -393,6 +405,7 @@ std::shared_ptr<platform::Template> makeBlockTemplate(const CatalogEntry& e, con
     // The core's object keeps the name the layout loader knows it by.
     auto root =
         std::make_unique<platform::Node>(v.kind == Kind::MotherBlock ? "MotherBlock" : e.key);
+    root->setLayer(platform::Layers::add(kCruiserLayer));
     const glm::vec3 centre = footprintCentre(e.size, cellSize);
     auto* box = root->addBehaviour<platform::BoxCollider2D>(glm::vec2{
         static_cast<float>(e.size.x) * cellSize.x, static_cast<float>(e.size.y) * cellSize.y});
@@ -423,6 +436,7 @@ std::shared_ptr<platform::Template> makeBlockTemplate(const CatalogEntry& e, con
     PowerNode* node = nullptr;
     switch (v.kind) {
         case Kind::PowerBlock:
+        case Kind::Turret:
             node = root->addBehaviour<PowerNode>();
             break;
         case Kind::PowerStation: {
@@ -446,6 +460,9 @@ std::shared_ptr<platform::Template> makeBlockTemplate(const CatalogEntry& e, con
         node->_energy = v.energy.startEnergy;
         node->size = e.size;
         node->sprRenderer = sprite;
+    }
+    if (v.kind == Kind::Turret) {
+        addTurret(*root, v.turret, glm::vec2(centre), cellSize, e.helpText);
     }
     return std::make_shared<platform::Template>(std::move(root));
 }
@@ -490,6 +507,7 @@ SimpleHelp::HelpNumbers helpNumbers(const CatalogEntry& e, const BlockValues& b,
     if (hasEnergyStore(b.kind)) values["capacity"] = b.energy.maxEnergy;
     if (b.kind == Kind::PowerStation) values["energyPerSecond"] = b.energy.perSecond;
     if (b.energy.wireless) values["wireless"] = *b.energy.wireless;
+    if (b.kind == Kind::Turret) addTurretHelpNumbers(b.turret, values);
     return values;
 }
 
@@ -584,6 +602,8 @@ BlockCatalog loadBlockCatalog(const std::string& contentDir, std::vector<std::st
             } else {
                 e.prefab = makeBlockTemplate(e, bv, cellSize);
                 e.preview = makePreviewTemplate(e, cellSize);
+                // Turrets share a base: the menu shows what turns on it.
+                if (bv.kind == Kind::Turret) e.sprite = bv.turret.head;
                 catalog.blocks.push_back(std::move(e));
             }
         }

@@ -22,6 +22,8 @@ namespace catalog {
 
 /// The core block's ID, on the map and in the catalog.
 constexpr int kCoreId = 99;
+/// Turrets take the IDs from here to 199.
+constexpr int kFirstTurretId = 100;
 
 struct CatalogEntry {
     int id = 0;
@@ -61,17 +63,21 @@ struct BlockCatalog {
 /// blocks.json is {"blocks": [...], "wires": [...]}. Every entry has "key" (its help text is
 /// help/blocks/<key>.txt, with <ru> and <en> sections), "id", "page", "price", "sprite" (a
 /// shape name) and "name" {"ru", "en"}. A block adds "kind" (Block, MotherBlock, PowerBlock,
-/// PowerStation, JunctionBox), "size" [w, h], "search" (its touching pattern), "requires"
+/// PowerStation, JunctionBox, Turret), "size" [w, h], "search" (its touching pattern), "requires"
 /// [{"search", "blocks": "1-98 99"}], "health", "armor", "resists" [5], optionally
 /// "damageTouchingOnDeath", the names of its effects in effects/effects.json ("deathEffect"
 /// sparks; "tint" for batteries; "arc" for junction boxes), and for the energy kinds "energy"
 /// {"max", "start", "perSecond" (stations), "wireless" (junction boxes)}. Block IDs are 1..199 (99
-/// is the core, 100..199 turrets); a wire adds "energyPerSecond", "color" and "width" and has an ID
-/// of 200 or more.
+/// is the core, 100..199 turrets, and only turrets); a turret adds its gun and projectile (see
+/// turret_entry.h) and stores energy like a battery; a wire adds "energyPerSecond", "color" and
+/// "width" and has an ID of 200 or more.
 ///
 /// A help text names the entry's numbers as placeholders, filled in here: {price}, {health},
 /// {armor}, {width} and {height} (of the footprint), {capacity} (energy max), {energyPerSecond}
-/// (stations and wires), {wireless} (junction boxes) and {damageTouchingOnDeath} (when set). An
+/// (stations and wires), {wireless} (junction boxes), {damageTouchingOnDeath} (when set) and for
+/// turrets {damage} (the sum of its entries), {range}, {energyPerShot}, {shotPerSec},
+/// {rotationSpeed}, {minAngle}, {maxAngle} and, for projectiles, {projectileSpeed}, {lifeSpan},
+/// {poolSize} and {maxTargets} (waves). An
 /// unknown one is reported as "help/blocks/KEY.txt:LINE: KEY: unknown placeholder {name}" and left
 /// in the text.
 ///

@@ -1,5 +1,6 @@
 // The build menu of the battle scene: check cells and the selection marker in the world, and
-// on the canvas the panel with one page of item buttons per catalog page, the page tabs, the
+// on the canvas the panel with one page of item buttons per catalog page (hull, energy,
+// weapons), the page tabs, the
 // selected item's picture, name and price, the help and build buttons and the rotation
 // arrows that follow the selection.
 
@@ -10,8 +11,10 @@
 #include "core/common_state.h"
 #include "cruiser/build/build_item.h"
 #include "cruiser/build/build_menu.h"
+#include "cruiser/catalog/turret_entry.h"
 #include "help/multi_lang.h"
 #include "help/simple_help_box.h"
+#include "platform/clone.h"
 #include "platform/engine.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
@@ -103,7 +106,7 @@ std::vector<Node*> buildPages(Node* panel, const MainParts& parts, BuildMenu& me
             text::kPages[std::min<std::size_t>(p, std::size(text::kPages) - 1)];
         platform::Button* tab = twoLanguageButton(
             panel, "PageTab" + std::to_string(p), caption,
-            layout::kFirstPageTab - glm::vec2{0, layout::kPageTabStep * p}, {120, 38});
+            layout::kFirstPageTab - glm::vec2{0, layout::kPageTabStep * p}, {120, 36});
         platform::Ref<BuildMenu> self = &menu;
         tab->onClick.AddListener([self, p] {
             if (BuildMenu* m = self.get()) m->GoToMenu(p);
@@ -137,6 +140,8 @@ RotateArrows* buildRotateArrows(Node* panel, Node* marker, MainParts& parts) {
 }  // namespace
 
 void buildConstruction(platform::Scene& scene, MainParts& parts) {
+    // Turrets fire from inside the cruiser: their shots must not stop at its own blocks.
+    catalog::letPlayerShotsPassTheCruiser();
     Node* menuNode = scene.createNode("BuildMenu");
     auto* menu = menuNode->addBehaviour<BuildMenu>();
     parts.buildMenu = menu;

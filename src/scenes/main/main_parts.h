@@ -40,8 +40,8 @@ constexpr glm::vec2 kWireToolsTop{80, 310};  // then 70 px lower each
 constexpr float kWireToolStep = 70;
 constexpr glm::vec2 kBuildPanel{640, 65};
 constexpr glm::vec2 kBuildPanelSize{1280, 130};
-constexpr glm::vec2 kFirstPageTab{70, 100};  // then 45 px lower each
-constexpr float kPageTabStep = 45;
+constexpr glm::vec2 kFirstPageTab{70, 108};  // then 42 px lower each
+constexpr float kPageTabStep = 42;
 constexpr glm::vec2 kFirstItem{220, 70};  // then 110 px to the right each
 constexpr float kItemStep = 110;
 constexpr glm::vec2 kBuildButton{1185, 65};

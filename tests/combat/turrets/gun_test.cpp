@@ -6,6 +6,7 @@
 #include "../../support/service_double.h"
 #include "combat/game_clock.h"
 #include "combat/turrets/turret_grades.h"
+#include "core/common_math.h"
 #include "core/services/game_statistics.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -445,4 +446,38 @@ TEST_F(TurretTest, GradesApplyOnceToPlayerTurretsOnly) {
 }
 
 }  // namespace
+// Each side stops at its own limit: dropping or swapping either clamp turns a turret past one.
+TEST_F(TurretTest, EachTurningLimitHoldsItsOwnSide) {
+    struct Case {
+        const char* name;
+        glm::vec2 pushedTo;
+        float stopsAt;
+    };
+    const Case cases[] = {
+        {"right of up, below the lower limit", {5, 0}, -30},
+        {"left of up, above the upper limit", {-5, 0}, 60},
+        {"behind on the right", {3, -5}, -30},
+        {"behind on the left", {-3, -5}, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entity* foe = enemy({0, 5});
+        Gun* gun = turret([](Gun& g) {
+            g.def.RotationSpeed = 360;
+            g.def.MinAngle = -30;
+            g.def.MaxAngle = 60;
+            g.def.ShouldShoot = false;
+        });
+        ASSERT_EQ(gun->state->targetKillable.get(), foe);
+        // The choice stands while the target moves past a limit.
+        gun->def.AutoTurretUpdateTime = 1e6f;
+        foe->node()->setPosition({c.pushedTo, 0});
+        frames(60);
+        EXPECT_NEAR(Common::ToSignedAngle(gun->node()->localRotation()), c.stopsAt, 1e-3);
+        engine.destroy(owner->node());
+        engine.destroy(foe->node());
+        frames(1);
+    }
+}
+
 }  // namespace turret_testing

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "../cruiser_fixture.h"
+#include "combat/turrets/gun.h"
 #include "core/common_text.h"
 #include "cruiser/build/build_item.h"
 #include "cruiser/mother_block.h"
@@ -89,7 +90,10 @@ TEST_F(RealCatalogTest, LoadsCleanWithEveryKindAndAnAffordableStarterNetwork) {
         if (const PowerNode* n = e.prefab->prototype().getBehaviour<PowerNode>()) {
             kinds.insert(std::string(n->typeName()));
         }
-        EXPECT_TRUE(e.id == catalog::kCoreId || (e.id >= 1 && e.id < 99)) << e.key;
+        const bool turret = e.prefab->prototype().getBehaviourInChildren<Gun>(true) != nullptr;
+        EXPECT_TRUE(turret ? e.id >= 100 && e.id <= 199
+                           : e.id == catalog::kCoreId || (e.id >= 1 && e.id < 99))
+            << e.key;
         EXPECT_NE(e.preview, nullptr) << e.key;
     }
     // The help page's title is the name on the menu button, in both languages.
@@ -137,9 +141,10 @@ TEST_F(RealCatalogTest, EveryBlockStartsWithItsAuthoredValues) {
         Block* block = build(*e, cell);
         frames(1);
         ASSERT_NE(block, nullptr);
-        EXPECT_EQ(block->typeName(), j["kind"] == "PowerStation" || j["kind"] == "JunctionBox"
-                                         ? "Block"
-                                         : j["kind"].get<std::string>());
+        EXPECT_EQ(block->typeName(),
+                  j["kind"] == "PowerStation" || j["kind"] == "JunctionBox" || j["kind"] == "Turret"
+                      ? "Block"
+                      : j["kind"].get<std::string>());
         EXPECT_EQ(block->def.ID, j["id"].get<int>());
         EXPECT_EQ(block->def.size, (Vector2Int{j["size"][0].get<int>(), j["size"][1].get<int>()}));
         EXPECT_EQ(block->state->coordinate, cell);
@@ -391,11 +396,12 @@ TEST_F(DamagedCatalogTest, EachBadEntryIsReportedAtItsLineAndSkipped) {
         {4, "twin: duplicate ID 1"},
         {5, "unknown sprite \"no_such_sprite\""},
         {6, "help text help/blocks/mute.txt is missing"},
-        {7, "unknown kind \"Turret\""},
+        {7, "turret IDs are 100..199"},
         {8, "unknown search type \"Zigzag\""},
         {9, "search type Cross3x3 does not fit a 2x2 footprint"},
         {10, "\"health\" must be a number"},
         {11, "ID 99 belongs to the core block"},
+        {12, "IDs 100..199 belong to turrets"},
         {13, "missing \"energy\""},
         {14, "missing \"price\""},
         {18, "an entry must be an object"},
@@ -413,7 +419,7 @@ TEST_F(DamagedCatalogTest, EachBadEntryIsReportedAtItsLineAndSkipped) {
     std::vector<std::string> kept;
     for (const CatalogEntry& e : cat.blocks) kept.push_back(e.key);
     for (const CatalogEntry& e : cat.wires) kept.push_back(e.key);
-    EXPECT_EQ(kept, (std::vector<std::string>{"core", "plate", "tower", "cable"}));
+    EXPECT_EQ(kept, (std::vector<std::string>{"core", "plate", "cable"}));
     EXPECT_EQ(cat.find(1)->key, "plate");
 }
 

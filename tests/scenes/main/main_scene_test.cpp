@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -18,6 +19,7 @@
 #include "../../platform/engine_fixture.h"
 #include "combat/entity.h"
 #include "combat/shuttle_ref.h"
+#include "combat/turrets/gun.h"
 #include "core/common_grid.h"
 #include "core/common_state.h"
 #include "cruiser/block_registry.h"
@@ -36,6 +38,10 @@
 #include "level/level_services.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/physics/collider.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/screen.h"
 #include "platform/ui/text_label.h"
 #include "telemetry/bug_logger.h"
@@ -201,6 +207,82 @@ TEST_F(MainScene, AShuttleStrayingFarFromTheCoreSeesRedAndIsLostAfterFiveSeconds
     const Ref<Entity> held = shuttle;
     frames(5 * 60);
     EXPECT_TRUE(!held || held->Health() <= 0) << "the shuttle is lost";
+}
+
+TEST_F(MainScene, ABuiltCannonTurnsFiresPaysFromItsStoreAndKillsAnEnemy) {
+    frames(5);
+    Common::commonStuff->ChangeMode(false);
+    frames(70);
+    BuildMenu* menu = Common::buildMenu.get();
+    ASSERT_NE(menu, nullptr);
+    menu->ToggleBuildMode(true);
+    std::vector<BuildItem*> items;
+    engine.activeScene().root()->getBehavioursInChildren<BuildItem>(items, true);
+    auto item = [&](const char* name) {
+        for (BuildItem* i : items) {
+            if (i->node()->name() == name) return i;
+        }
+        return static_cast<BuildItem*>(nullptr);
+    };
+    auto buildAt = [&](BuildItem* what, Vector2Int cell) {
+        const glm::vec3 at = Common::CellToWorld(cell);
+        menu->SelectCellAt({at.x, at.y});
+        what->SelectThis();
+        menu->BuildSelected();
+        frames(1);
+    };
+    const Vector2Int core = core::gridGeometry().half();
+    const Vector2Int station{core.x + 1, core.y};
+    const Vector2Int cannonCell{core.x, core.y + 1};
+    ASSERT_NE(item("Item_cannon"), nullptr);
+    buildAt(item("Item_power_station"), station);
+    buildAt(item("Item_cannon"), cannonCell);
+    buildAt(item("Item_wire_copper"), station);
+    buildAt(item("Item_wire_copper"), cannonCell);
+    ASSERT_EQ(EnergyManager::wireConnections.size(), 1u);
+    menu->ToggleBuild();
+    Common::commonStuff->ChangeMode(true);
+    frames(4 * 60);  // the cannon's store fills through the wire
+
+    Block* cannon = nullptr;
+    for (Block* b : Common::AllBlocks) {
+        if (b->def.ID == 100) cannon = b;
+    }
+    ASSERT_NE(cannon, nullptr);
+    PowerNode* store = cannon->powerNode.get();
+    ASSERT_NE(store, nullptr);
+    EXPECT_FLOAT_EQ(store->Energy(), store->maxEnergy);
+
+    // A plain enemy up and to the left, within the cannon's range.
+    Node* foeNode = engine.activeScene().createNode("Enemy");
+    foeNode->setPosition(cannon->node()->position() + glm::vec3{-3, 1.5f, 0});
+    foeNode->addBehaviour<SpriteRenderer>()->sprite = SpriteLibrary::instance().get("enemy_ship");
+    auto* foe = foeNode->addBehaviour<Entity>();
+    foe->Player = false;
+    foe->MaxHealth = foe->_curHealth = 40;
+    foeNode->addBehaviour<BoxCollider2D>(glm::vec2{0.6f, 0.6f});
+    const Ref<Entity> held = foe;
+    float lowest = store->Energy();
+    for (int f = 0; f < 6 * 60 && held && !held->killed; ++f) {
+        frames(1);
+        lowest = std::min(lowest, store->Energy());
+        if (f == 40 && std::getenv("GC_SCREENSHOT_DIR")) {
+            SoftwareTarget target(Screen::width, Screen::height);
+            target.render(engine);
+            target.savePng(std::string(std::getenv("GC_SCREENSHOT_DIR")) + "/turret_firing.png");
+        }
+    }
+    EXPECT_TRUE(!held || held->killed) << "the enemy is shot down";
+    EXPECT_LE(lowest, store->maxEnergy - 1) << "every shot is paid from the cannon's store";
+    const Gun* gun = cannon->node()->getBehaviourInChildren<Gun>(true);
+    ASSERT_NE(gun, nullptr);
+    EXPECT_GT(gun->node()->rotation(), 10) << "turned left, towards the enemy";
+    // Grades come with the grade tree: until then the first turret says so, once.
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& e) {
+                                return e.find("no TurretGrades service") != std::string::npos;
+                            }),
+              1);
 }
 
 TEST_F(MainScene, TheHelpButtonShowsTheSelectedItemsHelpText) {
