@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/input_script.h"
+#include "combat/loot/loot_content.h"
 #include "cruiser/catalog/block_catalog.h"
 #include "cruiser/sell/sell_text_keys.h"
 #include "help/help_text_keys.h"
@@ -14,6 +15,7 @@
 #include "platform/render/sprite.h"
 #include "scenes/demo/demo_text_keys.h"
 #include "scenes/main/main_text_keys.h"
+#include "shuttle/shuttle_content.h"
 
 namespace app {
 namespace {
@@ -157,6 +159,21 @@ void checkTexts(const fs::path& root, std::ostream& out, Checker& check) {
     }
 }
 
+// The shuttle's values and the pickups; their messages name the file inside its folder.
+void checkShuttleAndLoot(const fs::path& root, std::ostream& out, Checker& check) {
+    std::error_code ec;
+    std::vector<std::string> errors;
+    if (fs::is_directory(root / "shuttle", ec)) {
+        shuttle::loadShuttleContent(root.string(), errors);
+        for (const std::string& e : errors) check.raw(out, (root / "shuttle" / e).string());
+    }
+    errors.clear();
+    if (fs::is_directory(root / "loot", ec)) {
+        loot::loadLootContent(root.string(), errors);
+        for (const std::string& e : errors) check.raw(out, (root / "loot" / e).string());
+    }
+}
+
 }  // namespace
 
 int checkContent(const std::string& contentDirectory, std::ostream& out) {
@@ -173,6 +190,7 @@ int checkContent(const std::string& contentDirectory, std::ostream& out) {
     checkInputScripts(root / "scripts", check);
     checkBlockCatalog(root, out, check);
     checkTexts(root, out, check);
+    checkShuttleAndLoot(root, out, check);
     return check.count();
 }
 

@@ -4,6 +4,7 @@
 // commands bound to buttons.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ class CommonStuff : public platform::Cloneable<CommonStuff>, public PauseMenu {
     platform::Ref<Entity> myShip;
     platform::Ref<ShipSaver> shipSaver;
     std::int64_t StartMoney = 0;
+    /// Money drop templates, ascending by value.
+    std::vector<std::shared_ptr<const platform::Template>> cogs;
     glm::vec4 GoodCellColor{0, 1, 0, 1};
     glm::vec4 BadCellColor{1, 0, 0, 1};
     glm::vec2 gameZoneLeftDownCorner{0, 0};

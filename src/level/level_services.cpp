@@ -23,7 +23,7 @@ constexpr std::array kRequired{
     services::requirement<CameraShake>(),    services::requirement<BuildCheckDisplay>(),
     services::requirement<WireTool>(),       services::requirement<SellTool>(),
     services::requirement<WireSellOffers>(), services::requirement<HelpDisplay>(),
-    services::requirement<PauseMenu>(),
+    services::requirement<PauseMenu>(),      services::requirement<ShuttleState>(),
 };
 
 template <class S>

@@ -5,18 +5,20 @@
 
 #include "combat/entity.h"
 #include "core/common_log.h"
-#include "level/common_stuff.h"
 #include "cruiser/build/build_menu.h"
 #include "cruiser/layout/ship_saver.h"
 #include "cruiser/sell/unistall_block.h"
 #include "help/multi_lang.h"
 #include "help/simple_help_box.h"
+#include "level/common_stuff.h"
+#include "level/grade_applier.h"
 #include "platform/engine.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/ui_builder.h"
 #include "presentation/camera/camera_controller.h"
 #include "presentation/hud_controls.h"
 #include "scenes/main/main_parts.h"
+#include "shuttle/my_ship.h"
 #include "telemetry/bug_logger.h"
 
 namespace scenes {
@@ -99,6 +101,7 @@ void build(platform::Scene& scene) {
     buildSoundSource(scene);
     // The bootstrap comes next: it awakes before anything else of the scene.
     parts.stuff = scene.createNode("CommonStuff")->addBehaviour<CommonStuff>();
+    scene.createNode("GradeApplier")->addBehaviour<GradeApplier>();
     parts.canvas = platform::ui::createCanvas(scene, "Canvas")->node();
     buildWorld(scene, parts);
     buildConstruction(scene, parts);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <glm/geometric.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,6 +21,8 @@
 #include "combat/shuttle_ref.h"
 #include "core/common_grid.h"
 #include "core/common_state.h"
+#include "core/services/service.h"
+#include "core/services/shuttle_state.h"
 #include "cruiser/block_registry.h"
 #include "cruiser/build/build_item.h"
 #include "cruiser/build/build_menu.h"
@@ -183,7 +186,7 @@ TEST_F(MainScene, TheMenuBuildsEveryAuthoredBlockAndLaysEveryWireKind) {
     }
 }
 
-TEST_F(MainScene, AShuttleStrayingFarFromTheCoreSeesRedAndIsLostAfterFiveSeconds) {
+TEST_F(MainScene, AShuttleStrayingFarFromTheCoreSeesRedIsLostAfterFiveSecondsAndRespawnsThere) {
     frames(90);  // shuttle mode at full speed
     ASSERT_TRUE(Common::IsLittleMode);
     Entity* shuttle = Common::myShip.get();
@@ -198,9 +201,13 @@ TEST_F(MainScene, AShuttleStrayingFarFromTheCoreSeesRedAndIsLostAfterFiveSeconds
     frames(60);
     EXPECT_TRUE(overlay->activeSelf());
     EXPECT_GT(shuttle->Health(), 0);
-    const Ref<Entity> held = shuttle;
-    frames(5 * 60);
-    EXPECT_TRUE(!held || held->Health() <= 0) << "the shuttle is lost";
+    // Lost after five seconds out there, it is back at the core a second later, whole and
+    // a ghost.
+    frames(4 * 60 + 150);
+    EXPECT_FALSE(shuttle->killed);
+    EXPECT_LT(glm::distance(glm::vec2(shuttle->node()->position()), glm::vec2(core)), 0.5f);
+    EXPECT_EQ(shuttle->Health(), shuttle->MaxHealth);
+    EXPECT_TRUE(services::service<ShuttleState>().IsGhost());
 }
 
 TEST_F(MainScene, TheHelpButtonShowsTheSelectedItemsHelpText) {
