@@ -114,5 +114,7 @@ void buildHelp(platform::Scene& scene, MainParts& parts);
 void buildHud(platform::Scene& scene, MainParts& parts);
 /// The shuttle's controls: joystick, fire and ghost buttons, health bar, ghost countdown.
 void buildShuttleHud(MainParts& parts);
+/// A still enemy with kill money below the shuttle's start (the "ShuttleRange" scene).
+void buildPracticeTarget(platform::Scene& scene);
 
 }  // namespace scenes::main

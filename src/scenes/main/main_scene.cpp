@@ -117,6 +117,10 @@ void build(platform::Scene& scene) {
 
 void registerMainScene(platform::Engine& engine) {
     engine.registerScene("Main", main::build);
+    engine.registerScene("ShuttleRange", [](platform::Scene& scene) {
+        main::build(scene);
+        main::buildPracticeTarget(scene);
+    });
 }
 
 }  // namespace scenes

@@ -269,3 +269,45 @@ TEST_F(MainScene, AMissingSceneIsLoggedAndTheLevelPlaysOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The practice range end to end: the shuttle shoots the still target with Space, which drops
+// its kill money as cogs, and flying the shuttle over them raises the money by exactly that.
+class ShuttleRange : public MainScene {
+  protected:
+    void SetUp() override {
+        MainScene::SetUp();
+        engine.loadScene("ShuttleRange");
+        engine.frame(0);
+    }
+};
+
+TEST_F(ShuttleRange, ShootingTheTargetAndFlyingOverItsDropsRaisesTheMoneyByItsKillMoney) {
+    frames(90);  // shuttle mode at full speed
+    Node* targetNode = engine.activeScene().find("PracticeTarget");
+    ASSERT_NE(targetNode, nullptr);
+    const Ref<Entity> target = targetNode->getBehaviour<Entity>();
+    const int reward = target->MoneyForKill;
+    const std::int64_t before = Common::Money();
+    Entity* shuttle = Common::myShip.get();
+    ASSERT_NE(shuttle, nullptr);
+    // Face the target from above, then hold fire.
+    const glm::vec3 at = targetNode->position();
+    shuttle->node()->setPosition(at + glm::vec3{0, 5, -1});
+    shuttle->node()->setRotation(180);
+    frames(1);
+    engine.input().key(platform::KeyCode::Space, true);
+    frames(120);
+    engine.input().key(platform::KeyCode::Space, false);
+    ASSERT_FALSE(target) << "the target is shot down";
+    EXPECT_EQ(Common::Money(), before) << "nothing is paid before the drops are collected";
+    // Down over the drops: the arrow key turns nothing (the nose points there) and thrusts.
+    engine.input().key(platform::KeyCode::Down, true);
+    frames(40);
+    engine.input().key(platform::KeyCode::Down, false);
+    frames(120);
+    EXPECT_EQ(Common::Money(), before + reward);
+}
+
+}  // namespace
