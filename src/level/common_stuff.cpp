@@ -72,6 +72,7 @@ void CommonStuff::awake() {
 
     Common::SetMoney(StartMoney);
     Common::cogs = cogs;
+    combat::namedLoot = namedLoot;
     startTask(EnergyManager::management());
 
     Common::islandPrefab = islandPrefab;

@@ -73,8 +73,6 @@ struct MainParts {
     /// The player's shuttle, built from its content.
     MyShip* shuttle = nullptr;
     shuttle::ShuttleContent shuttleContent;
-    /// The repair kit pickup, for entities that drop it.
-    std::shared_ptr<const platform::Template> repairKit;
     /// Floating island: a rigid body without gravity at the root.
     std::shared_ptr<const platform::Template> island;
     BuildMenu* buildMenu = nullptr;

@@ -4,6 +4,7 @@
 
 #include "combat/entity.h"
 #include "core/common_grid.h"
+#include "level/common_stuff.h"
 #include "platform/physics/collider.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
@@ -32,6 +33,14 @@ void buildPracticeTarget(platform::Scene& scene) {
     target->MaxHealth = target->_curHealth = kTargetHealth;
     target->MoneyForKill = kTargetMoney;
     target->SpriteRend = sprite;
+    // A repair kit too, which only a hurt shuttle pulls in.
+    const platform::Node* bootstrap = scene.find("CommonStuff");
+    const CommonStuff* stuff = bootstrap ? bootstrap->getBehaviour<CommonStuff>() : nullptr;
+    if (!stuff) return;
+    if (auto kit = stuff->namedLoot.find("repairKit"); kit != stuff->namedLoot.end()) {
+        target->specialLoot = {kit->second};
+        target->specialLootChances = {100};
+    }
 }
 
 }  // namespace scenes::main

@@ -107,7 +107,7 @@ void buildWorld(platform::Scene& scene, MainParts& parts) {
     const loot::LootContent drops = loot::loadLootContent(platform::contentDirectory(), errors);
     for (const std::string& e : errors) Common::DebugLogError("loot/" + e);
     parts.stuff->cogs = drops.cogs;
-    parts.repairKit = drops.repairKit;
+    if (drops.repairKit) parts.stuff->namedLoot["repairKit"] = drops.repairKit;
     errors.clear();
     parts.shuttleContent = shuttle::loadShuttleContent(platform::contentDirectory(), errors);
     for (const std::string& e : errors) Common::DebugLogError("shuttle/" + e);
