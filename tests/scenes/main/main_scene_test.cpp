@@ -41,6 +41,7 @@
 #include "platform/log.h"
 #include "platform/screen.h"
 #include "platform/ui/text_label.h"
+#include "shuttle/my_ship.h"
 #include "telemetry/bug_logger.h"
 
 namespace {
@@ -308,6 +309,25 @@ TEST_F(ShuttleRange, ShootingTheTargetAndFlyingOverItsDropsRaisesTheMoneyByItsKi
     engine.input().key(platform::KeyCode::Down, false);
     frames(120);
     EXPECT_EQ(Common::Money(), before + reward);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainScene, AGhostOverTheCruiserStaysAGhostUntilItHasLeftIt) {
+    frames(90);
+    auto* shuttle = dynamic_cast<MyShip*>(Common::myShip.get());
+    ASSERT_NE(shuttle, nullptr);
+    shuttle->SetGhostForTime(0.5f);
+    const glm::vec3 core = Common::motherBlock->node()->position();
+    const glm::vec3 aside = shuttle->node()->position();
+    shuttle->node()->setPosition({core.x, core.y, aside.z});
+    frames(60);
+    EXPECT_TRUE(shuttle->IsGhost()) << "its time is up, but it overlaps the core";
+    shuttle->node()->setPosition(aside);
+    frames(3);
+    EXPECT_FALSE(shuttle->IsGhost());
 }
 
 }  // namespace
