@@ -71,13 +71,14 @@ TEST_F(LootTest, AnEnemyHangsItsCogsInactiveUnderItUntilItDies) {
         EXPECT_FALSE(drop->activeSelf());
     }
     const std::vector<platform::Ref<platform::Node>> drops = e->placedLoot;
+    const float spread = e->lootSpread;
     e->Kill(false);
     frames(1);
     for (const auto& drop : drops) {
         ASSERT_TRUE(drop) << "a released drop outlives its entity";
         EXPECT_EQ(drop->parent(), nullptr);
         EXPECT_TRUE(drop->activeSelf());
-        EXPECT_LE(glm::length(glm::vec2(drop->position())), e->lootSpread + 1e-4f);
+        EXPECT_LE(glm::length(glm::vec2(drop->position())), spread + 1e-4f);
     }
 }
 
