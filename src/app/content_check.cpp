@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/input_script.h"
+#include "combat/loot/loot_content.h"
 #include "cruiser/catalog/block_catalog.h"
 #include "cruiser/sell/sell_text_keys.h"
 #include "enemies/enemy_kinds.h"
@@ -18,6 +19,7 @@
 #include "platform/render/sprite.h"
 #include "scenes/demo/demo_text_keys.h"
 #include "scenes/main/main_text_keys.h"
+#include "shuttle/shuttle_content.h"
 
 namespace app {
 namespace {
@@ -176,6 +178,21 @@ void checkTexts(const fs::path& root, std::ostream& out, Checker& check) {
     }
 }
 
+// The shuttle's values and the pickups; their messages name the file inside its folder.
+void checkShuttleAndLoot(const fs::path& root, std::ostream& out, Checker& check) {
+    std::error_code ec;
+    std::vector<std::string> errors;
+    if (fs::is_directory(root / "shuttle", ec)) {
+        shuttle::loadShuttleContent(root.string(), errors);
+        for (const std::string& e : errors) check.raw(out, (root / "shuttle" / e).string());
+    }
+    errors.clear();
+    if (fs::is_directory(root / "loot", ec)) {
+        loot::loadLootContent(root.string(), errors);
+        for (const std::string& e : errors) check.raw(out, (root / "loot" / e).string());
+    }
+}
+
 }  // namespace
 
 int checkContent(const std::string& contentDirectory, std::ostream& out) {
@@ -193,6 +210,7 @@ int checkContent(const std::string& contentDirectory, std::ostream& out) {
     checkBlockCatalog(root, out, check);
     checkTexts(root, out, check);
     checkEnemiesAndLevels(root, out, check);
+    checkShuttleAndLoot(root, out, check);
     return check.count();
 }
 

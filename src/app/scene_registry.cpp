@@ -14,7 +14,7 @@ void registerAllScenes(platform::Engine& engine) {
 }
 
 std::vector<std::string> sceneNames() {
-    return {"Sandbox", "Demo", "Main"};
+    return {"Sandbox", "Demo", "Main", "ShuttleRange"};
 }
 
 }  // namespace app

@@ -38,6 +38,14 @@ platform::KeyCode keyOf(SDL_Keycode key) {
             return platform::KeyCode::Up;
         case SDLK_DOWN:
             return platform::KeyCode::Down;
+        case SDLK_w:
+            return platform::KeyCode::W;
+        case SDLK_a:
+            return platform::KeyCode::A;
+        case SDLK_s:
+            return platform::KeyCode::S;
+        case SDLK_d:
+            return platform::KeyCode::D;
         default:
             return platform::KeyCode::None;
     }

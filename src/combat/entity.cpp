@@ -108,8 +108,6 @@ void Entity::PlaceExplosion(bool reusable, bool instantiateAsChild) {
         kExplosionSeconds, Common::alwaysActiveMono.get(), false);
 }
 
-void Entity::PlaceLootObject(platform::Node* /*obj*/) {}
-
 void Entity::update() {
     // Follows changes made to _curHealth or MaxHealth elsewhere: clamp, shader value, death.
     SetHealth(_curHealth);

@@ -93,8 +93,9 @@ class Entity : public platform::Cloneable<Entity, Killable> {
     bool IsAlive() const override { return !killed; }
 
     // --- added by Entity, in order -----------------------------------------------------
-    /// Prepares the drops released at death; the loot drops fill it in.
-    virtual void GenerateLoot() {}
+    /// Prepares the drops released at death: the kill money split into cogs, item drops,
+    /// special and shuttle-kill drops by their chances. Runs once.
+    virtual void GenerateLoot();
     /// Applies the cruiser armor grade, once, to player entities.
     virtual void InitGrades();
     /// The creation step.
@@ -103,10 +104,10 @@ class Entity : public platform::Cloneable<Entity, Killable> {
     /// Shows the prepared explosion: detached unless instantiateAsChild; a reusable one goes
     /// back under the entity 3 s later, any other is destroyed then.
     virtual void PlaceExplosion(bool reusable, bool instantiateAsChild);
-    /// Releases the drops reserved for shuttle kills; the loot drops fill it in.
-    virtual void PlaceShuttleLoot() {}
+    /// Releases the drops reserved for shuttle kills.
+    virtual void PlaceShuttleLoot();
 
-    /// Releases one prepared drop; the loot drops fill it in.
+    /// Releases one prepared drop: detached, scattered by lootSpread, activated.
     void PlaceLootObject(platform::Node* obj);
 
     /// Rewrites the vector in place into what GetDamage would apply after resists and armor.

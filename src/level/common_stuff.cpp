@@ -1,6 +1,7 @@
 #include "level/common_stuff.h"
 
 #include "combat/entity_registry.h"
+#include "combat/loot_templates.h"
 #include "combat/shuttle_ref.h"
 #include "core/common_log.h"
 #include "core/common_time.h"
@@ -70,6 +71,8 @@ void CommonStuff::awake() {
     Common::gradePointsText = gradePointsText;
 
     Common::SetMoney(StartMoney);
+    Common::cogs = cogs;
+    combat::namedLoot = namedLoot;
     startTask(EnergyManager::management());
 
     Common::islandPrefab = islandPrefab;

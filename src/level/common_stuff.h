@@ -4,6 +4,8 @@
 // commands bound to buttons.
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,10 @@ class CommonStuff : public platform::Cloneable<CommonStuff>, public PauseMenu {
     platform::Ref<Entity> myShip;
     platform::Ref<ShipSaver> shipSaver;
     std::int64_t StartMoney = 0;
+    /// Money drop templates, ascending by value.
+    std::vector<std::shared_ptr<const platform::Template>> cogs;
+    /// Pickups by the name entities give them in their special loot.
+    std::map<std::string, std::shared_ptr<const platform::Template>, std::less<>> namedLoot;
     glm::vec4 GoodCellColor{0, 1, 0, 1};
     glm::vec4 BadCellColor{1, 0, 0, 1};
     glm::vec2 gameZoneLeftDownCorner{0, 0};

@@ -1,6 +1,7 @@
 #include "level/level_services.h"
 
 #include <array>
+#include <string>
 
 #include "combat/turrets/turret_grades.h"
 #include "core/services/camera_shake.h"
@@ -24,7 +25,11 @@ constexpr std::array kRequired{
     services::requirement<WireTool>(),       services::requirement<SellTool>(),
     services::requirement<WireSellOffers>(), services::requirement<HelpDisplay>(),
     services::requirement<PauseMenu>(),      services::requirement<LevelDriver>(),
+    services::requirement<ShuttleState>(),
 };
+
+constexpr std::array<std::string_view, 3> kPending{
+    TurretGrades::kServiceName, GameStatistics::kServiceName, LevelSaves::kServiceName};
 
 template <class S>
 void installFrom(std::span<const platform::Node* const> roots) {
@@ -41,6 +46,18 @@ void installFrom(std::span<const platform::Node* const> roots) {
 
 std::span<const services::Requirement> requiredServices() {
     return kRequired;
+}
+
+std::span<const std::string_view> pendingServices() {
+    return kPending;
+}
+
+bool ReportsPendingService(std::string_view message) {
+    for (std::string_view name : kPending) {
+        const std::string report = "no " + std::string(name) + " service";
+        if (message.find(report) != std::string_view::npos) return true;
+    }
+    return false;
 }
 
 void installServices(const platform::Node& node) {

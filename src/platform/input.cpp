@@ -7,7 +7,7 @@
 namespace platform {
 
 KeyCode keyFromName(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, KeyCode>, 11> names{{
+    static constexpr std::array<std::pair<std::string_view, KeyCode>, 15> names{{
         {"Escape", KeyCode::Escape},
         {"F", KeyCode::F},
         {"Space", KeyCode::Space},
@@ -19,6 +19,10 @@ KeyCode keyFromName(std::string_view name) {
         {"Up", KeyCode::Up},
         {"Down", KeyCode::Down},
         {"Mouse2", KeyCode::Mouse2},
+        {"W", KeyCode::W},
+        {"A", KeyCode::A},
+        {"S", KeyCode::S},
+        {"D", KeyCode::D},
     }};
     for (const auto& [n, k] : names) {
         if (n == name) return k;

@@ -30,6 +30,10 @@ enum class KeyCode {
     Up,
     Down,
     Mouse2,
+    W,
+    A,
+    S,
+    D,
     Count
 };
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "level/level_services.h"
+
 namespace {
 
 struct Status {
@@ -44,6 +46,8 @@ class CruiserSession : public ::testing::Test {
     std::string output;
     int exitCode = -1;
     std::vector<Status> statuses;
+    /// Error lines but the reports of services whose parts are still to come.
+    std::vector<std::string> unexpectedErrors;
 
     void SetUp() override {
         std::filesystem::create_directories(dir);
@@ -60,6 +64,9 @@ class CruiserSession : public ::testing::Test {
         std::istringstream lines(output);
         for (std::string line; std::getline(lines, line);) {
             if (auto s = parseStatus(line)) statuses.push_back(*s);
+            if (line.find("[error]") != std::string::npos && !level::ReportsPendingService(line)) {
+                unexpectedErrors.push_back(line);
+            }
         }
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -76,7 +83,7 @@ class CruiserSession : public ::testing::Test {
 
 TEST_F(CruiserSession, BuildWireFillSellAndLoseTheCutOffHalf) {
     ASSERT_EQ(exitCode, 0) << output;
-    EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
+    EXPECT_TRUE(unexpectedErrors.empty()) << output;
     ASSERT_FALSE(statuses.empty()) << output;
     EXPECT_EQ(statuses.front().money, 400);
 

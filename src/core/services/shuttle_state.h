@@ -1,7 +1,11 @@
 #pragma once
-// What turrets and the HUD ask of the shuttle.
+// What turrets, pickups and the HUD ask of the shuttle.
 
 #include <string_view>
+
+namespace platform {
+class Node;
+}
 
 class ShuttleState {
   public:
@@ -12,4 +16,10 @@ class ShuttleState {
     virtual bool IsGhost() const { return false; }
     /// Makes the shuttle a ghost for that many seconds (the ghost button's press).
     virtual void SetGhost(float /*seconds*/) {}
+    /// The point pickups fly to; null when there is none.
+    virtual const platform::Node* CollectorNode() const { return nullptr; }
+    /// Pickups nearer than this to the collector are pulled towards it.
+    virtual float CogMagnetDist() const { return 0; }
+    /// Pickups nearer than this to the collector are collected.
+    virtual float CogCollectDist() const { return 0; }
 };

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/common_state.h"
-#include "level/common_stuff.h"
 #include "cruiser/build/build_menu.h"
 #include "help/multi_lang.h"
+#include "level/common_stuff.h"
 #include "platform/engine.h"
 #include "platform/ui/ui_builder.h"
 #include "presentation/camera/camera_controller.h"
@@ -106,6 +106,7 @@ void buildHud(platform::Scene& scene, MainParts& parts) {
     platform::TextLabel* hint =
         twoLanguageLabel(root, "ShuttleHint", text::kShuttleHint, {640, 690}, {300, 30}, 18);
     stuff.LittleModeGUI.emplace_back(hint->node());
+    buildShuttleHud(parts);
 
     stuff.pauseMenu = buildPauseMenu(parts, stuff);
     stuff.pauseHideGUI = {mode->node(), pause->node()};

@@ -13,11 +13,12 @@
 #include "platform/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
+#include "shuttle/shuttle_content.h"
 
 class BuildMenu;
 class CameraController;
 class CommonStuff;
-class Entity;
+class MyShip;
 class RotateArrows;
 class ShipSaver;
 class UnistallBlock;
@@ -53,6 +54,10 @@ constexpr glm::vec2 kReverseOffer{640, 470};
 constexpr glm::vec2 kPauseResume{640, 420};
 constexpr glm::vec2 kPauseDissolve{640, 360};
 constexpr glm::vec2 kPauseMenu{640, 300};
+constexpr glm::vec2 kJoystick{160, 160};
+constexpr glm::vec2 kFireButton{1140, 150};
+constexpr glm::vec2 kGhostButton{1010, 110};
+constexpr glm::vec2 kHealthBar{160, 640};
 }  // namespace layout
 
 /// Ortho half height of the battle camera, in world units.
@@ -65,8 +70,9 @@ struct MainParts {
     CameraController* camera = nullptr;
     platform::Camera* mainCamera = nullptr;
     platform::Node* ship = nullptr;
-    /// Stands in for the shuttle: the camera follows it in shuttle mode.
-    Entity* shuttle = nullptr;
+    /// The player's shuttle, built from its content.
+    MyShip* shuttle = nullptr;
+    shuttle::ShuttleContent shuttleContent;
     /// Floating island: a rigid body without gravity at the root.
     std::shared_ptr<const platform::Template> island;
     BuildMenu* buildMenu = nullptr;
@@ -107,5 +113,9 @@ void buildHelp(platform::Scene& scene, MainParts& parts);
 void buildLevel(platform::Scene& scene, MainParts& parts);
 /// Money, mode and pause buttons, pause menu, death screen, console line, transition.
 void buildHud(platform::Scene& scene, MainParts& parts);
+/// The shuttle's controls: joystick, fire and ghost buttons, health bar, ghost countdown.
+void buildShuttleHud(MainParts& parts);
+/// A still enemy with kill money below the shuttle's start (the "ShuttleRange" scene).
+void buildPracticeTarget(platform::Scene& scene);
 
 }  // namespace scenes::main

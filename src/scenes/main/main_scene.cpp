@@ -17,6 +17,7 @@
 #include "presentation/camera/camera_controller.h"
 #include "presentation/hud_controls.h"
 #include "scenes/main/main_parts.h"
+#include "shuttle/my_ship.h"
 #include "telemetry/bug_logger.h"
 
 namespace scenes {
@@ -115,6 +116,10 @@ void build(platform::Scene& scene) {
 
 void registerMainScene(platform::Engine& engine) {
     engine.registerScene("Main", main::build);
+    engine.registerScene("ShuttleRange", [](platform::Scene& scene) {
+        main::build(scene);
+        main::buildPracticeTarget(scene);
+    });
 }
 
 }  // namespace scenes

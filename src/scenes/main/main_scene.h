@@ -1,6 +1,7 @@
 #pragma once
 // The battle scene, "Main": the cruiser with its core block, the build menu with the
-// authored block set, the wire and sell tools, the HUD and the level bootstrap.
+// authored block set, the wire and sell tools, the HUD and the level bootstrap; and
+// "ShuttleRange", the same with a practice target for the shuttle.
 
 namespace platform {
 class Engine;

@@ -9,6 +9,8 @@ inline constexpr texts::TextKey kMode{"hud.mode"};
 inline constexpr texts::TextKey kPause{"hud.pause"};
 inline constexpr texts::TextKey kShuttleHint{"hud.shuttleHint"};
 inline constexpr texts::TextKey kToMenu{"hud.toMenu"};
+inline constexpr texts::TextKey kFire{"hud.fire"};
+inline constexpr texts::TextKey kGhost{"hud.ghost"};
 inline constexpr texts::TextKey kPauseTitle{"pause.title"};
 inline constexpr texts::TextKey kPauseResume{"pause.resume"};
 inline constexpr texts::TextKey kPauseDissolve{"pause.dissolve"};
@@ -35,6 +37,8 @@ inline constexpr texts::TextKey kSellWarning{"sell.warning"};
 inline constexpr texts::TextKey kAll[] = {kMode,
                                           kPause,
                                           kShuttleHint,
+                                          kFire,
+                                          kGhost,
                                           kToMenu,
                                           kPauseTitle,
                                           kPauseResume,

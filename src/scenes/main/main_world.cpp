@@ -1,14 +1,17 @@
 // The world of the battle scene: the camera rig, the star field, the cruiser's root with its
-// core block, the template of a floating island, the shuttle stand-in and the shared
-// sound-effect source.
+// core block, the template of a floating island, the shuttle and the shared sound-effect
+// source.
 
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "combat/entity.h"
+#include "combat/loot/loot_content.h"
 #include "core/common_grid.h"
 #include "core/common_log.h"
 #include "core/common_state.h"
 #include "core/multi_scene_object.h"
+#include "level/common_stuff.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/physics/rigid_body.h"
@@ -19,6 +22,8 @@
 #include "presentation/background/particle_parallax.h"
 #include "presentation/camera/camera_controller.h"
 #include "scenes/main/main_parts.h"
+#include "shuttle/my_ship.h"
+#include "shuttle/shuttle_builder.h"
 
 namespace scenes::main {
 namespace {
@@ -50,24 +55,6 @@ void buildCamera(platform::Scene& scene, MainParts& parts, glm::vec3 centre) {
     parts.mainCamera->orthographicSize = kCameraSize;
     parts.mainCamera->backgroundColor = {0.015f, 0.02f, 0.05f, 1};
     parts.camera->targetZoomValue = kCameraSize;
-}
-
-Entity* buildShuttle(platform::Scene& scene, glm::vec3 centre) {
-    // Stands in for the fitted shuttle until the shuttle can fly: the camera follows it in
-    // shuttle mode.
-    Node* shuttle = scene.createNode("MyShip");
-    shuttle->setPosition(centre + kShuttleOffset + glm::vec3{0, 0, -1});
-    shuttle->setLocalScale({0.8f, 0.8f, 1});
-    auto* entity = shuttle->addBehaviour<Entity>();
-    entity->Player = true;
-    // The camera follows only a living shuttle.
-    entity->MaxHealth = 100;
-    entity->_curHealth = 100;
-    auto* sprite = shuttle->addBehaviour<platform::SpriteRenderer>();
-    sprite->sprite = platform::SpriteLibrary::instance().get("shuttle");
-    sprite->sortingOrder = 20;
-    entity->SpriteRend = sprite;
-    return entity;
 }
 
 /// A field of stars around the cruiser: small (far) stars keep pace with the camera, big
@@ -116,7 +103,16 @@ void buildWorld(platform::Scene& scene, MainParts& parts) {
         Common::DebugLogError("The block catalog has no core block: the cruiser is empty");
     }
     parts.island = makeIslandTemplate();
-    parts.shuttle = buildShuttle(scene, centre);
+    std::vector<std::string> errors;
+    const loot::LootContent drops = loot::loadLootContent(platform::contentDirectory(), errors);
+    for (const std::string& e : errors) Common::DebugLogError("loot/" + e);
+    parts.stuff->cogs = drops.cogs;
+    if (drops.repairKit) parts.stuff->namedLoot["repairKit"] = drops.repairKit;
+    errors.clear();
+    parts.shuttleContent = shuttle::loadShuttleContent(platform::contentDirectory(), errors);
+    for (const std::string& e : errors) Common::DebugLogError("shuttle/" + e);
+    parts.shuttle = shuttle::buildShuttle(scene, parts.shuttleContent,
+                                          centre + kShuttleOffset + glm::vec3{0, 0, -1});
 }
 
 }  // namespace scenes::main

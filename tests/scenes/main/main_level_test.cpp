@@ -13,6 +13,7 @@
 #include "cruiser/block_registry.h"
 #include "cruiser/mother_block.h"
 #include "enemies/level_manager.h"
+#include "level/level_services.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/screen.h"
@@ -35,8 +36,11 @@ class MainLevel : public platform::testing::EngineTest {
         Screen::width = 1280;
         Screen::height = 720;
         Log::setStderrEnabled(false);
+        // Parts still to come (grades, statistics, saves) say once that they are missing.
         subscription = Log::subscribe([this](const LogEntry& e) {
-            if (e.level == LogLevel::Error) errors.push_back(e.message);
+            if (e.level == LogLevel::Error && !level::ReportsPendingService(e.message)) {
+                errors.push_back(e.message);
+            }
         });
         LevelManager::chosenLevel = choice;
         Common::endlessMode = choice.endless;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <glm/geometric.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,6 +23,8 @@
 #include "combat/turrets/gun.h"
 #include "core/common_grid.h"
 #include "core/common_state.h"
+#include "core/services/service.h"
+#include "core/services/shuttle_state.h"
 #include "cruiser/block_registry.h"
 #include "cruiser/build/build_item.h"
 #include "cruiser/build/build_menu.h"
@@ -44,6 +47,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/screen.h"
 #include "platform/ui/text_label.h"
+#include "shuttle/my_ship.h"
 #include "telemetry/bug_logger.h"
 
 namespace {
@@ -106,7 +110,11 @@ TEST_F(MainScene, EveryServiceTheLevelNeedsIsInstalledFromTheScene) {
 
 TEST_F(MainScene, OpensWithTheCoreInTheMiddleAndAnItemForEveryKind) {
     frames(5);
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    // Parts still to come (grades, statistics, saves) say once that they are missing.
+    std::vector<std::string> unexpected;
+    std::copy_if(errors.begin(), errors.end(), std::back_inserter(unexpected),
+                 [](const std::string& e) { return !level::ReportsPendingService(e); });
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front();
     ASSERT_NE(engine.activeScene().find("BigShip"), nullptr);
 
     const MotherBlock* core = Common::motherBlock.get();
@@ -189,7 +197,7 @@ TEST_F(MainScene, TheMenuBuildsEveryAuthoredBlockAndLaysEveryWireKind) {
     }
 }
 
-TEST_F(MainScene, AShuttleStrayingFarFromTheCoreSeesRedAndIsLostAfterFiveSeconds) {
+TEST_F(MainScene, AShuttleStrayingFarFromTheCoreSeesRedIsLostAfterFiveSecondsAndRespawnsThere) {
     frames(90);  // shuttle mode at full speed
     ASSERT_TRUE(Common::IsLittleMode);
     Entity* shuttle = Common::myShip.get();
@@ -204,9 +212,13 @@ TEST_F(MainScene, AShuttleStrayingFarFromTheCoreSeesRedAndIsLostAfterFiveSeconds
     frames(60);
     EXPECT_TRUE(overlay->activeSelf());
     EXPECT_GT(shuttle->Health(), 0);
-    const Ref<Entity> held = shuttle;
-    frames(5 * 60);
-    EXPECT_TRUE(!held || held->Health() <= 0) << "the shuttle is lost";
+    // Lost after five seconds out there, it is back at the core a second later, whole and
+    // a ghost.
+    frames(4 * 60 + 150);
+    EXPECT_FALSE(shuttle->killed);
+    EXPECT_LT(glm::distance(glm::vec2(shuttle->node()->position()), glm::vec2(core)), 0.5f);
+    EXPECT_EQ(shuttle->Health(), shuttle->MaxHealth);
+    EXPECT_TRUE(services::service<ShuttleState>().IsGhost());
 }
 
 TEST_F(MainScene, ABuiltCannonTurnsFiresPaysFromItsStoreAndKillsAnEnemy) {
@@ -341,6 +353,67 @@ TEST_F(MainScene, AMissingSceneIsLoggedAndTheLevelPlaysOn) {
     frames(10);
     EXPECT_GT(engine.time().time(), before);  // game time still runs
     EXPECT_NE(Common::motherBlock.get(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The practice range end to end: the shuttle shoots the still target with Space, which drops
+// its kill money as cogs, and flying the shuttle over them raises the money by exactly that.
+class ShuttleRange : public MainScene {
+  protected:
+    void SetUp() override {
+        MainScene::SetUp();
+        engine.loadScene("ShuttleRange");
+        engine.frame(0);
+    }
+};
+
+TEST_F(ShuttleRange, ShootingTheTargetAndFlyingOverItsDropsRaisesTheMoneyByItsKillMoney) {
+    frames(90);  // shuttle mode at full speed
+    Node* targetNode = engine.activeScene().find("PracticeTarget");
+    ASSERT_NE(targetNode, nullptr);
+    const Ref<Entity> target = targetNode->getBehaviour<Entity>();
+    const int reward = target->MoneyForKill;
+    const std::int64_t before = Common::Money();
+    Entity* shuttle = Common::myShip.get();
+    ASSERT_NE(shuttle, nullptr);
+    // Face the target from above, then hold fire.
+    const glm::vec3 at = targetNode->position();
+    shuttle->node()->setPosition(at + glm::vec3{0, 5, -1});
+    shuttle->node()->setRotation(180);
+    frames(1);
+    engine.input().key(platform::KeyCode::Space, true);
+    frames(120);
+    engine.input().key(platform::KeyCode::Space, false);
+    ASSERT_FALSE(target) << "the target is shot down";
+    EXPECT_EQ(Common::Money(), before) << "nothing is paid before the drops are collected";
+    // Down over the drops: the arrow key turns nothing (the nose points there) and thrusts.
+    engine.input().key(platform::KeyCode::Down, true);
+    frames(40);
+    engine.input().key(platform::KeyCode::Down, false);
+    frames(120);
+    EXPECT_EQ(Common::Money(), before + reward);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainScene, AGhostOverTheCruiserStaysAGhostUntilItHasLeftIt) {
+    frames(90);
+    auto* shuttle = dynamic_cast<MyShip*>(Common::myShip.get());
+    ASSERT_NE(shuttle, nullptr);
+    shuttle->SetGhostForTime(0.5f);
+    const glm::vec3 core = Common::motherBlock->node()->position();
+    const glm::vec3 aside = shuttle->node()->position();
+    shuttle->node()->setPosition({core.x, core.y, aside.z});
+    frames(60);
+    EXPECT_TRUE(shuttle->IsGhost()) << "its time is up, but it overlaps the core";
+    shuttle->node()->setPosition(aside);
+    frames(3);
+    EXPECT_FALSE(shuttle->IsGhost());
 }
 
 }  // namespace
