@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cruiser/catalog/entry_reader.h"
 #include "help/json_lines.h"
 #include "progression/grade_function.h"
 
@@ -37,5 +38,22 @@ std::optional<content::JsonWithLines> readFile(const std::string& contentDir,
 /// "Multiplyer", "ConvergentTo", "ConvergencyForce", "sqrtUse1As2"}; unset fields keep their
 /// defaults. The message tells what is wrong, or is empty.
 GradeFunction readGradeFunction(const nlohmann::json& value, std::string& problem);
+
+/// Calls each(k, reader) for the first count elements of an authored array, each read with its
+/// lines; an element that is not an object is reported as "a WHAT must be an object".
+template <class Each>
+void forEachObject(const nlohmann::json& list, const std::vector<content::JsonElementLines>& lines,
+                   std::size_t count, const std::string& what, Problems& problems, Each&& each) {
+    for (std::size_t k = 0; k < list.size() && k < count; ++k) {
+        const content::JsonElementLines where =
+            k < lines.size() ? lines[k] : content::JsonElementLines{};
+        if (!list[k].is_object()) {
+            problems.add(where.line, "a " + what + " must be an object");
+            continue;
+        }
+        catalog::EntryReader reader(list[k], where);
+        each(k, reader);
+    }
+}
 
 }  // namespace enemy_content

@@ -193,18 +193,11 @@ std::vector<std::shared_ptr<platform::Template>> loadEnemyKinds(const std::strin
                      "\"kinds\" holds " + std::to_string(list->size()) + " kinds; the game has " +
                          std::to_string(names.size()));
     }
-    for (std::size_t k = 0; k < list->size() && k < names.size(); ++k) {
-        const content::JsonElementLines where =
-            k < lines.size() ? lines[k] : content::JsonElementLines{};
-        const Json& element = (*list)[k];
-        if (!element.is_object()) {
-            problems.add(where.line, "a kind must be an object");
-            continue;
-        }
-        catalog::EntryReader r(element, where);
-        kinds[k] = readKind(r, names[k]);
-        if (!r.ok()) problems.add(r.problemLine(), names[k] + ": " + r.problem());
-    }
+    forEachObject(*list, lines, names.size(), "kind", problems,
+                  [&](std::size_t k, catalog::EntryReader& r) {
+                      kinds[k] = readKind(r, names[k]);
+                      if (!r.ok()) problems.add(r.problemLine(), names[k] + ": " + r.problem());
+                  });
     return kinds;
 }
 

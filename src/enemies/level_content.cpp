@@ -134,47 +134,40 @@ std::vector<Level> loadCampaign(const std::string& contentDir, std::size_t kinds
         return levels;
     }
     const auto& lines = parsed->arrays["levels"];
-    for (std::size_t k = 0; k < list->size(); ++k) {
-        const content::JsonElementLines where =
-            k < lines.size() ? lines[k] : content::JsonElementLines{};
-        const Json& element = (*list)[k];
-        if (!element.is_object()) {
-            problems.add(where.line, "a level must be an object");
-            continue;
-        }
-        catalog::EntryReader r(element, where);
-        Level level;
-        level.ID = r.integer("id").value_or(0);
-        level.previousID = r.integer("previousId", false).value_or(level.previousID);
-        level.difficulty = r.integer("difficulty", false).value_or(-1);
-        level.Name = r.text("name", false).value_or("");
-        if (const Json* wait = r.field("needsBossEngine", false)) {
-            if (wait->is_boolean()) {
-                level.waitForCommonCompleteToEnd = wait->get<bool>();
-            } else {
-                r.fail("needsBossEngine", "\"needsBossEngine\" must be true or false");
-            }
-        }
-        const Json* waves = r.field("waves", true);
-        if (waves && (!waves->is_array() || waves->empty())) {
-            r.fail("waves", "\"waves\" must be an array of at least one wave");
-        } else if (waves) {
-            for (const Json& w : *waves) {
-                std::string problem;
-                auto wave = readWave(w, kinds, problem);
-                if (!wave) {
-                    r.fail("waves", problem);
-                    break;
+    forEachObject(
+        *list, lines, list->size(), "level", problems, [&](std::size_t, catalog::EntryReader& r) {
+            Level level;
+            level.ID = r.integer("id").value_or(0);
+            level.previousID = r.integer("previousId", false).value_or(level.previousID);
+            level.difficulty = r.integer("difficulty", false).value_or(-1);
+            level.Name = r.text("name", false).value_or("");
+            if (const Json* wait = r.field("needsBossEngine", false)) {
+                if (wait->is_boolean()) {
+                    level.waitForCommonCompleteToEnd = wait->get<bool>();
+                } else {
+                    r.fail("needsBossEngine", "\"needsBossEngine\" must be true or false");
                 }
-                level.waves.push_back(std::move(*wave));
             }
-        }
-        if (!r.ok()) {
-            problems.add(r.problemLine(), r.problem());
-            continue;
-        }
-        levels.push_back(std::move(level));
-    }
+            const Json* waves = r.field("waves", true);
+            if (waves && (!waves->is_array() || waves->empty())) {
+                r.fail("waves", "\"waves\" must be an array of at least one wave");
+            } else if (waves) {
+                for (const Json& w : *waves) {
+                    std::string problem;
+                    auto wave = readWave(w, kinds, problem);
+                    if (!wave) {
+                        r.fail("waves", problem);
+                        break;
+                    }
+                    level.waves.push_back(std::move(*wave));
+                }
+            }
+            if (!r.ok()) {
+                problems.add(r.problemLine(), r.problem());
+                return;
+            }
+            levels.push_back(std::move(level));
+        });
     return levels;
 }
 
@@ -203,50 +196,45 @@ EndlessGenerator loadEndless(const std::string& contentDir, std::size_t kinds,
                          std::to_string(kinds));
     }
     const std::size_t before = problems.count();
-    for (std::size_t k = 0; k < list->size(); ++k) {
-        const content::JsonElementLines where =
-            k < lines.size() ? lines[k] : content::JsonElementLines{};
-        const Json& element = (*list)[k];
-        if (!element.is_object()) {
-            problems.add(where.line, "a kind must be an object");
-            continue;
-        }
-        catalog::EntryReader r(element, where);
-        EndlessGenerator::MobAsymptotics kind;
-        if (auto name = r.text("name");
-            name && k < LevelManager::mobsNames.size() && *name != LevelManager::mobsNames[k]) {
-            r.fail("name", "kind \"" + *name + "\" is out of order: this place holds \"" +
-                               LevelManager::mobsNames[k] + "\"");
-        }
-        kind.minimumLevel = r.integer("minimumLevel").value_or(0);
-        kind.difficulty = r.number("difficulty").value_or(1);
-        if (const nlohmann::json* curve = r.field("chanceCurve", true)) {
-            std::string problem;
-            kind.chanceCurve = readGradeFunction(*curve, problem);
-            if (!problem.empty()) r.fail("chanceCurve", "chanceCurve: " + problem);
-        }
-        if (r.ok() && kind.difficulty <= 0) r.fail("difficulty", "\"difficulty\" must be above 0");
-        if (r.ok() && k == 0 && kind.minimumLevel != 0) {
-            r.fail("minimumLevel",
-                   "kind 0 must be there from level 0 (\"minimumLevel\": 0): the "
-                   "buying loop always pays for it");
-        }
-        if (r.ok() && k > 0 && !generator.mobs.empty()) {
-            const EndlessGenerator::MobAsymptotics& previous = generator.mobs.back();
-            if (kind.difficulty < previous.difficulty) {
-                r.fail("difficulty", "\"difficulty\" may not fall below the kind before it (" +
-                                         std::to_string(previous.difficulty) + ")");
-            } else if (kind.minimumLevel < previous.minimumLevel) {
-                r.fail("minimumLevel", "\"minimumLevel\" may not fall below the kind before it (" +
-                                           std::to_string(previous.minimumLevel) + ")");
+    forEachObject(
+        *list, lines, list->size(), "kind", problems, [&](std::size_t k, catalog::EntryReader& r) {
+            EndlessGenerator::MobAsymptotics kind;
+            if (auto name = r.text("name");
+                name && k < LevelManager::mobsNames.size() && *name != LevelManager::mobsNames[k]) {
+                r.fail("name", "kind \"" + *name + "\" is out of order: this place holds \"" +
+                                   LevelManager::mobsNames[k] + "\"");
             }
-        }
-        if (!r.ok()) {
-            problems.add(r.problemLine(), r.problem());
-            continue;
-        }
-        generator.mobs.push_back(kind);
-    }
+            kind.minimumLevel = r.integer("minimumLevel").value_or(0);
+            kind.difficulty = r.number("difficulty").value_or(1);
+            if (const nlohmann::json* curve = r.field("chanceCurve", true)) {
+                std::string problem;
+                kind.chanceCurve = readGradeFunction(*curve, problem);
+                if (!problem.empty()) r.fail("chanceCurve", "chanceCurve: " + problem);
+            }
+            if (r.ok() && kind.difficulty <= 0)
+                r.fail("difficulty", "\"difficulty\" must be above 0");
+            if (r.ok() && k == 0 && kind.minimumLevel != 0) {
+                r.fail("minimumLevel",
+                       "kind 0 must be there from level 0 (\"minimumLevel\": 0): the "
+                       "buying loop always pays for it");
+            }
+            if (r.ok() && k > 0 && !generator.mobs.empty()) {
+                const EndlessGenerator::MobAsymptotics& previous = generator.mobs.back();
+                if (kind.difficulty < previous.difficulty) {
+                    r.fail("difficulty", "\"difficulty\" may not fall below the kind before it (" +
+                                             std::to_string(previous.difficulty) + ")");
+                } else if (kind.minimumLevel < previous.minimumLevel) {
+                    r.fail("minimumLevel",
+                           "\"minimumLevel\" may not fall below the kind before it (" +
+                               std::to_string(previous.minimumLevel) + ")");
+                }
+            }
+            if (!r.ok()) {
+                problems.add(r.problemLine(), r.problem());
+                return;
+            }
+            generator.mobs.push_back(kind);
+        });
     // A broken kind list would make the driver's length check fail anyway; keep none of it.
     if (problems.count() != before) generator.mobs.clear();
     return generator;
