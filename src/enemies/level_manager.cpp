@@ -158,8 +158,9 @@ int LevelManager::EnemiesAlive() const {
     int alive = 0;
     for (const auto& wave : waveTransforms) {
         if (const platform::Node* n = wave.get()) {
-            if (const LevelWave* counter = n->getBehaviour<LevelWave>())
-                alive += counter->EnemyCount;
+            const LevelWave* counter = n->getBehaviour<LevelWave>();
+            // Between levels the last wave's counter holds the end test off: it has no ships.
+            if (counter && counter->EnemyCount < kNoWavesYet) alive += counter->EnemyCount;
         }
     }
     return alive;

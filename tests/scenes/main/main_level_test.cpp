@@ -112,6 +112,7 @@ TEST_F(MainLevel, APassedLevelOffersTheHangarAndMovesOn) {
                            [&](const std::string& m) { return m.find(text) != std::string::npos; });
     };
     EXPECT_TRUE(said("Level passed!"));
+    EXPECT_EQ(level->EnemiesAlive(), 0);  // the hold on the end test is no ship
     platform::Node* button = engine.activeScene().find("Canvas")->find("ToHangarButton");
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->activeSelf());
