@@ -43,14 +43,13 @@ class AreaEffectLook : public platform::Cloneable<AreaEffectLook> {
     AreaEffectLookDef def;
     platform::Fresh<AreaEffectLookState> state;
 
-    /// The disc's alpha this long after the effect was shown.
-    float discAlphaAt(float elapsed) const;
-
     void awake() override;
     void onEnable() override;
     void lateUpdate() override;
     void remapReferences(const platform::CloneMap& map) override;
 
   private:
+    /// The disc's alpha this long after the effect was shown.
+    float discAlphaAt(float elapsed) const;
     void placeArcs();
 };

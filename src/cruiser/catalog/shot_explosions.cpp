@@ -77,15 +77,15 @@ ShotExplosion makeField(const FieldEffect& e, const BlockEffects& effects,
     return {std::make_shared<platform::Template>(std::move(root)), e.lifeTime};
 }
 
-std::shared_ptr<platform::Template> makeArcStrand(const LightningEffect& e) {
-    auto strand = std::make_unique<platform::Node>("BoltStrand");
-    auto* line = strand->addBehaviour<platform::LineRenderer>();
+/// One polyline of a bolt, made in the template so that showing the blast makes no nodes.
+platform::LineRenderer* addBoltStrand(platform::Node& bolt, const LightningEffect& e) {
+    auto* line = bolt.createChild("BoltStrand")->addBehaviour<platform::LineRenderer>();
     line->startWidth = e.width;
     line->endWidth = e.width * 0.4f;
     line->startColor = e.color;
     line->endColor = {glm::vec3(e.color), e.color.a * 0.6f};
     line->sortingOrder = kArcOrder;
-    return std::make_shared<platform::Template>(std::move(strand));
+    return line;
 }
 
 ShotExplosion makeLightning(const LightningEffect& e, const BlockEffects& effects) {
@@ -103,16 +103,15 @@ ShotExplosion makeLightning(const LightningEffect& e, const BlockEffects& effect
     blast->def.disableTime = e.disableTime;
     blast->def.disableStartOffset = e.disableStartOffset;
     blast->def.prtclSystem = glow;
-    if (e.arcs > 0) {
-        const auto strand = makeArcStrand(e);
-        for (int k = 0; k < e.arcs; ++k) {
-            auto* arc = root->createChild("Bolt")->addBehaviour<Lightning>();
-            arc->lightningPrefab = strand;
-            arc->steps = 6;
-            arc->normalDisplacement = 0.8f;
-            arc->recalcTime = 0.05f;
-            look->def.arcs.emplace_back(arc);
-        }
+    for (int k = 0; k < e.arcs; ++k) {
+        platform::Node* bolt = root->createChild("Bolt");
+        auto* arc = bolt->addBehaviour<Lightning>();
+        arc->lightnings.emplace_back(addBoltStrand(*bolt, e));
+        arc->LineCount = 1;
+        arc->steps = 6;
+        arc->normalDisplacement = 0.8f;
+        arc->recalcTime = 0.05f;
+        look->def.arcs.emplace_back(arc);
     }
     return {std::make_shared<platform::Template>(std::move(root)), e.lifeTime};
 }
