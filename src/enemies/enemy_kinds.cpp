@@ -4,6 +4,7 @@
 #include "combat/projectiles/bullet.h"
 #include "combat/projectiles/rocket.h"
 #include "cruiser/catalog/entry_reader.h"
+#include "cruiser/catalog/shot_explosions.h"
 #include "enemies/content_file.h"
 #include "enemies/level_manager.h"
 #include "enemies/simple_mob.h"
@@ -27,6 +28,8 @@ struct GunValues {
     float shotsPerSec = 1;
     float lifeSpan = 1;
     float speed = 6;
+    /// The effect of effects.json its shots leave where they end; empty for none.
+    std::string explosion;
 };
 
 std::optional<glm::vec4> readColor(catalog::EntryReader& r, std::string_view key) {
@@ -35,7 +38,8 @@ std::optional<glm::vec4> readColor(catalog::EntryReader& r, std::string_view key
     return glm::vec4((*values)[0], (*values)[1], (*values)[2], (*values)[3]);
 }
 
-bool readGuns(catalog::EntryReader& r, std::vector<GunValues>& guns) {
+bool readGuns(catalog::EntryReader& r, std::vector<GunValues>& guns,
+              const catalog::BlockEffects& effects) {
     const Json* list = r.field("guns", true);
     if (!list) return false;
     if (!list->is_array() || list->empty()) {
@@ -70,17 +74,31 @@ bool readGuns(catalog::EntryReader& r, std::vector<GunValues>& guns) {
             !number("lifeSpan", gun.lifeSpan, 0.05f) || !number("speed", gun.speed, 0.1f)) {
             return false;
         }
+        if (auto explosion = g.find("explosion"); explosion != g.end()) {
+            if (!explosion->is_string() ||
+                !catalog::isShotExplosion(effects, explosion->get<std::string>())) {
+                r.fail("guns",
+                       "a gun's \"explosion\" must name a sparks, field or lightning "
+                       "effect of effects/effects.json");
+                return false;
+            }
+            gun.explosion = explosion->get<std::string>();
+        }
         guns.push_back(std::move(gun));
     }
     return true;
 }
 
 std::shared_ptr<platform::Template> makeShot(const GunValues& gun, bool rocket, glm::vec4 color,
-                                             float size) {
+                                             float size, const catalog::BlockEffects& effects) {
     auto proto = std::make_unique<platform::Node>(rocket ? "EnemyRocket" : "EnemyShot");
     Bullet* shot = rocket ? proto->addBehaviour<Rocket>() : proto->addBehaviour<Bullet>();
     shot->def.speed = gun.speed;
     shot->def.Damage = gun.damage;
+    const catalog::ShotExplosion blast =
+        catalog::makeShotExplosion(effects, gun.explosion, "EnemyBullets");
+    shot->def.explosion = blast.look;
+    shot->def.ExplosionDuration = blast.duration;
     proto->addBehaviour<platform::RigidBody2D>()->setGravityScale(0);
     proto->addBehaviour<platform::CircleCollider2D>(size / 2);
     auto* sprite = proto->addBehaviour<platform::SpriteRenderer>();
@@ -92,7 +110,8 @@ std::shared_ptr<platform::Template> makeShot(const GunValues& gun, bool rocket, 
 }
 
 std::shared_ptr<platform::Template> readKind(catalog::EntryReader& r,
-                                             const std::string& expectedName) {
+                                             const std::string& expectedName,
+                                             const catalog::BlockEffects& effects) {
     const auto name = r.text("name");
     if (name && *name != expectedName) {
         r.fail("name",
@@ -115,7 +134,7 @@ std::shared_ptr<platform::Template> readKind(catalog::EntryReader& r,
     const auto attack = r.number("attackDistance");
     const Json* rockets = r.field("rockets", false);
     std::vector<GunValues> guns;
-    readGuns(r, guns);
+    readGuns(r, guns, effects);
     if (move && *move != "DotStop" && *move != "NonStop") {
         r.fail("move", "\"move\" must be DotStop or NonStop");
     }
@@ -165,7 +184,8 @@ std::shared_ptr<platform::Template> readKind(catalog::EntryReader& r,
         MobGun mobGun;
         mobGun.damage = gun.damage;
         def.myGuns.push_back(std::move(mobGun));
-        def.bullets.push_back(makeShot(gun, isRocket, *shotColor, isRocket ? 0.25f : 0.15f));
+        def.bullets.push_back(
+            makeShot(gun, isRocket, *shotColor, isRocket ? 0.25f : 0.15f, effects));
         def.shotsPerSec.push_back(gun.shotsPerSec);
         def.bulletLifeSpan.push_back(gun.lifeSpan);
         def.MuzzleOffset.push_back(0);
@@ -180,6 +200,9 @@ std::vector<std::shared_ptr<platform::Template>> loadEnemyKinds(const std::strin
     const std::vector<std::string>& names = LevelManager::mobsNames;
     std::vector<std::shared_ptr<platform::Template>> kinds(names.size());
     Problems problems(kFile, errors);
+    // The block catalog reports the effects file's own problems.
+    std::vector<std::string> effectProblems;
+    const catalog::BlockEffects effects = catalog::loadBlockEffects(contentDir, effectProblems);
     auto parsed = readFile(contentDir, kFile, problems);
     if (!parsed) return kinds;
     const auto list = parsed->root.find("kinds");
@@ -195,7 +218,7 @@ std::vector<std::shared_ptr<platform::Template>> loadEnemyKinds(const std::strin
     }
     forEachObject(*list, lines, names.size(), "kind", problems,
                   [&](std::size_t k, catalog::EntryReader& r) {
-                      kinds[k] = readKind(r, names[k]);
+                      kinds[k] = readKind(r, names[k], effects);
                       if (!r.ok()) problems.add(r.problemLine(), names[k] + ": " + r.problem());
                   });
     return kinds;
