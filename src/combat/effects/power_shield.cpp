@@ -67,6 +67,8 @@ void PowerShield::Kill(bool /*dummy*/) {
     if (state->killed) return;
     state->killed = true;
     state->startSize = node()->localScale();
+    // An animation added after the shield woke is found now.
+    if (!state->anim) state->anim = node()->getBehaviour<ShieldBurst>();
     if (ShieldBurst* a = state->anim.get()) a->setEnabled(true);
     if (ShieldCarrier* c = carrier()) c->OnShieldLose();
 }
