@@ -243,7 +243,8 @@ void SimpleMob::FindProtector() {
     platform::Ref<ShieldMob> nearest;
     for (const auto& ref : Common::shieldMobs) {
         const ShieldMob* carrier = ref.get();
-        if (!carrier) continue;
+        // A carrier of a wave not shown yet protects nobody.
+        if (!carrier || !carrier->node()->activeInHierarchy()) continue;
         const float d = squaredLength(carrier->node()->position() - position());
         if (d < best) {
             best = d;
