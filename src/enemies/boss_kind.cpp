@@ -304,6 +304,10 @@ std::shared_ptr<platform::Template> readBoss(catalog::EntryReader& r,
     if (destroyFrames && *destroyFrames < 2)
         r.fail("destroyFrames", "\"destroyFrames\" must be 2 or more");
     if (sprite) knownSprite(r, "sprite", *sprite);
+    // The turrets and the engine piece are drawn from shapes of fixed names.
+    for (const char* shape : {"boss_gun", "boss_gun_wreck", "boss_engine_piece"}) {
+        if (r.ok()) knownSprite(r, "sprite", shape);
+    }
     if (!r.ok()) return nullptr;
 
     // The parts, each at its own line.

@@ -60,6 +60,9 @@ std::optional<ShieldValues> readShield(catalog::EntryReader& r) {
                    "\"afterShieldLoss\" must be Nothing, SelfDestroy or RecoverShield");
         }
     }
+    if (!platform::SpriteLibrary::instance().get("shield_bubble")) {
+        r.fail("shieldRadius", "the shield needs the shape \"shield_bubble\"");
+    }
     if (!r.ok()) return std::nullopt;
     v.radius = *radius;
     v.healthShare = *share;

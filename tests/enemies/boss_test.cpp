@@ -1,7 +1,7 @@
 // The boss: lost engines take their share of its speed and turning, lost turrets fall silent,
 // the core wrecks every part within its frames and counts the boss off its wave once, the
 // engine piece comes out, the turrets are scaled by the right level, and the dialogue starts
-// once when the camera comes near.
+// once when the camera comes near; the shipped boss's level ends on its engine.
 
 #include <algorithm>
 #include <optional>
@@ -14,9 +14,12 @@
 #include "core/services/service.h"
 #include "enemies/boss1.h"
 #include "enemies/boss1_part.h"
+#include "enemies/enemy_kinds.h"
 #include "enemies/level_manager.h"
 #include "mob_fixture.h"
+#include "platform/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite.h"
 
 namespace mob_testing {
 namespace {
@@ -202,6 +205,56 @@ TEST_F(BossTest, TheDialogueStartsOnceWhenTheCameraFirstComesNear) {
     frames(2);
     EXPECT_EQ(log->played, std::vector<std::string>{"boss.meeting"});
     services::Service<Dialogues>::uninstall(*log);
+}
+
+TEST_F(BossTest, TheShippedBossEndsItsLevelOnlyOnceItsEngineIsPickedUp) {
+    const std::string dir = std::string(GC_SOURCE_DIR) + "/content";
+    platform::SpriteLibrary::instance().loadFolder(dir + "/shapes");
+    std::vector<std::string> errors;
+    const auto kinds = enemy_content::loadEnemyKinds(dir, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    std::vector<std::string> log;
+    const int subscription =
+        platform::Log::subscribe([&log](const platform::LogEntry& e) { log.push_back(e.message); });
+    const auto logged = [&log](std::string_view text) {
+        return std::find(log.begin(), log.end(), text) != log.end();
+    };
+
+    platform::Node* n = engine.activeScene().createNode("LevelManager");
+    auto* spawner = n->addBehaviour<MobSpawner>();
+    auto* driver = n->addBehaviour<LevelManager>();
+    driver->mobs.assign(kinds.begin(), kinds.end());
+    driver->spawner = spawner;
+    driver->GenerationPoint = {{20, 0, 0}};
+    driver->pointRadius = 0;
+    Level level;
+    level.waitForCommonCompleteToEnd = true;
+    level.waves = {Wave(0, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 1}})};
+    driver->levels = {level};
+    frames(20);
+    ASSERT_EQ(driver->EnemiesAlive(), 1);
+
+    std::vector<Boss1Part*> parts;
+    engine.activeScene().root()->getBehavioursInChildren(parts);
+    const auto core = std::find_if(parts.begin(), parts.end(),
+                                   [](const Boss1Part* p) { return p->partDef.isCore; });
+    ASSERT_NE(core, parts.end());
+    (*core)->GetDamage(std::vector<float>{0, 0, 0, 1e6f, 0});
+    frames(70);
+    EXPECT_EQ(driver->EnemiesAlive(), 0);
+    EXPECT_FALSE(logged("Level passed!"));  // the wave is gone, the engine still lies there
+
+    Boss1EngineLoot* piece = nullptr;
+    for (const auto& child : engine.activeScene().root()->children()) {
+        if (auto* loot = child->getBehaviour<Boss1EngineLoot>(); loot && child->activeSelf()) {
+            piece = loot;
+        }
+    }
+    ASSERT_NE(piece, nullptr);
+    piece->OnCollect();
+    frames(2);
+    EXPECT_TRUE(logged("Level passed!"));
+    platform::Log::unsubscribe(subscription);
 }
 
 }  // namespace
