@@ -1,5 +1,6 @@
 #include "platform/net/http_client.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <cctype>
@@ -25,16 +26,21 @@ std::string lower(std::string s) {
     return s;
 }
 
-/// The host of "scheme://[user@]host[:port][/path]", without brackets for IPv6.
+/// The host of "scheme://host[:port][/path]", without brackets for IPv6; empty when the
+/// address names a user, which readers of addresses disagree on how to split.
 std::string hostOf(const std::string& rest) {
-    std::string authority = rest.substr(0, rest.find_first_of("/?#"));
-    if (const auto at = authority.rfind('@'); at != std::string::npos) {
-        authority = authority.substr(at + 1);
-    }
+    const std::string authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (authority.find('@') != std::string::npos) return {};
     if (!authority.empty() && authority.front() == '[') {
         return lower(authority.substr(1, authority.find(']') - 1));
     }
     return lower(authority.substr(0, authority.find(':')));
+}
+
+bool isLoopback(const std::string& host) {
+    if (host == "localhost" || host == "::1") return true;
+    in_addr address{};
+    return inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
 
 }  // namespace
@@ -85,7 +91,8 @@ std::string HttpClient::refuseReason(const std::string& url) {
     }
     if (low.rfind("http://", 0) == 0) {
         const std::string host = hostOf(url.substr(7));
-        if (host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0) return "";
+        if (host.empty()) return "no host in \"" + url + "\"";
+        if (isLoopback(host)) return "";
         return "plain http is only for this machine; use https for \"" + url + "\"";
     }
     return "not an http(s) address: \"" + url + "\"";
