@@ -7,6 +7,7 @@
 #include "core/common_log.h"
 #include "core/common_state.h"
 #include "core/common_time.h"
+#include "core/services/game_statistics.h"
 #include "core/services/level_saves.h"
 #include "core/services/service.h"
 #include "cruiser/block_registry.h"
@@ -196,6 +197,8 @@ void LevelManager::update() {
 void LevelManager::endLevel() {
     Common::DebugLog("Level passed!");
     ++thisLevelNumber;
+    // The win rate weighs passed levels against lost cores.
+    services::service<GameStatistics>().CountPassedLevel();
     services::service<LevelSaves>().SaveGeneral(kGeneralSave);
     showToHangarButton();
     if (UIColorTint* saved = progressSavedText.get()) saved->Flash(kSavedHold);

@@ -23,6 +23,8 @@
 #include "platform/node.h"
 #include "platform/ui/rect_transform.h"
 #include "presentation/camera/camera_controller.h"
+#include "telemetry/statistics_core.h"
+#include "telemetry/statistics_stuff.h"
 
 namespace {
 // Its presence in the data directory gives money and grade points for testing levels.
@@ -107,6 +109,9 @@ void CommonStuff::awake() {
     Common::audioMixer = audioMixer;
 
     Common::doSmthLater([] { Common::ChangeMode(true, false); }, kFirstModeChangeFrames, this);
+    if (!StatisticsCore::statisticsStuff && statisticsStuffPrefab) {
+        statisticsStuffPrefab->instantiate(nullptr, {0, 0, 0}, 0);
+    }
 
     CheatMoney();
 }

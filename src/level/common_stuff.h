@@ -53,6 +53,8 @@ class CommonStuff : public platform::Cloneable<CommonStuff>, public PauseMenu {
     glm::vec2 gameZoneRightUpCorner{0, 0};
     /// Floating island template; must carry a 2D rigid body at its root.
     std::shared_ptr<const platform::Template> islandPrefab;
+    /// The statistics carrier, made once per process by the first level that starts.
+    std::shared_ptr<const platform::Template> statisticsStuffPrefab;
     platform::Ref<platform::TextLabel> moneyText;
     platform::Ref<platform::TextLabel> gradePointsText;
     platform::Ref<platform::Node> pauseMenu;

@@ -26,12 +26,11 @@ constexpr std::array kRequired{
     services::requirement<WireTool>(),       services::requirement<SellTool>(),
     services::requirement<WireSellOffers>(), services::requirement<HelpDisplay>(),
     services::requirement<PauseMenu>(),      services::requirement<LevelDriver>(),
-    services::requirement<ShuttleState>(),
+    services::requirement<ShuttleState>(),   services::requirement<GameStatistics>(),
 };
 
-constexpr std::array<std::string_view, 4> kPending{
-    TurretGrades::kServiceName, GameStatistics::kServiceName, LevelSaves::kServiceName,
-    Dialogues::kServiceName};
+constexpr std::array<std::string_view, 3> kPending{
+    TurretGrades::kServiceName, LevelSaves::kServiceName, Dialogues::kServiceName};
 
 template <class S>
 void installFrom(std::span<const platform::Node* const> roots) {

@@ -29,7 +29,8 @@ void SODataContainer::AddBuiltTower(int BlockID) {
 }
 
 void SODataContainer::ClearMainData() {
-    std::string id = mainData && !mainData->ID.empty() ? mainData->ID : StatisticsCore::GetUniqueID();
+    std::string id =
+        mainData && !mainData->ID.empty() ? mainData->ID : StatisticsCore::GetUniqueID();
     mainData = StatData(0, 0, 100, 100, std::vector<float>(kDamageTypes, 0.0f), std::nullopt);
     mainData->ID = std::move(id);
 }

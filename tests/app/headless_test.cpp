@@ -21,6 +21,16 @@ std::string run(const std::string& args, int& exitCode) {
     return out;
 }
 
+// The run's closing "scene=... hash=..." line; what comes before it may differ between a
+// first start and a later one (files made on first start say so).
+std::string resultLine(const std::string& out) {
+    const auto end = out.find_last_not_of('\n');
+    if (end == std::string::npos) return {};
+    const auto start = out.rfind('\n', end);
+    return out.substr(start == std::string::npos ? 0 : start + 1,
+                      end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
 class HeadlessRun : public ::testing::Test {
   protected:
     // CTest runs tests in parallel processes: each needs a folder of its own.
@@ -41,8 +51,8 @@ TEST_F(HeadlessRun, SameSeedAndScriptGiveTheSameStateOtherSeedsDoNot) {
     const std::string b = run(common + " --seed 7", rc2);
     const std::string c = run(common + " --seed 8", rc3);
     EXPECT_EQ(rc1, 0) << a;
-    EXPECT_EQ(a, b);
-    EXPECT_NE(a, c);
+    EXPECT_EQ(resultLine(a), resultLine(b));
+    EXPECT_NE(resultLine(a), resultLine(c));
     EXPECT_NE(a.find("frames=240"), std::string::npos) << a;
 }
 

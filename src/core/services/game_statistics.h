@@ -17,4 +17,8 @@ class GameStatistics {
     virtual void AddBuiltTower(int /*BlockID*/) {}
     /// The core block died: one more lost run.
     virtual void CountDeath() {}
+    /// A level was passed, in either mode: the other half of the win rate.
+    virtual void CountPassedLevel() {}
+    /// A campaign level was recorded as completed for the first time.
+    virtual void CountStoryLevelPassed() {}
 };

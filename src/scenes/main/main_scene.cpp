@@ -19,6 +19,7 @@
 #include "scenes/main/main_parts.h"
 #include "shuttle/my_ship.h"
 #include "telemetry/bug_logger.h"
+#include "telemetry/statistics_stuff.h"
 
 namespace scenes {
 namespace main {
@@ -90,6 +91,9 @@ void wireBootstrap(MainParts& parts) {
     stuff.blockUninstaller = parts.seller;
     stuff.islandPrefab = parts.island;
     stuff.StartMoney = kStartMoney;
+    auto carrier = std::make_unique<platform::Node>("StatisticsStuff");
+    carrier->addBehaviour<StatisticsStuff>();
+    stuff.statisticsStuffPrefab = std::make_shared<platform::Template>(std::move(carrier));
 }
 
 void build(platform::Scene& scene) {

@@ -1,0 +1,174 @@
+#include "telemetry/statistics_stuff.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "core/common_log.h"
+#include "core/services/service.h"
+#include "persistence/nrbf/format_error.h"
+#include "persistence/save_file.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/net/http_client.h"
+#include "platform/node.h"
+#include "telemetry/statistics_core.h"
+
+namespace {
+
+// The headers the statistics server expects of a report.
+constexpr const char* kUserAgent =
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWeb$$anonymous$$it/537.36 "
+    "($$anonymous$$HTML, like Gecko) Chrome/51.0.2704.106 Safari/537.36";
+constexpr const char* kAccept =
+    "text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,image/apng,*/*;q=0.8";
+
+std::string fileName(const std::string& path) {
+    return path.empty() ? StatisticsStuff::kFileName : path;
+}
+
+/// "stat.data" becomes "stat.data.damaged-<seconds>" beside itself.
+void moveAside(const std::string& name) {
+    const std::string from = SaveFile::path(name);
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+    const std::string to = from + ".damaged-" + std::to_string(seconds);
+    std::error_code error;
+    std::filesystem::rename(from, to, error);
+    if (error) {
+        Common::DebugLogError("The damaged statistics file " + from +
+                              " could not be moved aside: " + error.message());
+    } else {
+        Common::DebugLogWarning("The damaged statistics file was kept as " + to);
+    }
+}
+
+}  // namespace
+
+void StatisticsStuff::SaveData(const StatData& sdt, const std::string& path) {
+    SaveFile::write(fileName(path), sdt);
+    platform::Log::info("Statdata saved");
+}
+
+std::optional<StatData> StatisticsStuff::LoadData(const std::string& path) {
+    const std::string name = fileName(path);
+    if (!SaveFile::exists(name)) {
+        Common::DebugLogWarning("Statdata file doesn't exist.");
+        return std::nullopt;
+    }
+    std::optional<StatData> data;
+    try {
+        data = SaveFile::read<StatData>(name);
+    } catch (const nrbf::FormatError& e) {
+        Common::DebugLogError(std::string("The statistics file cannot be read: ") + e.what());
+        moveAside(name);
+        return std::nullopt;
+    } catch (const SaveError& e) {
+        Common::DebugLogError(std::string("The statistics file cannot be read: ") + e.what());
+        return std::nullopt;
+    }
+    if (!data) return std::nullopt;
+    Common::DebugLog("Statdata Loaded");
+    StatisticsCore::loadedFirst = true;
+    StatisticsCore::_ID = data->ID;
+    return data;
+}
+
+void StatisticsStuff::awake() {
+    if (instance && instance.get() != this) {
+        platform::engine().destroy(node());
+        return;
+    }
+    instance = this;
+    if (init) return;
+    try {
+        if (statData.mainData && StatisticsCore::loadedFirst) SaveData(*statData.mainData, "");
+    } catch (const SaveError& e) {
+        Common::DebugLogError(e.what());
+    }
+    platform::engine().keepAcrossSceneLoads(node());
+    StatisticsCore::statisticsStuff = this;
+    StatisticsCore::dataContainer = &statData;
+    StatisticsCore::server = StatisticsCore::LoadServerSettings(platform::files::dataDirectory());
+    if (StatisticsCore::server.endpoint.empty()) {
+        platform::Log::info("Statistics are counted but not sent: no server in statistics.json");
+    }
+    StatisticsCore::dictionary = StatisticsCore::server.dictionary;
+
+    statData.mainData = LoadData("");
+    if (statData.mainData) {
+        StatisticsCore::_ID = statData.mainData->ID;
+    } else {
+        statData.ClearMainData();
+        // The report sends the identifier that was stored, not another one made on demand.
+        StatisticsCore::_ID = statData.mainData->ID;
+        // Saved at once, so the identifier stays the same from the first start on.
+        try {
+            SaveData(*statData.mainData, "");
+        } catch (const SaveError& e) {
+            Common::DebugLogError(e.what());
+        }
+    }
+    statData.mainData->sessionStartTime = static_cast<float>(platform::engine().time().realTime());
+    services::Service<GameStatistics>::install(*this, *this);
+    init = true;
+}
+
+void StatisticsStuff::onDestroy() {
+    services::Service<GameStatistics>::uninstall(*this);
+    if (instance.get() == this) instance = nullptr;
+}
+
+void StatisticsStuff::update() {
+    const float now = static_cast<float>(platform::engine().time().realTime());
+    if (now <= lastUpdateTime + updateTime) return;
+    lastUpdateTime = now;
+    StatisticsCore::SendData();
+}
+
+void StatisticsStuff::Report(std::vector<std::pair<std::string, std::string>> form,
+                             std::string url) {
+    startTask(sending(std::move(form), std::move(url)));
+}
+
+platform::Task StatisticsStuff::sending(std::vector<std::pair<std::string, std::string>> form,
+                                        std::string url) {
+    platform::HttpClient& client = platform::HttpClient::shared();
+    auto result = client.postForm(url, form, {{"user-agent", kUserAgent}, {"accept", kAccept}});
+    co_await platform::wait::until([&client, result] {
+        client.poll();
+        return result->done;
+    });
+    if (!result->error.empty()) {
+        Common::DebugLogError(": Error: " + result->error);
+    } else {
+        Common::DebugLog("Received: " + result->body);
+    }
+}
+
+void StatisticsStuff::CountPlayerShot() {
+    if (statData.mainData) statData.mainData->allBullets += 1;
+}
+
+void StatisticsStuff::CountPlayerHit(std::span<const float> damage) {
+    if (!statData.mainData) return;
+    statData.mainData->hitBullets += 1;
+    statData.AddDamage(damage);
+}
+
+void StatisticsStuff::AddBuiltTower(int BlockID) {
+    statData.AddBuiltTower(BlockID);
+}
+
+void StatisticsStuff::CountDeath() {
+    if (statData.mainData) statData.mainData->deathCount += 1;
+}
+
+void StatisticsStuff::CountPassedLevel() {
+    if (statData.mainData) statData.mainData->passedLevelCount += 1;
+}
+
+void StatisticsStuff::CountStoryLevelPassed() {
+    if (statData.mainData) statData.mainData->storyPassedLevelCount += 1;
+}
