@@ -202,6 +202,7 @@ void LevelManager::endLevel() {
         return;
     }
     const int finishedId = levels[*thisLevel].ID;
+    services::service<LevelSaves>().RecordCompletedLevel(finishedId);
     std::optional<std::size_t> next;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         if (levels[i].previousID == finishedId) {
