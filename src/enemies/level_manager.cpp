@@ -45,7 +45,7 @@ void LevelManager::start() {
     if (chosenLevel.endless || Common::endlessMode) {
         Common::endlessMode = true;
         thisLevel.reset();
-        thisLevelNumber = std::max(0, chosenLevel.number);
+        thisLevelNumber = std::max(0, resumedLevel.value_or(chosenLevel.number));
         showLabel(numberedLabel(thisLevelNumber));
         waves = CreateLevel(thisLevelNumber);
     } else {

@@ -68,9 +68,7 @@ void LoadGeneralAtStart() {
 void LoadProgressAtStart(LevelManager* driver) {
     if (Common::endlessMode || LevelManager::chosenLevel.endless) {
         if (auto run = EndlessSaver::LoadProgress(EndlessSaver::kFileName, true)) {
-            // The driver starts the endless run at the chosen level when it starts.
-            LevelManager::chosenLevel.number = run->level;
-            if (driver) driver->thisLevelNumber = run->level;
+            if (driver) driver->resumedLevel = run->level;
         }
         return;
     }

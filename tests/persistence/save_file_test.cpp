@@ -13,7 +13,31 @@
 
 namespace {
 
+// A root of a class that no save file has.
+struct Bulk {
+    std::int32_t generation = 0;
+    std::vector<std::int32_t> values;
+};
+
+}  // namespace
+
+template <>
+struct nrbf::Schema<Bulk> {
+    static constexpr std::string_view name = "Bulk";
+    template <class Io, class Self>
+    static void fields(Io& io, Self& s) {
+        io.field("generation", s.generation);
+        io.list("values", s.values);
+    }
+};
+
+namespace {
+
 using SaveFileTest = testing_support::DataFolderTest;
+
+Bulk bulk(std::int32_t generation) {
+    return Bulk{generation, std::vector<std::int32_t>(3, generation)};
+}
 
 TEST_F(SaveFileTest, PathsJoinTheDataDirectoryWithOneSlash) {
     const std::string dir = platform::files::dataDirectory();

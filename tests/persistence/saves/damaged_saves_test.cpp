@@ -54,7 +54,9 @@ const std::vector<SaveCase>& saveCases() {
              return cps::FastData::currentData.dialoguesWatched->empty();
          }},
         {"endless.save", saves::SaveKind::Endless,
-         [] { SaveFile::write(EndlessSaver::kFileName, EndlessSaver::EndlessWorldData{3, 900, {}}); },
+         [] {
+             SaveFile::write(EndlessSaver::kFileName, EndlessSaver::EndlessWorldData{3, 900, {}});
+         },
          [] { SaveFile::write(EndlessSaver::kFileName, GeneralSaver::GeneralData{}); },
          [] {
              return !EndlessSaver::LoadProgress(EndlessSaver::kFileName, true) &&
@@ -73,11 +75,11 @@ const std::vector<SaveCase>& saveCases() {
                     Common::GradePoints() == 0;
          }},
         {"settings.save", saves::SaveKind::Settings,
-         [] { SaveFile::write(Settings::kFileName, Settings{Language::Eng, 0.5f, 0.5f, 0.5f}); },
-         [] { SaveFile::write(Settings::kFileName, GeneralSaver::GeneralData{}); },
          [] {
-             return !saves::ApplyStoredSettings() && Common::GetLanguage() == Language::Rus;
-         }},
+             SaveFile::write(Settings::kFileName, Settings{Language::Eng, 0.5f, 0.5f, 0.5f});
+         },
+         [] { SaveFile::write(Settings::kFileName, GeneralSaver::GeneralData{}); },
+         [] { return !saves::ApplyStoredSettings() && Common::GetLanguage() == Language::Rus; }},
     };
     return cases;
 }

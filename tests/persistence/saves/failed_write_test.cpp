@@ -57,8 +57,8 @@ TEST_F(FailedWrite, AWriterStoppedAtTheFileSizeLimitLeavesTheOldSaveWhole) {
             if (c.signalIgnored) std::signal(SIGXFSZ, SIG_IGN);
             const rlimit lim{limit, limit};
             ::setrlimit(RLIMIT_FSIZE, &lim);
-            const bool wrote = saves::WriteOrTell(GeneralSaver::kFileName, big,
-                                                  saves::SaveKind::General);
+            const bool wrote =
+                saves::WriteOrTell(GeneralSaver::kFileName, big, saves::SaveKind::General);
             ::_exit(wrote ? 0 : 3);
         }
         int status = 0;

@@ -40,8 +40,8 @@ void boxEnum(nrbf::Graph& g, nrbf::ClassObject& o, const std::string& member,
 
 nrbf::Graph settingsWithBoxedLanguage(std::vector<nrbf::Member> members) {
     nrbf::Graph g = nrbf::toGraph(Settings{});
-    boxEnum(g, *static_cast<nrbf::ClassObject*>(g.root), "language", "Language",
-            std::move(members), 1);
+    boxEnum(g, *static_cast<nrbf::ClassObject*>(g.root), "language", "Language", std::move(members),
+            1);
     return g;
 }
 
