@@ -115,7 +115,7 @@ TEST_F(MainSaves, APassedCampaignLevelIsRecordedWithTheCruiserAndMoney) {
     }
     frames(3);
     ASSERT_EQ(cps::currentSession->levels->size(), 1u);
-    const cps::LevelData& record = cps::currentSession->levels->front();
+    const cps::LevelData record = cps::currentSession->levels->front();
     EXPECT_EQ(record.levelID, 1);
     EXPECT_EQ(record.ship, ShipSaver::CollectShipData());
 
