@@ -16,6 +16,7 @@
 #include "enemies/level_text_keys.h"
 #include "help/help_text_keys.h"
 #include "help/text_table.h"
+#include "level/save_text_keys.h"
 #include "platform/render/sprite.h"
 #include "scenes/demo/demo_text_keys.h"
 #include "scenes/main/main_text_keys.h"
@@ -172,7 +173,7 @@ void checkTexts(const fs::path& root, std::ostream& out, Checker& check) {
     for (const std::string& e : errors) check.raw(out, (root / e).string());
     const std::span<const texts::TextKey> codeKeys[] = {
         scenes::main::text::kAll, scenes::demo::text::kAll, SimpleHelp::text::kAll,
-        sell::text::kAll, level_text::kAll};
+        sell::text::kAll,         level_text::kAll,         save_text::kAll};
     for (const std::string& e : texts::compareKeys(table, codeKeys, root.string() + "/")) {
         check.raw(out, e);
     }

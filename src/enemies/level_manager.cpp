@@ -52,7 +52,7 @@ void LevelManager::start() {
     if (chosenLevel.endless || Common::endlessMode) {
         Common::endlessMode = true;
         thisLevel.reset();
-        thisLevelNumber = std::max(0, chosenLevel.number);
+        thisLevelNumber = std::max(0, resumedLevel.value_or(chosenLevel.number));
         showLabel(numberedLabel(thisLevelNumber));
         waves = CreateLevel(thisLevelNumber);
     } else {
@@ -211,6 +211,7 @@ void LevelManager::endLevel() {
         return;
     }
     const int finishedId = levels[*thisLevel].ID;
+    services::service<LevelSaves>().RecordCompletedLevel(finishedId);
     std::optional<std::size_t> next;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         if (levels[i].previousID == finishedId) {

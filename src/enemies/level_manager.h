@@ -64,6 +64,9 @@ class LevelManager : public platform::Behaviour, public LevelDriver {
     /// The campaign level being played; none in endless mode.
     std::optional<std::size_t> thisLevel;
     int thisLevelNumber = 0;
+    /// The endless level a saved run resumes at, set by the bootstrap before the driver starts;
+    /// it wins over the chosen level.
+    std::optional<int> resumedLevel;
     std::vector<platform::Ref<platform::Node>> waveTransforms;
     /// Index of the wave shown last.
     int currentWave = 0;

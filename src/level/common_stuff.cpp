@@ -12,11 +12,14 @@
 #include "cruiser/grid_cell_lookup.h"
 #include "cruiser/layout/ship_saver.h"
 #include "cruiser/sell/unistall_block.h"
+#include "enemies/level_manager.h"
 #include "enemies/shield_mob.h"
 #include "energy/energy_manager.h"
 #include "help/simple_help_box.h"
 #include "level/common_modes.h"
+#include "level/level_save_files.h"
 #include "level/level_services.h"
+#include "persistence/saves/settings_at_start.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -73,6 +76,7 @@ void CommonStuff::awake() {
     Common::gradePointsText = gradePointsText;
 
     Common::SetMoney(StartMoney);
+    level::LoadGeneralAtStart();
     Common::cogs = cogs;
     combat::namedLoot = namedLoot;
     startTask(EnergyManager::management());
@@ -107,11 +111,13 @@ void CommonStuff::awake() {
     Common::speedUpTimeSound = speedUpTimeSound;
     findSharedSoundSource();
     Common::audioMixer = audioMixer;
+    saves::ApplyStoredSettings();
 
     Common::doSmthLater([] { Common::ChangeMode(true, false); }, kFirstModeChangeFrames, this);
     if (!StatisticsCore::statisticsStuff && statisticsStuffPrefab) {
         statisticsStuffPrefab->instantiate(nullptr, {0, 0, 0}, 0);
     }
+    level::LoadProgressAtStart(LevelManger.get());
 
     CheatMoney();
 }

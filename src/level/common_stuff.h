@@ -14,6 +14,7 @@
 #include "platform/behaviour.h"
 
 class BuildMenu;
+class LevelManager;
 class CameraController;
 class CircleSceneTransition;
 class GhostButton;
@@ -42,6 +43,8 @@ class CommonStuff : public platform::Cloneable<CommonStuff>, public PauseMenu {
     /// The shuttle of the scene.
     platform::Ref<Entity> myShip;
     platform::Ref<ShipSaver> shipSaver;
+    /// The level driver, whose chosen level the saves of the start apply to.
+    platform::Ref<LevelManager> LevelManger;
     std::int64_t StartMoney = 0;
     /// Money drop templates, ascending by value.
     std::vector<std::shared_ptr<const platform::Template>> cogs;

@@ -14,6 +14,7 @@
 #include "cruiser/build/build_services.h"
 #include "cruiser/build_check_display.h"
 #include "energy/wiring/wire_sell_offers.h"
+#include "persistence/saves/general_saver.h"
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/scene.h"
@@ -27,10 +28,12 @@ constexpr std::array kRequired{
     services::requirement<WireSellOffers>(), services::requirement<HelpDisplay>(),
     services::requirement<PauseMenu>(),      services::requirement<LevelDriver>(),
     services::requirement<ShuttleState>(),   services::requirement<GameStatistics>(),
+    services::requirement<LevelSaves>(),
 };
 
-constexpr std::array<std::string_view, 3> kPending{
-    TurretGrades::kServiceName, LevelSaves::kServiceName, Dialogues::kServiceName};
+constexpr std::array<std::string_view, 3> kPending{TurretGrades::kServiceName,
+                                                   Dialogues::kServiceName,
+                                                   GeneralSaver::InventorySnapshots::kServiceName};
 
 template <class S>
 void installFrom(std::span<const platform::Node* const> roots) {

@@ -80,4 +80,17 @@ TEST_F(SaveDumpTool, BadFilesFailWithAMessage) {
     EXPECT_EQ(runTool("").status, 2);
 }
 
+TEST_F(SaveDumpTool, WritesTheSettingsOfADataFolder) {
+    const std::string dir = folder_.string();
+    const ToolRun run = runTool("settings " + dir + " eng 0.5 0.25 1");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(Settings::Load(), (Settings{Language::Eng, 0.5f, 0.25f, 1.0f}));
+
+    for (const char* bad : {"deu 1 1 1", "eng 1.5 1 1", "eng -0 x 1", "eng 1 1"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(runTool("settings " + dir + " " + bad).status, 2);
+    }
+    EXPECT_EQ(Settings::Load(), (Settings{Language::Eng, 0.5f, 0.25f, 1.0f}));  // left alone
+}
+
 }  // namespace

@@ -65,6 +65,12 @@ double shortest(float f) {
     return d;
 }
 
+// JSON has no NaN or infinities; they print as a tagged text, never as null.
+json nonFinite(double d) {
+    if (std::isnan(d)) return json{{"$float", "NaN"}};
+    return json{{"$float", d > 0 ? "Infinity" : "-Infinity"}};
+}
+
 class Converter {
   public:
     json value(const Value& v, int depth) {
@@ -78,7 +84,9 @@ class Converter {
                                      std::is_same_v<T, std::int8_t>) {
                     return static_cast<int>(x);
                 } else if constexpr (std::is_same_v<T, float>) {
-                    return shortest(x);
+                    return std::isfinite(x) ? json(shortest(x)) : nonFinite(x);
+                } else if constexpr (std::is_same_v<T, double>) {
+                    return std::isfinite(x) ? json(x) : nonFinite(x);
                 } else if constexpr (std::is_arithmetic_v<T>) {
                     return x;
                 } else if constexpr (std::is_same_v<T, Char>) {

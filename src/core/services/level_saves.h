@@ -18,4 +18,7 @@ class LevelSaves {
     /// When the level driver's current level has a previous level in its list, stores the
     /// world as that level's record and saves the campaign data.
     virtual void StoreCampaignRecord() {}
+    /// Stores the world as the record of the completed campaign level of that ID and saves the
+    /// campaign data; true when the level had no record before.
+    virtual bool RecordCompletedLevel(int /*levelID*/) { return false; }
 };

@@ -91,6 +91,8 @@ struct nrbf::Schema<ShipLayout::SaveWire> {
 template <>
 struct nrbf::Schema<ShipLayout::Ship> {
     static constexpr std::string_view name = "ShipSaver+Ship";
+    // Campaign records that hold the same cruiser share one stored layout.
+    static constexpr bool shareEqual = true;
     template <class Io, class Self>
     static void fields(Io& io, Self& s) {
         io.list("blocks", s.blocks);

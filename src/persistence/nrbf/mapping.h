@@ -13,12 +13,15 @@
 //   };
 //
 // Optional members: `library` (defaults to kGameLibrary; empty for runtime classes),
-// `valueType` (true for the runtime's structs, written inline) and `key(const T&)`, a text
+// `valueType` (true for the runtime's structs, written inline), `key(const T&)`, a text
 // that makes equal values one shared object in the file, as the runtime shares one cached
-// instance (reflected fields are the case).
+// instance (reflected fields are the case), and `shareEqual` (true: values equal by their
+// operator== are written once and referred to afterwards, as the game shares one object
+// between several owners; cruiser layouts are the case).
 
 #include <algorithm>
 #include <concepts>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -26,6 +29,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "persistence/nrbf/boxed.h"
@@ -150,6 +154,80 @@ const void* typeTag() {
     return &tag;
 }
 
+template <class T>
+constexpr bool sharesEqualOf() {
+    if constexpr (requires { Schema<T>::shareEqual; }) {
+        return Schema<T>::shareEqual;
+    } else {
+        return false;
+    }
+}
+
+inline void mix(std::size_t& seed, std::size_t v) {
+    seed ^= v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
+
+/// The `io` of Schema::fields that hashes a value, so equal values can be found quickly;
+/// operator== decides.
+class FieldHasher {
+  public:
+    std::size_t seed = 0;
+
+    template <class V>
+    void field(std::string_view, const V& v) {
+        add(v);
+    }
+    template <class E>
+    void list(std::string_view, const std::vector<E>& v) {
+        range(v);
+    }
+    template <class E>
+    void list(std::string_view, const std::optional<std::vector<E>>& v) {
+        if (v) {
+            range(*v);
+        } else {
+            mix(seed, 0x6e756c6c);
+        }
+    }
+    template <class E>
+    void array(std::string_view name, const std::vector<E>& v) {
+        list(name, v);
+    }
+    template <class E>
+    void array(std::string_view name, const std::optional<std::vector<E>>& v) {
+        list(name, v);
+    }
+    void boxed(std::string_view, const Boxed& v) { mix(seed, v.index()); }
+    void nullMember(std::string_view, const MemberType&) {}
+
+    template <class V>
+    void add(const V& v) {
+        if constexpr (isPrimitive<V>) {
+            using P = StoredPrimitive<V>;
+            mix(seed, std::hash<P>{}(static_cast<P>(v)));
+        } else if constexpr (std::is_same_v<V, std::string>) {
+            mix(seed, std::hash<std::string>{}(v));
+        } else if constexpr (std::is_same_v<V, Boxed>) {
+            mix(seed, v.index());
+        } else if constexpr (Optional<V>::value) {
+            if (v) {
+                add(*v);
+            } else {
+                mix(seed, 0x6e756c6c);
+            }
+        } else {
+            Schema<V>::fields(*this, v);
+        }
+    }
+
+  private:
+    template <class E>
+    void range(const std::vector<E>& v) {
+        mix(seed, v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) add(static_cast<const E&>(v[i]));
+    }
+};
+
 template <class E>
 std::string qualifiedElement() {
     if constexpr (isPrimitive<E>) {
@@ -232,7 +310,24 @@ class Encoder {
         return info;
     }
 
+    // The values of a shareEqual class written so far, by hash. They point into the value
+    // being written, which outlives the encoding.
+    struct EqualTableBase {
+        virtual ~EqualTableBase() = default;
+    };
+    template <class T>
+    struct EqualTable final : EqualTableBase {
+        std::unordered_multimap<std::size_t, std::pair<const T*, ClassObject*>> written;
+    };
+    template <class T>
+    EqualTable<T>& equalTable() {
+        auto& table = equal_[detail::typeTag<T>()];
+        if (!table) table = std::make_unique<EqualTable<T>>();
+        return static_cast<EqualTable<T>&>(*table);
+    }
+
     Graph& graph_;
+    std::unordered_map<const void*, std::unique_ptr<EqualTableBase>> equal_;
     std::unordered_map<const void*, std::shared_ptr<ClassInfo>> classes_;
     std::unordered_map<std::string, std::shared_ptr<ClassInfo>> enums_;
     std::unordered_map<std::string, StringObject*> strings_;
@@ -314,6 +409,17 @@ ClassObject* Encoder::object(const T& value) {
         ClassObject*& shared = shared_[detail::typeTag<T>()][Schema<T>::key(value)];
         if (!shared) shared = build(value);
         return shared;
+    } else if constexpr (detail::sharesEqualOf<T>()) {
+        detail::FieldHasher hasher;
+        hasher.add(value);
+        auto& written = equalTable<T>().written;
+        const auto [first, last] = written.equal_range(hasher.seed);
+        for (auto it = first; it != last; ++it) {
+            if (*it->second.first == value) return it->second.second;
+        }
+        ClassObject* o = build(value);
+        written.emplace(hasher.seed, std::pair{&value, o});
+        return o;
     } else {
         return build(value);
     }
@@ -357,6 +463,10 @@ class Decoder {
         if constexpr (detail::isPrimitive<V>) {
             using P = detail::StoredPrimitive<V>;
             const P* p = v.get<P>();
+            // Other writers box an enumeration member as a record of its class holding value__.
+            if constexpr (std::is_enum_v<V>) {
+                if (!p) p = enumRecordValue<P>(v);
+            }
             if (!p) mismatch(v, primitiveName(detail::primitiveOf<V>()));
             out = static_cast<V>(*p);
         } else if constexpr (std::is_same_v<V, std::string>) {
@@ -424,6 +534,16 @@ class Decoder {
     [[noreturn]] void mismatch(const Value& found, std::string_view expected) const;
 
   private:
+    // The value__ of an enumeration written as a record of its class, or null for anything else.
+    template <class P>
+    const P* enumRecordValue(const Value& v) const {
+        const Object* o = v.object();
+        if (!o || o->kind() != Object::Kind::Class) return nullptr;
+        const auto& c = *static_cast<const ClassObject*>(o);
+        if (c.values.size() != 1 || c.info->members[0].name != "value__") return nullptr;
+        return c.values[0].get<P>();
+    }
+
     template <class E>
     void elements(const ArrayObject& a, std::size_t n, std::vector<E>& out) {
         enter(&a);

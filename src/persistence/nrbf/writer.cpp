@@ -117,7 +117,7 @@ class GraphWriter {
         for (std::size_t i = 0; i < info.members.size(); ++i) {
             const Member& m = info.members[i];
             if (info.typed && m.type.kind == BinaryType::Primitive) {
-                rawPrimitive(o.values[i], m.type.primitive, info.name + "." + m.name);
+                rawPrimitive(o.values[i], m.type.primitive, info.name, m.name);
             } else {
                 value(o.values[i]);
             }
@@ -142,9 +142,14 @@ class GraphWriter {
         }
     }
 
-    void rawPrimitive(const Value& v, PrimitiveType p, const std::string& where) {
+    // `where` and `member` name the value in the message of a mismatch; joined only then, as
+    // this runs once per primitive written.
+    void rawPrimitive(const Value& v, PrimitiveType p, std::string_view where,
+                      std::string_view member = {}) {
         if (v.primitive() != p) {
-            throw WriteError(where + " is declared " + std::string(primitiveName(p)) +
+            std::string place(where);
+            if (!member.empty()) place += "." + std::string(member);
+            throw WriteError(place + " is declared " + std::string(primitiveName(p)) +
                              " but holds " +
                              (v.isNull()   ? "null"
                               : v.object() ? "an object"

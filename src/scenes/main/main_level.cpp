@@ -11,6 +11,8 @@
 #include "enemies/level_text_keys.h"
 #include "enemies/mob_spawner.h"
 #include "level/common_stuff.h"
+#include "level/level_save_files.h"
+#include "level/save_notices.h"
 #include "platform/engine.h"
 #include "platform/physics/layers.h"
 #include "platform/render/sprite.h"
@@ -83,6 +85,10 @@ void buildLevel(platform::Scene& scene, MainParts& parts) {
     }
     driver->toHangarButton = buildToHangarButton(parts);
     driver->levelText = buildLevelLabel(parts);
+    parts.stuff->LevelManger = driver;
+    // The level's save files record this driver's levels.
+    scene.createNode("LevelSaveFiles")->addBehaviour<LevelSaveFiles>()->driver = driver;
+    level::buildSaveNotices(parts.canvas);
     for (const std::string& e : errors) Common::DebugLogError(e);
 }
 
