@@ -211,7 +211,9 @@ void LevelManager::endLevel() {
         return;
     }
     const int finishedId = levels[*thisLevel].ID;
-    services::service<LevelSaves>().RecordCompletedLevel(finishedId);
+    if (services::service<LevelSaves>().RecordCompletedLevel(finishedId)) {
+        services::service<GameStatistics>().CountStoryLevelPassed();
+    }
     std::optional<std::size_t> next;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         if (levels[i].previousID == finishedId) {
