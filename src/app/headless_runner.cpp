@@ -72,6 +72,8 @@ int runHeadless(const Options& options) {
         statusCurrent = false;
         if (options.statusEvery > 0 && engine.time().time() >= nextStatus) {
             std::printf("%s\n", statusLine(engine).c_str());
+            // Whole lines: the log's messages go to stderr in between and must not split one.
+            std::fflush(stdout);
             statusCurrent = true;
             while (nextStatus <= engine.time().time()) nextStatus += options.statusEvery;
         }

@@ -11,9 +11,8 @@ namespace app {
 
 /// "t=… money=… blocks=… floating=… level=… wave=shown/count enemies=… core=… | kind@x,y
 /// charge/max …": game time, money, blocks on the grid, blocks drifting away, the level being
-/// played (from 1; after a passed level, the next one), the waves shown of the level whose
-/// waves were made last (in the campaign's pause between levels, still the passed one's), the
-/// enemies alive in them, the core block's health, then every energy node of the network in
+/// played (from 1; after a passed level, the next one), the waves of that level shown and in
+/// all, the enemies alive, the core block's health, then every energy node of the network in
 /// registration order, its kind one of station, junction, battery, core or node.
 std::string statusLine(platform::Engine& engine);
 

@@ -39,8 +39,8 @@ TEST(BattleSession, TwoTurretsAndAStationHoldTheFirstLevelWhileTheShuttleGathers
     EXPECT_EQ(built->money, 60);
 
     // The level ends only once its last wave is shown and every ship of it is dead: the last
-    // status of level 1 shows all three waves, the first of level 2 no ship left, and the
-    // cruiser stands whole until then.
+    // status of level 1 shows all three waves, the first of level 2 none of its own yet and no
+    // ship left, and the cruiser stands whole until then.
     const auto nextAt = std::find_if(run.statuses.begin(), run.statuses.end(),
                                      [](const Status& s) { return s.level == 2; });
     ASSERT_NE(nextAt, run.statuses.end()) << run.output;
@@ -49,6 +49,8 @@ TEST(BattleSession, TwoTurretsAndAStationHoldTheFirstLevelWhileTheShuttleGathers
     EXPECT_EQ(lastOfOne.wavesShown, 3);
     EXPECT_EQ(lastOfOne.waveCount, 3);
     EXPECT_EQ(nextAt->enemies, 0);
+    EXPECT_EQ(nextAt->wavesShown, 0);
+    EXPECT_EQ(nextAt->waveCount, 3);
     for (auto s = run.statuses.begin(); s != nextAt; ++s) {
         EXPECT_EQ(s->level, 1) << "t=" << s->t;
         if (s->t >= built->t) {
