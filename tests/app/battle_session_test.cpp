@@ -123,7 +123,7 @@ TEST(BattleSession, WithoutDefencesTheCoreFallsTheDeathScreenShowsAndTheLevelSto
 
 TEST(BattleSession, EndlessLevelsFollowOneAnotherFromTheFirst) {
     const headless::Run run = headless::run("endless", "endless_run.txt",
-                                            "--scene Main --endless 1 --frames 13000 --status 1");
+                                            "--scene Main --endless 1 --frames 15000 --status 1");
     headless::cleanUp(run);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(run.unexpectedErrors.empty()) << run.unexpectedErrors.front();
