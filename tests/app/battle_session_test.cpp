@@ -16,13 +16,11 @@ namespace {
 
 using headless::Status;
 
-/// The first status at or after `from` for which the condition holds, or none.
+/// The first status for which the condition holds, or none.
 template <class F>
-const Status* firstWhere(const std::vector<Status>& statuses, F condition, std::size_t from = 0) {
-    for (std::size_t i = from; i < statuses.size(); ++i) {
-        if (condition(statuses[i])) return &statuses[i];
-    }
-    return nullptr;
+const Status* firstWhere(const std::vector<Status>& statuses, F condition) {
+    const auto found = std::find_if(statuses.begin(), statuses.end(), condition);
+    return found == statuses.end() ? nullptr : &*found;
 }
 
 TEST(BattleSession, TwoTurretsAndAStationHoldTheFirstLevelWhileTheShuttleGathersTheMoney) {
@@ -97,8 +95,11 @@ TEST(BattleSession, WithoutDefencesTheCoreFallsTheDeathScreenShowsAndTheLevelSto
     EXPECT_TRUE(run.unexpectedErrors.empty()) << run.unexpectedErrors.front();
     ASSERT_FALSE(run.statuses.empty()) << run.output;
 
-    const Status* lost = firstWhere(run.statuses, [](const Status& s) { return s.core <= 0; });
-    ASSERT_NE(lost, nullptr) << run.output;
+    const auto lost = std::find_if(run.statuses.begin(), run.statuses.end(),
+                                   [](const Status& s) { return s.core <= 0; });
+    ASSERT_NE(lost, run.statuses.end()) << run.output;
+    ASSERT_NE(lost, run.statuses.begin()) << "the core was never whole";
+    EXPECT_GT(std::prev(lost)->core, 0);
     const Status& last = run.statuses.back();
     // The rest of the cruiser goes with the core, the ships stay, and no level is passed.
     EXPECT_EQ(last.blocks, 0);
@@ -106,9 +107,6 @@ TEST(BattleSession, WithoutDefencesTheCoreFallsTheDeathScreenShowsAndTheLevelSto
     EXPECT_EQ(last.level, 1);
     EXPECT_EQ(run.logged("Level passed!"), 0) << run.log;
     // Time slows to a crawl: long after the loss only a few seconds of game time have run.
-    const Status* beforeLoss = &*std::prev(std::find_if(
-        run.statuses.begin(), run.statuses.end(), [](const Status& s) { return s.core <= 0; }));
-    EXPECT_GT(beforeLoss->core, 0);
     EXPECT_LT(last.t - lost->t, 10.0) << run.output;
 
     // The death screen reddens the whole picture; the battle before it is dark blue.
@@ -130,7 +128,8 @@ TEST(BattleSession, EndlessLevelsFollowOneAnotherFromTheFirst) {
     ASSERT_FALSE(run.statuses.empty()) << run.output;
     EXPECT_EQ(run.statuses.front().level, 1);
 
-    // Levels 1 to 5 in turn, none skipped; each one started holds new ships, which die.
+    // Levels 1 to 5 in turn, none skipped, each with ships of its own that the turrets shoot
+    // down, since only a wiped-out last wave passes a level.
     int level = 1;
     for (const Status& s : run.statuses) {
         ASSERT_TRUE(s.level == level || s.level == level + 1)
