@@ -57,6 +57,8 @@ int runHeadless(const Options& options) {
     const EngineLocator locator(engine);
     std::string scriptError;
     double nextStatus = options.statusEvery;
+    // Whether the last frame run has had its status line.
+    bool statusCurrent = false;
     int frame = 0;
     for (; frame < options.frames && !platform::Application::quitRequested(); ++frame) {
         input.beginFrame();
@@ -67,14 +69,23 @@ int runHeadless(const Options& options) {
         }
         engine.frame(options.frameSeconds);
         sound->update(engine, Common::audioMixer.get());
+        statusCurrent = false;
         if (options.statusEvery > 0 && engine.time().time() >= nextStatus) {
             std::printf("%s\n", statusLine(engine).c_str());
+            // Whole lines: the log's messages go to stderr in between and must not split one.
+            std::fflush(stdout);
+            statusCurrent = true;
             while (nextStatus <= engine.time().time()) nextStatus += options.statusEvery;
         }
         if (target && std::find(options.screenshotFrames.begin(), options.screenshotFrames.end(),
                                 frame + 1) != options.screenshotFrames.end()) {
             shoot(frame + 1);
         }
+    }
+    // The state the run ends in, even when game time has almost stopped (a lost core slows it
+    // to a crawl) and the next status time is never reached.
+    if (options.statusEvery > 0 && !statusCurrent && frame > 0) {
+        std::printf("%s\n", statusLine(engine).c_str());
     }
     if (target && options.screenshotFrames.empty()) shoot(frame);
     if (shotFailed) return 1;

@@ -49,10 +49,11 @@ std::string statusLine(platform::Engine& engine) {
     const float coreHealth = core && core->IsAlive() ? core->Health() : 0.0f;
     const LevelManager* driver =
         engine.activeScene().root()->getBehaviourInChildren<LevelManager>();
-    std::snprintf(buffer, sizeof buffer, "wave=%d/%d enemies=%d core=%.0f |",
-                  driver ? driver->WavesShown() : 0,
-                  driver ? std::max(driver->thisLevelWaveCount, 0) : 0,
-                  driver ? driver->EnemiesAlive() : 0, coreHealth);
+    // Level numbers count from 1, as the level label and the command line do.
+    std::snprintf(buffer, sizeof buffer, "level=%d wave=%d/%d enemies=%d core=%.0f |",
+                  driver ? driver->thisLevelNumber + 1 : 0, driver ? driver->WavesShown() : 0,
+                  driver ? driver->WaveCount() : 0, driver ? driver->EnemiesAlive() : 0,
+                  coreHealth);
     line.pop_back();
     line += buffer;
     for (const PowerNode* node : EnergyManager::powerNodes) {

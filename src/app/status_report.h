@@ -9,9 +9,10 @@ class Engine;
 
 namespace app {
 
-/// "t=… money=… blocks=… floating=… wave=shown/count enemies=… core=… | kind@x,y charge/max …":
-/// game time, money, blocks on the grid, blocks drifting away, the waves shown of the level, the
-/// enemies alive in them, the core block's health, then every energy node of the network in
+/// "t=… money=… blocks=… floating=… level=… wave=shown/count enemies=… core=… | kind@x,y
+/// charge/max …": game time, money, blocks on the grid, blocks drifting away, the level being
+/// played (from 1; after a passed level, the next one), the waves of that level shown and in
+/// all, the enemies alive, the core block's health, then every energy node of the network in
 /// registration order, its kind one of station, junction, battery, core or node.
 std::string statusLine(platform::Engine& engine);
 

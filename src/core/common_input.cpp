@@ -63,9 +63,19 @@ bool onShortClickout(glm::vec2& point, float maxDist, float maxTime) {
     platform::Engine& engine = platform::engine();
     const platform::Input& input = engine.input();
     const int pointer = input.touchCount() > 0 ? input.getTouch(0).fingerId : kDefaultPointer;
-    if (IsPointerOverGUI(pointer)) return false;
-    if (!input.mousePresent() || input.touchSupported()) {
+    const bool touchMode = !input.mousePresent() || input.touchSupported();
+    // The UI test walks every canvas of the scene, and the tools ask each frame: only a frame
+    // that begins or ends a tap can give an answer other than false.
+    if (touchMode) {
         if (input.touchCount() == 0) return false;
+        const platform::TouchPhase phase = input.getTouch(0).phase;
+        if (phase != platform::TouchPhase::Began && phase != platform::TouchPhase::Ended)
+            return false;
+    } else if (!input.getMouseButtonUp(0)) {
+        return false;
+    }
+    if (IsPointerOverGUI(pointer)) return false;
+    if (touchMode) {
         const platform::Touch& touch = input.getTouch(0);
         const float now = static_cast<float>(engine.time().time());
         if (touch.phase == platform::TouchPhase::Began) {
@@ -73,7 +83,6 @@ bool onShortClickout(glm::vec2& point, float maxDist, float maxTime) {
             _touchStartPosition = touch.position;
             return false;
         }
-        if (touch.phase != platform::TouchPhase::Ended) return false;
         const glm::vec2 moved = touch.position - _touchStartPosition;
         if (now < _touchStartTime + maxTime &&
             moved.x * moved.x + moved.y * moved.y < maxDist * maxDist) {
@@ -82,7 +91,6 @@ bool onShortClickout(glm::vec2& point, float maxDist, float maxTime) {
         }
         return false;
     }
-    if (!input.getMouseButtonUp(0)) return false;
     point = toWorld(input.mousePosition());
     return true;
 }

@@ -161,6 +161,11 @@ void LevelManager::CreateShip(const platform::Template& ship, int count, platfor
     }
 }
 
+int LevelManager::WaveCount() const {
+    if (const std::vector<Wave>* waves = levelWaves()) return static_cast<int>(waves->size());
+    return std::max(thisLevelWaveCount, 0);
+}
+
 int LevelManager::EnemiesAlive() const {
     int alive = 0;
     for (const auto& wave : waveTransforms) {
@@ -229,6 +234,8 @@ void LevelManager::endLevel() {
     }
     thisLevel = next;
     Common::LevelComplete = false;
+    // The next level has shown none of its waves, though they are made only after the pause.
+    wavesShown_ = 0;
     if (LevelWave* last = lastWave.get()) last->EnemyCount = kNoWavesYet;
     const Level& level = levels[*next];
     showLabel(level.Name.empty() ? numberedLabel(static_cast<int>(*next)) : level.Name);

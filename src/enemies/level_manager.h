@@ -88,6 +88,9 @@ class LevelManager : public platform::Behaviour, public LevelDriver {
     int EnemiesAlive() const;
     /// The waves of the current level shown so far.
     int WavesShown() const { return wavesShown_; }
+    /// The number of waves of the current level: in the campaign the authored count, known
+    /// before its waves are made; in endless mode that of the level made last.
+    int WaveCount() const;
     bool IsStopped() const { return stopUpdate_; }
     /// Lights the level label with a short notice (the boss's engine has dropped).
     void ShowNotice(const std::string& text) { showLabel(text); }

@@ -50,6 +50,31 @@ TEST_F(TapTest, ATapOverTheUINeverReports) {
     EXPECT_FALSE(frameWithTap([&] { input.touchEnd(0, {100, 100}); }));
 }
 
+// The UI test walks every canvas of the scene; the tools ask for taps every frame, so frames
+// that can neither begin nor end a tap must not pay for it.
+TEST_F(TapTest, TheUIIsTestedOnlyInFramesThatBeginOrEndATap) {
+    int asked = 0;
+    platform::ui::pointerOverTest() = [&asked](int) {
+        ++asked;
+        return false;
+    };
+    for (int i = 0; i < 3; ++i) frameWithTap([&] {});
+    EXPECT_EQ(asked, 0);
+    frameWithTap([&] { input.touchBegin(0, {100, 100}); });
+    frameWithTap([&] { input.touchMove(0, {110, 100}); });
+    frameWithTap([&] {});
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(frameWithTap([&] { input.touchEnd(0, {110, 100}); }));
+    EXPECT_EQ(asked, 2);
+
+    input.setMousePresent(true);
+    frameWithTap([&] { input.mouseButton(0, true); });
+    frameWithTap([&] {});
+    EXPECT_EQ(asked, 2);
+    frameWithTap([&] { input.mouseButton(0, false); });
+    EXPECT_EQ(asked, 3);
+}
+
 TEST_F(TapTest, WithAMouseAnyReleaseIsATapAtTheMouseInWorldCoordinates) {
     input.setMousePresent(true);
     platform::Node* cam = engine.activeScene().createNode("Cam");

@@ -1,0 +1,105 @@
+#pragma once
+// Runs the real game headless with an authored input script and reads back what a player would
+// see: the status lines, the log file of the run and any error lines that are not the known
+// reports of services still to come.
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "level/level_services.h"
+
+namespace headless {
+
+/// One status line: "t=… money=… blocks=… floating=… level=… wave=a/b enemies=… core=… | …".
+struct Status {
+    double t = 0;
+    long money = 0;
+    int blocks = 0;
+    int floating = 0;
+    int level = 0;
+    int wavesShown = 0;
+    int waveCount = 0;
+    int enemies = 0;
+    double core = 0;
+};
+
+inline std::optional<Status> parseStatus(const std::string& line) {
+    Status s;
+    if (std::sscanf(line.c_str(),
+                    "t=%lf money=%ld blocks=%d floating=%d level=%d wave=%d/%d enemies=%d core=%lf",
+                    &s.t, &s.money, &s.blocks, &s.floating, &s.level, &s.wavesShown, &s.waveCount,
+                    &s.enemies, &s.core) != 9) {
+        return std::nullopt;
+    }
+    return s;
+}
+
+struct Run {
+    std::filesystem::path dir;
+    int exitCode = -1;
+    std::string output;
+    std::vector<Status> statuses;
+    std::vector<std::string> unexpectedErrors;
+    /// Every log file the run wrote, joined.
+    std::string log;
+
+    /// How many times the log holds the message.
+    int logged(const std::string& message) const {
+        int count = 0;
+        for (std::size_t at = log.find(message); at != std::string::npos;
+             at = log.find(message, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+};
+
+/// Runs the game with `arguments` and the script of content/scripts/`script` in a fresh data
+/// directory named after `tag`; "{dir}" in `arguments` names that directory, which stays until
+/// `cleanUp`, so screenshots written there can be read.
+inline Run run(const std::string& tag, const std::string& script, const std::string& arguments) {
+    Run r;
+    r.dir = std::filesystem::temp_directory_path() / ("gc-" + tag + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(r.dir);
+    std::filesystem::create_directories(r.dir);
+    std::string args = arguments;
+    for (std::size_t at = args.find("{dir}"); at != std::string::npos; at = args.find("{dir}"))
+        args.replace(at, 5, r.dir.string());
+    const std::string command = std::string(GC_GAME_EXECUTABLE) + " --headless " + args +
+                                " --data-dir " + r.dir.string() + " --input " + GC_SOURCE_DIR +
+                                "/content/scripts/" + script + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 1024> buffer{};
+    while (pipe && fgets(buffer.data(), buffer.size(), pipe)) r.output += buffer.data();
+    const int status = pipe ? pclose(pipe) : -1;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (auto s = parseStatus(line)) r.statuses.push_back(*s);
+        if (line.find("[error]") != std::string::npos && !level::ReportsPendingService(line)) {
+            r.unexpectedErrors.push_back(line);
+        }
+    }
+    const std::filesystem::path logs = r.dir / "Logs";
+    if (std::filesystem::is_directory(logs)) {
+        for (const auto& entry : std::filesystem::directory_iterator(logs)) {
+            std::ifstream in(entry.path());
+            r.log += std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return r;
+}
+
+inline void cleanUp(const Run& r) {
+    std::filesystem::remove_all(r.dir);
+}
+
+}  // namespace headless
