@@ -25,6 +25,10 @@ std::string path(std::string_view fileName);
 bool exists(std::string_view fileName);
 /// Deletes the file; false when there was none to delete.
 bool remove(std::string_view fileName);
+/// Moves a file that cannot be read aside as "NAME.damaged-YYYYMMDD-HHMMSS" (with "-2", "-3"...
+/// when that name is taken), so nothing in it is lost; returns the new path, empty (and
+/// logged) when it could not be moved.
+std::string setAside(std::string_view fileName);
 
 /// Replaces the file's content whole. Throws SaveError, leaving the old file untouched.
 void writeBytes(std::string_view fileName, const std::vector<std::uint8_t>& bytes);

@@ -1,8 +1,5 @@
 #include "telemetry/statistics_stuff.h"
 
-#include <chrono>
-#include <filesystem>
-
 #include "core/common_log.h"
 #include "core/services/service.h"
 #include "persistence/nrbf/format_error.h"
@@ -27,23 +24,6 @@ std::string fileName(const std::string& path) {
     return path.empty() ? StatisticsStuff::kFileName : path;
 }
 
-/// "stat.data" becomes "stat.data.damaged-<seconds>" beside itself.
-void moveAside(const std::string& name) {
-    const std::string from = SaveFile::path(name);
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
-    const std::string to = from + ".damaged-" + std::to_string(seconds);
-    std::error_code error;
-    std::filesystem::rename(from, to, error);
-    if (error) {
-        Common::DebugLogError("The damaged statistics file " + from +
-                              " could not be moved aside: " + error.message());
-    } else {
-        Common::DebugLogWarning("The damaged statistics file was kept as " + to);
-    }
-}
-
 }  // namespace
 
 void StatisticsStuff::SaveData(const StatData& sdt, const std::string& path) {
@@ -62,7 +42,9 @@ std::optional<StatData> StatisticsStuff::LoadData(const std::string& path) {
         data = SaveFile::read<StatData>(name);
     } catch (const nrbf::FormatError& e) {
         Common::DebugLogError(std::string("The statistics file cannot be read: ") + e.what());
-        moveAside(name);
+        const std::string kept = SaveFile::setAside(name);
+        if (!kept.empty())
+            Common::DebugLogWarning("The damaged statistics file was kept as " + kept);
         return std::nullopt;
     } catch (const SaveError& e) {
         Common::DebugLogError(std::string("The statistics file cannot be read: ") + e.what());

@@ -164,7 +164,7 @@ TEST_F(StatisticsTest, ADamagedFileIsKeptAsideAndANewIdentifierMade) {
     ASSERT_TRUE(carrier->statData.mainData);
     int kept = 0;
     for (const auto& e : fs::directory_iterator(dir)) {
-        if (e.path().filename().string().rfind("stat.data.damaged-", 0) == 0) ++kept;
+        if (e.path().filename().string().rfind("stat.data.damaged-20", 0) == 0) ++kept;
     }
     EXPECT_EQ(kept, 1);
     EXPECT_TRUE(StatisticsStuff::LoadData(""));

@@ -1,9 +1,6 @@
 #include "persistence/saves/save_guard.h"
 
 #include <array>
-#include <ctime>
-#include <filesystem>
-#include <system_error>
 
 #include "core/common_log.h"
 
@@ -13,15 +10,6 @@ namespace {
 std::vector<Notice> pending;
 // The kinds whose failed write the player has been told of, until one succeeds.
 std::array<bool, 5> writeFailureTold{};
-
-std::string timeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    std::array<char, 32> text{};
-    std::strftime(text.data(), text.size(), "%Y%m%d-%H%M%S", &local);
-    return text.data();
-}
 
 }  // namespace
 
@@ -34,21 +22,6 @@ std::vector<Notice> TakeNotices() {
 void ResetNotices() {
     pending.clear();
     writeFailureTold.fill(false);
-}
-
-std::string SetAside(std::string_view fileName) {
-    namespace fs = std::filesystem;
-    const std::string source = SaveFile::path(fileName);
-    const std::string base = source + ".damaged-" + timeStamp();
-    std::error_code ec;
-    std::string target = base;
-    for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
-    fs::rename(source, target, ec);
-    if (ec) {
-        Common::DebugLogError("Cannot set the damaged save " + source + " aside: " + ec.message());
-        return {};
-    }
-    return target;
 }
 
 namespace detail {

@@ -31,9 +31,10 @@ std::vector<Notice> TakeNotices();
 /// Forgets the notices and the failed writes already told (a test's fresh start).
 void ResetNotices();
 
-/// Moves the file aside as "NAME.damaged-YYYYMMDD-HHMMSS" (with "-2", "-3"... when that name
-/// is taken) and returns the new path; empty when it could not be moved.
-std::string SetAside(std::string_view fileName);
+/// Moves the file aside (see SaveFile::setAside) and returns the new path.
+inline std::string SetAside(std::string_view fileName) {
+    return SaveFile::setAside(fileName);
+}
 
 /// The stored root, nothing when the file does not exist, and nothing too when it cannot be
 /// read: then the file is set aside, the error logged with its reason and a Reset notice queued.
