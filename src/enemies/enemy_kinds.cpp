@@ -92,7 +92,8 @@ std::shared_ptr<platform::Template> makeShot(const GunValues& gun, bool rocket, 
 }
 
 std::shared_ptr<platform::Template> readKind(catalog::EntryReader& r,
-                                             const std::string& expectedName) {
+                                             const std::string& expectedName,
+                                             const combat::LootTables* lootTables) {
     const auto name = r.text("name");
     if (name && *name != expectedName) {
         r.fail("name",
@@ -114,6 +115,16 @@ std::shared_ptr<platform::Template> readKind(catalog::EntryReader& r,
     const auto preferable = r.number("preferableDistance");
     const auto attack = r.number("attackDistance");
     const Json* rockets = r.field("rockets", false);
+    const auto lootName = r.field("loot", false) ? r.text("loot") : std::nullopt;
+    const combat::LootTable* lootTable = nullptr;
+    if (lootName && lootTables) {
+        const auto found = lootTables->find(*lootName);
+        if (found == lootTables->end()) {
+            r.fail("loot", "no loot table named \"" + *lootName + "\"");
+        } else {
+            lootTable = &found->second;
+        }
+    }
     std::vector<GunValues> guns;
     readGuns(r, guns);
     if (move && *move != "DotStop" && *move != "NonStop") {
@@ -140,6 +151,7 @@ std::shared_ptr<platform::Template> readKind(catalog::EntryReader& r,
     entity->resists = *resists;
     entity->MoneyForKill = *money;
     entity->actuallyGenerated = true;
+    if (lootTable) entity->loot = *lootTable;
     auto* body = proto->addBehaviour<platform::RigidBody2D>();
     body->setGravityScale(0);
     body->setIsKinematic(true);
@@ -175,8 +187,9 @@ std::shared_ptr<platform::Template> readKind(catalog::EntryReader& r,
 
 }  // namespace
 
-std::vector<std::shared_ptr<platform::Template>> loadEnemyKinds(const std::string& contentDir,
-                                                                std::vector<std::string>& errors) {
+std::vector<std::shared_ptr<platform::Template>> loadEnemyKinds(
+    const std::string& contentDir, std::vector<std::string>& errors,
+    const combat::LootTables* lootTables) {
     const std::vector<std::string>& names = LevelManager::mobsNames;
     std::vector<std::shared_ptr<platform::Template>> kinds(names.size());
     Problems problems(kFile, errors);
@@ -195,7 +208,7 @@ std::vector<std::shared_ptr<platform::Template>> loadEnemyKinds(const std::strin
     }
     forEachObject(*list, lines, names.size(), "kind", problems,
                   [&](std::size_t k, catalog::EntryReader& r) {
-                      kinds[k] = readKind(r, names[k]);
+                      kinds[k] = readKind(r, names[k], lootTables);
                       if (!r.ok()) problems.add(r.problemLine(), names[k] + ": " + r.problem());
                   });
     return kinds;

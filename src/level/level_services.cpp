@@ -16,6 +16,7 @@
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/scene.h"
+#include "shuttle/items/item_notices.h"
 
 namespace level {
 namespace {
@@ -25,7 +26,7 @@ constexpr std::array kRequired{
     services::requirement<WireTool>(),       services::requirement<SellTool>(),
     services::requirement<WireSellOffers>(), services::requirement<HelpDisplay>(),
     services::requirement<PauseMenu>(),      services::requirement<LevelDriver>(),
-    services::requirement<ShuttleState>(),
+    services::requirement<ShuttleState>(),   services::requirement<Items::ItemNotices>(),
 };
 
 constexpr std::array<std::string_view, 3> kPending{
@@ -76,6 +77,7 @@ void installServices(const platform::Node& node) {
     installFrom<ShuttleState>(roots);
     installFrom<TurretGrades>(roots);
     installFrom<PauseMenu>(roots);
+    installFrom<Items::ItemNotices>(roots);
 }
 
 }  // namespace level
