@@ -137,6 +137,25 @@ class Item {
     platform::Fresh<std::optional<ItemReflector>> _reflection;
 };
 
+/// The labels of a gun's stats rows, authored once per kind and shared by the template and
+/// all its instances (an instance is a copy made at every drop and load).
+struct GunLabels {
+    MLString damageName;
+    MLString dpsName;
+    MLString fireRateName;
+    MLString bulletVelocityName;
+    MLString rotationSpeedName;
+    MLString maxDistanceToTargetName;
+};
+
+/// The labels of a hull's stats rows, shared like a gun's.
+struct HullLabels {
+    MLString maxHPName;
+    MLString maxSpeedName;
+    MLString accelerationName;
+    MLString angularSpeedName;
+};
+
 class GunDetail : public Item {
   public:
     enum class GradeValKeys {
@@ -149,20 +168,15 @@ class GunDetail : public Item {
 
     std::vector<float> damage = std::vector<float>(5, 0.0f);
     std::vector<float> mutatableDamage = std::vector<float>(5, 0.0f);
-    MLString damageName;
-    MLString dpsName;
     float fireRate = 1;
     float mutatableFireRate = 1;
-    MLString fireRateName;
     float bulletVelocity = 10;
     float mutatableBulletVelocity = 10;
-    MLString bulletVelocityName;
     float rotationSpeed = 180;
     float mutatableRotationSpeed = 180;
-    MLString rotationSpeedName;
     float maxDistanceToTarget = 10;
     float mutatableMaxDistanceToTarget = 10;
-    MLString maxDistanceToTargetName;
+    std::shared_ptr<GunLabels> labels = std::make_shared<GunLabels>();
 
     GunDetail() { type = ItemTypes::Guns; }
     ItemPtr Clone() const override { return std::make_shared<GunDetail>(*this); }
@@ -190,17 +204,14 @@ class Hull : public Item {
     std::vector<glm::vec2> GunSockets;
     std::vector<glm::vec2> GadgetSockets;
     float maxHP = 10;
-    MLString maxHPName;
     float mutableMaxHP = 10;
     float maxSpeed = 12;
-    MLString maxSpeedName;
     float mutableMaxSpeed = 12;
     float acceleration = 10;
-    MLString accelerationName;
     float mutableAcceleration = 10;
     float angularSpeed = 0;
-    MLString angularSpeedName;
     float mutableAngularSpeed = 0;
+    std::shared_ptr<HullLabels> labels = std::make_shared<HullLabels>();
 
     Hull() { type = ItemTypes::Hulls; }
     ItemPtr Clone() const override { return std::make_shared<Hull>(*this); }

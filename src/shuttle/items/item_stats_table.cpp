@@ -95,7 +95,7 @@ std::string Item::AddNextLevelToStatsTable(const std::string& statsTable,
 
 std::string GunDetail::GetHelpWithStats(const SimpleHelp::SimpleHelpBox& hbox,
                                         bool onlyTable) const {
-    std::string rows = row(dpsName, hbox, number(total(damage) * fireRate));
+    std::string rows = row(labels->dpsName, hbox, number(total(damage) * fireRate));
     std::string cells;
     for (std::size_t t = 0; t < damage.size(); ++t) {
         if (t) cells += "/";
@@ -109,10 +109,10 @@ std::string GunDetail::GetHelpWithStats(const SimpleHelp::SimpleHelpBox& hbox,
         }
         cells += cell;
     }
-    rows += row(damageName, hbox, cells);
-    rows += row(fireRateName, hbox, number(fireRate));
-    rows += row(bulletVelocityName, hbox, number(bulletVelocity));
-    rows += row(rotationSpeedName, hbox, number(rotationSpeed));
+    rows += row(labels->damageName, hbox, cells);
+    rows += row(labels->fireRateName, hbox, number(fireRate));
+    rows += row(labels->bulletVelocityName, hbox, number(bulletVelocity));
+    rows += row(labels->rotationSpeedName, hbox, number(rotationSpeed));
     return placeTable(rows, hbox, onlyTable);
 }
 
@@ -125,7 +125,7 @@ std::string GunDetail::AddNextLevelToStatsTable(const std::string& statsTable,
     if (!rows.empty()) rows[0] += sep + number((*n)[0] * fireRate);
     // The per-type cells give way to the totals.
     if (rows.size() > 1) {
-        rows[1] = damageName.Text() + sep + number(total(damage)) + sep + number((*n)[0]);
+        rows[1] = labels->damageName.Text() + sep + number(total(damage)) + sep + number((*n)[0]);
     }
     for (std::size_t k = 1; k < n->size() && k + 1 < rows.size(); ++k) {
         rows[k + 1] += sep + number((*n)[k]);
@@ -134,10 +134,10 @@ std::string GunDetail::AddNextLevelToStatsTable(const std::string& statsTable,
 }
 
 std::string Hull::GetHelpWithStats(const SimpleHelp::SimpleHelpBox& hbox, bool onlyTable) const {
-    std::string rows = row(maxHPName, hbox, number(maxHP));
-    rows += row(maxSpeedName, hbox, number(maxSpeed));
-    rows += row(accelerationName, hbox, number(acceleration));
-    rows += row(angularSpeedName, hbox, number(angularSpeed));
+    std::string rows = row(labels->maxHPName, hbox, number(maxHP));
+    rows += row(labels->maxSpeedName, hbox, number(maxSpeed));
+    rows += row(labels->accelerationName, hbox, number(acceleration));
+    rows += row(labels->angularSpeedName, hbox, number(angularSpeed));
     return placeTable(rows, hbox, onlyTable);
 }
 

@@ -167,19 +167,19 @@ std::shared_ptr<platform::Template> gunTemplate(const std::string& sprite, float
 }
 
 void labels(GunDetail& gun) {
-    gun.damageName = texts::Get(text::kDamage);
-    gun.dpsName = texts::Get(text::kDps);
-    gun.fireRateName = texts::Get(text::kFireRate);
-    gun.bulletVelocityName = texts::Get(text::kBulletVelocity);
-    gun.rotationSpeedName = texts::Get(text::kRotationSpeed);
-    gun.maxDistanceToTargetName = texts::Get(text::kRange);
+    gun.labels->damageName = texts::Get(text::kDamage);
+    gun.labels->dpsName = texts::Get(text::kDps);
+    gun.labels->fireRateName = texts::Get(text::kFireRate);
+    gun.labels->bulletVelocityName = texts::Get(text::kBulletVelocity);
+    gun.labels->rotationSpeedName = texts::Get(text::kRotationSpeed);
+    gun.labels->maxDistanceToTargetName = texts::Get(text::kRange);
 }
 
 void labels(Hull& hull) {
-    hull.maxHPName = texts::Get(text::kMaxHP);
-    hull.maxSpeedName = texts::Get(text::kMaxSpeed);
-    hull.accelerationName = texts::Get(text::kAcceleration);
-    hull.angularSpeedName = texts::Get(text::kAngularSpeed);
+    hull.labels->maxHPName = texts::Get(text::kMaxHP);
+    hull.labels->maxSpeedName = texts::Get(text::kMaxSpeed);
+    hull.labels->accelerationName = texts::Get(text::kAcceleration);
+    hull.labels->angularSpeedName = texts::Get(text::kAngularSpeed);
 }
 
 std::shared_ptr<GunDetail> readGun(EntryReader& in, const std::string& sprite) {
