@@ -75,10 +75,19 @@ void MyShip::LoadShip() {
         }
         return;
     }
+    if (!Stuff::Owns(*build->hull)) {
+        Common::DebugLogWarning("The build's hull is not in the inventory: it is not fitted");
+        return;
+    }
     fitHull(*build->hull);
     for (std::size_t j = 0; j < build->guns.size(); ++j) {
         const auto& item = build->guns[j];
         if (!item) continue;
+        if (!Stuff::Owns(*item)) {
+            Common::DebugLogWarning("The gun in socket " + std::to_string(j + 1) +
+                                    " is not in the inventory: it is not fitted");
+            continue;
+        }
         if (j >= def.GunSockets.size() || !def.GunSockets[j]) {
             Common::DebugLogWarning("The gun in socket " + std::to_string(j + 1) +
                                     " is not fitted: the hull has " +
@@ -92,7 +101,7 @@ void MyShip::LoadShip() {
         }
     }
     for (std::size_t j = 0; j < build->gadgets.size() && j < def.GadgetSockets.size(); ++j) {
-        if (build->gadgets[j] && def.GadgetSockets[j]) {
+        if (build->gadgets[j] && def.GadgetSockets[j] && Stuff::Owns(*build->gadgets[j])) {
             GetItemNodeAndApply(*build->gadgets[j], def.GadgetSockets[j].get());
         }
     }

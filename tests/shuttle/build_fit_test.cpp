@@ -49,8 +49,10 @@ class BuildFit : public shuttle_testing::ShuttleTest {
         gun->prefab = gunPrefab();
         return gun;
     }
-    /// A build whose hull has two gun sockets and the given guns in sockets 1, 2, 3...
-    void fit(std::vector<std::shared_ptr<GunDetail>> guns) {
+    /// A build whose hull has two gun sockets and the given guns in sockets 1, 2, 3..., all of
+    /// them owned unless sold lists some that are not.
+    void fit(std::vector<std::shared_ptr<GunDetail>> guns,
+             const std::vector<std::shared_ptr<GunDetail>>& sold = {}) {
         auto hull = std::make_shared<Hull>();
         hull->isInstance = true;
         hull->maxHP = 70;
@@ -62,7 +64,13 @@ class BuildFit : public shuttle_testing::ShuttleTest {
         Stuff::SetAllItems({hull});  // an archive exists
         Stuff::currentBuild = std::make_shared<ShuttleBuild>();
         Stuff::currentBuild->hull = hull;
-        for (std::size_t i = 0; i < guns.size(); ++i) Stuff::currentBuild->guns[i] = guns[i];
+        Stuff::inventory = {hull};
+        for (std::size_t i = 0; i < guns.size(); ++i) {
+            Stuff::currentBuild->guns[i] = guns[i];
+            if (std::find(sold.begin(), sold.end(), guns[i]) == sold.end()) {
+                Stuff::inventory.push_back(guns[i]);
+            }
+        }
         build();
     }
 };
@@ -97,6 +105,14 @@ TEST_F(BuildFit, GunsBeyondTheHullsSocketsAreLeftOutAndNamed) {
     }
     ASSERT_EQ(unfitted.size(), 1u);
     EXPECT_NE(unfitted[0].find("socket 3"), std::string::npos) << unfitted[0];
+}
+
+TEST_F(BuildFit, AGunNoLongerInTheInventoryIsNotFitted) {
+    const auto sold = gunItem(1);
+    fit({sold, gunItem(2)}, {sold});
+    ASSERT_EQ(ship->ship->guns.size(), 1u);
+    EXPECT_EQ(ship->ship->guns[0]->def.shotPerSec, 2);
+    EXPECT_EQ(ship->def.GunSockets[0]->childCount(), 0u);
 }
 
 TEST_F(BuildFit, WithoutAnArchiveTheContentsGunStays) {

@@ -59,10 +59,7 @@ void CollectableItem::start() {
     thisItem = instance;
     thisItem->SetReflection(*thisItemReflection);
     prepared_ = true;
-    const auto r = static_cast<std::size_t>(rarity);
-    if (platform::SpriteRenderer* glow = glowRend.get(); glow && r < Stuff::rarityColors.size()) {
-        glow->color = Stuff::rarityColors[r];
-    }
+    if (platform::SpriteRenderer* glow = glowRend.get()) glow->color = Item::GetRarityColor(rarity);
     if (platform::SpriteRenderer* sprite = spriteRend.get()) {
         sprite->sprite = platform::SpriteLibrary::instance().get(thisItem->dropSprite);
         const glm::vec3 s = sprite->node()->localScale() * thisItem->dropSpriteSizeMultiplyer;

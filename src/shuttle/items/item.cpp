@@ -87,6 +87,11 @@ ItemParts Item::ConvertPriceToParts(int amount) const {
     return {0, 0, 0, true};
 }
 
+glm::vec4 Item::GetRarityColor(RarityTypes r) {
+    const auto index = static_cast<std::size_t>(r);
+    return index < Stuff::rarityColors.size() ? Stuff::rarityColors[index] : glm::vec4(1);
+}
+
 float Item::GetMutatedProp(RarityTypes r) {
     switch (r) {
         case RarityTypes::Damaged:

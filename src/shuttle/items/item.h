@@ -5,6 +5,7 @@
 // body and flight stats, gadgets only price themselves.
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -115,6 +116,8 @@ class Item {
     /// value is of another kind.
     virtual bool ReadSavedField(std::string_view name, const nrbf::Boxed& value);
 
+    /// The colour of a rarity; white for one the archive has no colour for.
+    static glm::vec4 GetRarityColor(RarityTypes rarity);
     /// A uniform mutation factor for the rarity.
     static float GetMutatedProp(RarityTypes rarity);
     /// values raised by one upgrade step in place; unchanged (logged) when the arrays do not

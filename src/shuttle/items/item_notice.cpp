@@ -24,9 +24,7 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 std::string coloredName(const Item& item) {
-    const auto r = static_cast<std::size_t>(item.rarity);
-    const glm::vec4 color = r < Stuff::rarityColors.size() ? Stuff::rarityColors[r] : glm::vec4(1);
-    return Common::CreateColorTag(color, item.GetName());
+    return Common::CreateColorTag(Item::GetRarityColor(item.rarity), item.GetName());
 }
 
 }  // namespace
@@ -70,6 +68,10 @@ std::string ItemNotice::ComparisonText(const Item& collected, const Item* equipp
         }
     }
     page += Common::MakeTag(hbox.tableTag, false);
+    if (equipped && equipped->type == collected.type) {
+        page +=
+            help::ReplaceAll(texts::Text(text::kNoticeColumns), " ", hbox.columnSeparator) + "\n";
+    }
     for (const std::string& r : rows) page += r + "\n";
     return page + Common::MakeTag(hbox.tableTag, true);
 }

@@ -3,9 +3,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "presentation/hud_widgets.h"
 #include "shuttle/items/item.h"
 
 namespace Items {
+
+ItemParts PartsFromVector(glm::ivec3 counts) {
+    return {counts.x, counts.y, counts.z, true};
+}
 
 ItemParts operator+(const ItemParts& a, const ItemParts& b) {
     return {a._gunParts + b._gunParts, a._hullParts + b._hullParts, a._gadgetParts + b._gadgetParts,
@@ -65,6 +70,14 @@ std::string ApplyDecimalsRule(int src, int decimals) {
         }
     }
     return std::to_string(src);
+}
+
+void ApplyToLabels(ItemParts& parts, MoneyLerp* GunParts, MoneyLerp* HullParts,
+                   MoneyLerp* GadgetParts, int maxDecimals) {
+    if (GunParts) GunParts->SetText(ApplyDecimalsRule(parts._gunParts, maxDecimals));
+    if (HullParts) HullParts->SetText(ApplyDecimalsRule(parts._hullParts, maxDecimals));
+    if (GadgetParts) GadgetParts->SetText(ApplyDecimalsRule(parts._gadgetParts, maxDecimals));
+    parts.IsDirty = false;
 }
 
 }  // namespace Items

@@ -60,8 +60,7 @@ std::string Item::helpHeader() const {
     }
     const auto r = static_cast<std::size_t>(rarity);
     const std::string name = r < Stuff::rarityNames.size() ? Stuff::rarityNames[r].Text() : "";
-    const glm::vec4 color = r < Stuff::rarityColors.size() ? Stuff::rarityColors[r] : glm::vec4(1);
-    return header + Common::CreateColorTag(color, name + "\n");
+    return header + Common::CreateColorTag(GetRarityColor(rarity), name + "\n");
 }
 
 std::string Item::placeTable(const std::string& rows, const SimpleHelp::SimpleHelpBox& hbox,

@@ -22,11 +22,13 @@ inline constexpr texts::TextKey kNoticeSame{"item.notice.same"};
 inline constexpr texts::TextKey kNoticeNothingEquipped{"item.notice.nothingEquipped"};
 inline constexpr texts::TextKey kNoticeCollected{"item.notice.collected"};
 inline constexpr texts::TextKey kNoticeEquipped{"item.notice.equipped"};
+/// The comparison table's header row: one word per column (stat, new item, fitted item).
+inline constexpr texts::TextKey kNoticeColumns{"item.notice.columns"};
 
 inline constexpr texts::TextKey kAll[] = {
-    kUnsellable,      kDamage,        kDps,         kFireRate,   kBulletVelocity,
-    kRotationSpeed,   kRange,         kMaxHP,       kMaxSpeed,   kAcceleration,
-    kAngularSpeed,    kNoticeBetter,  kNoticeWorse, kNoticeSame, kNoticeNothingEquipped,
-    kNoticeCollected, kNoticeEquipped};
+    kUnsellable,      kDamage,         kDps,          kFireRate,   kBulletVelocity,
+    kRotationSpeed,   kRange,          kMaxHP,        kMaxSpeed,   kAcceleration,
+    kAngularSpeed,    kNoticeBetter,   kNoticeWorse,  kNoticeSame, kNoticeNothingEquipped,
+    kNoticeCollected, kNoticeEquipped, kNoticeColumns};
 
 }  // namespace Items::text

@@ -167,6 +167,13 @@ void Stuff::ClearInventory() {
     currentBuild.reset();
 }
 
+bool Stuff::Owns(const Item& item) {
+    for (const ItemPtr& owned : inventory) {
+        if (owned.get() == &item) return true;
+    }
+    return false;
+}
+
 const Item* Stuff::EquippedLike(const Item& item) {
     if (!currentBuild) return nullptr;
     switch (item.type) {

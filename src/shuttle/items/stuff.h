@@ -72,6 +72,8 @@ struct Stuff {
     /// One snapshot per inventory item in list order, then the unreadable ones kept aside.
     static std::vector<ItemReflector> SnapshotInventory();
 
+    /// Whether the item is one of the inventory's (a build may outlive an item sold since).
+    static bool Owns(const Item& item);
     /// The equipped item of the same kind as item: the hull, or the gun or gadget of the
     /// first fitted socket; null when none is fitted.
     static const Item* EquippedLike(const Item& item);

@@ -7,6 +7,7 @@
 #include "core/common_text.h"
 #include "help/simple_help_box.h"
 #include "item_fixture.h"
+#include "presentation/hud_widgets.h"
 #include "shuttle/items/item_parts_rules.h"
 
 namespace {
@@ -237,6 +238,21 @@ TEST_F(ItemRules, PartsAddSubtractAndCompareOnlyWhenBothArePresent) {
     EXPECT_EQ(GetValueForType(a, *gun), 5);
     EXPECT_EQ(GetValueForType(a, *hull), 6);
     EXPECT_EQ(GetValueForType(a, Gadget()), 7);
+}
+
+TEST_F(ItemRules, TheCountersShowTheShortTextsAndTheBalanceIsCleanAfterwards) {
+    MoneyLerp* counters[3];
+    for (MoneyLerp*& c : counters)
+        c = engine.activeScene().createNode("Counter")->addBehaviour<MoneyLerp>();
+    ItemParts balance{12, 123456, -3, true};
+    ApplyToLabels(balance, counters[0], counters[1], nullptr);
+    EXPECT_EQ(counters[0]->Text(), "12");
+    EXPECT_EQ(counters[1]->Text(), "123K");
+    EXPECT_EQ(counters[2]->Text(), "") << "a missing counter is skipped";
+    EXPECT_FALSE(balance.IsDirty);
+    const ItemParts fromVector = PartsFromVector({1, 2, 3});
+    EXPECT_EQ(std::tuple(fromVector._gunParts, fromVector._hullParts, fromVector._gadgetParts),
+              std::tuple(1, 2, 3));
 }
 
 TEST(ItemPartsText, LongCountsAreShortenedByThousands) {
