@@ -1,11 +1,16 @@
 #include "enemies/enemy_kinds.h"
 
+#include "combat/effects/power_shield.h"
+#include "combat/effects/shield_burst.h"
 #include "combat/entity.h"
-#include "combat/projectiles/bullet.h"
-#include "combat/projectiles/rocket.h"
 #include "cruiser/catalog/entry_reader.h"
+#include "cruiser/catalog/shot_explosions.h"
+#include "enemies/boss1_part.h"
+#include "enemies/boss_kind.h"
 #include "enemies/content_file.h"
+#include "enemies/kind_building.h"
 #include "enemies/level_manager.h"
+#include "enemies/shield_mob.h"
 #include "enemies/simple_mob.h"
 #include "platform/node.h"
 #include "platform/physics/collider.h"
@@ -19,81 +24,79 @@ namespace {
 
 using Json = nlohmann::json;
 constexpr const char* kFile = "enemies/enemies.json";
-constexpr int kShipSorting = 15;
-constexpr int kShotSorting = 16;
+constexpr int kShieldSorting = 17;
 
-struct GunValues {
-    std::vector<float> damage;
-    float shotsPerSec = 1;
-    float lifeSpan = 1;
-    float speed = 6;
+/// A carrier's shield and what it does once the shield is lost.
+struct ShieldValues {
+    float radius = 1;
+    float healthShare = 1;
+    std::vector<float> resists;
+    glm::vec4 color{1, 1, 1, 1};
+    ShieldMob::BehaviourType afterLoss = ShieldMob::BehaviourType::Nothing;
+    float selfDestructionDamage = 0.5f;
 };
 
-std::optional<glm::vec4> readColor(catalog::EntryReader& r, std::string_view key) {
-    auto values = r.numbers(key, 4);
-    if (!values) return std::nullopt;
-    return glm::vec4((*values)[0], (*values)[1], (*values)[2], (*values)[3]);
+/// The shield of a kind that names "shieldRadius"; none for other kinds or on a problem.
+std::optional<ShieldValues> readShield(catalog::EntryReader& r) {
+    if (!r.field("shieldRadius", false)) return std::nullopt;
+    ShieldValues v;
+    const auto radius = r.number("shieldRadius");
+    const auto share = r.number("shieldHealthShare");
+    const auto resists = r.numbers("shieldResists", 5);
+    const auto color = readColor(r, "shieldColor");
+    const auto after = r.text("afterShieldLoss");
+    const auto ram = r.number("selfDestructionDamage");
+    if (radius && *radius <= 0) r.fail("shieldRadius", "\"shieldRadius\" must be above 0");
+    if (share && *share <= 0) r.fail("shieldHealthShare", "\"shieldHealthShare\" must be above 0");
+    if (ram && *ram < 0)
+        r.fail("selfDestructionDamage", "\"selfDestructionDamage\" must be 0 or more");
+    if (after) {
+        if (*after == "Nothing") {
+            v.afterLoss = ShieldMob::BehaviourType::Nothing;
+        } else if (*after == "SelfDestroy") {
+            v.afterLoss = ShieldMob::BehaviourType::SelfDestroy;
+        } else if (*after == "RecoverShield") {
+            v.afterLoss = ShieldMob::BehaviourType::RecoverShield;
+        } else {
+            r.fail("afterShieldLoss",
+                   "\"afterShieldLoss\" must be Nothing, SelfDestroy or RecoverShield");
+        }
+    }
+    if (!platform::SpriteLibrary::instance().get("shield_bubble")) {
+        r.fail("shieldRadius", "the shield needs the shape \"shield_bubble\"");
+    }
+    if (!r.ok()) return std::nullopt;
+    v.radius = *radius;
+    v.healthShare = *share;
+    v.resists = *resists;
+    v.color = *color;
+    v.selfDestructionDamage = *ram;
+    return v;
 }
 
-bool readGuns(catalog::EntryReader& r, std::vector<GunValues>& guns) {
-    const Json* list = r.field("guns", true);
-    if (!list) return false;
-    if (!list->is_array() || list->empty()) {
-        r.fail("guns", "\"guns\" must be an array of at least one gun");
-        return false;
-    }
-    for (const Json& g : *list) {
-        GunValues gun;
-        auto number = [&](const char* name, float& out, float min) {
-            auto it = g.find(name);
-            if (it == g.end() || !it->is_number() || it->get<float>() < min) {
-                r.fail("guns", std::string("every gun needs \"") + name +
-                                   "\", a number of at least " + std::to_string(min));
-                return false;
-            }
-            out = it->get<float>();
-            return true;
-        };
-        auto damage = g.find("damage");
-        if (!g.is_object() || damage == g.end() || !damage->is_array() || damage->size() != 5) {
-            r.fail("guns", "every gun needs \"damage\", an array of 5 numbers");
-            return false;
-        }
-        for (const Json& d : *damage) {
-            if (!d.is_number()) {
-                r.fail("guns", "every gun needs \"damage\", an array of 5 numbers");
-                return false;
-            }
-            gun.damage.push_back(d.get<float>());
-        }
-        if (!number("shotsPerSec", gun.shotsPerSec, 0.01f) ||
-            !number("lifeSpan", gun.lifeSpan, 0.05f) || !number("speed", gun.speed, 0.1f)) {
-            return false;
-        }
-        guns.push_back(std::move(gun));
-    }
-    return true;
-}
-
-std::shared_ptr<platform::Template> makeShot(const GunValues& gun, bool rocket, glm::vec4 color,
-                                             float size) {
-    auto proto = std::make_unique<platform::Node>(rocket ? "EnemyRocket" : "EnemyShot");
-    Bullet* shot = rocket ? proto->addBehaviour<Rocket>() : proto->addBehaviour<Bullet>();
-    shot->def.speed = gun.speed;
-    shot->def.Damage = gun.damage;
-    proto->addBehaviour<platform::RigidBody2D>()->setGravityScale(0);
-    proto->addBehaviour<platform::CircleCollider2D>(size / 2);
-    auto* sprite = proto->addBehaviour<platform::SpriteRenderer>();
-    sprite->sprite = platform::SpriteLibrary::instance().get("dot");
-    sprite->color = color;
-    sprite->sortingOrder = kShotSorting;
-    proto->setLocalScale({size, size, 1});
-    return std::make_shared<platform::Template>(std::move(proto));
+/// The bubble under a carrier of the given size: its world radius is the shield's radius.
+void addShield(platform::Node& carrier, float carrierSize, const ShieldValues& v, ShieldMob& mob) {
+    platform::Node* bubble = carrier.createChild("PowerShield");
+    bubble->setLayer(carrier.layer());
+    const float scale = v.radius / carrierSize;
+    bubble->setLocalScale({scale, scale, 1});
+    auto* renderer = bubble->addBehaviour<platform::SpriteRenderer>();
+    renderer->sprite = platform::SpriteLibrary::instance().get("shield_bubble");
+    renderer->color = v.color;
+    renderer->sortingOrder = kShieldSorting;
+    bubble->addBehaviour<platform::CircleCollider2D>(1.0f);
+    auto* shield = bubble->addBehaviour<PowerShield>();
+    shield->def.ShieldHPPercent = v.healthShare;
+    std::copy(v.resists.begin(), v.resists.end(), shield->def.resists.begin());
+    bubble->addBehaviour<ShieldBurst>()->setEnabled(false);
+    mob.shieldDef.powerShield = shield;
+    mob.shieldDef.afterDeathBehaviour = v.afterLoss;
+    mob.shieldDef.SelfDestructionDamage = v.selfDestructionDamage;
 }
 
 std::shared_ptr<platform::Template> readKind(catalog::EntryReader& r,
                                              const std::string& expectedName,
-                                             const combat::LootTables* lootTables) {
+                                             const catalog::BlockEffects& effects) {
     const auto name = r.text("name");
     if (name && *name != expectedName) {
         r.fail("name",
@@ -115,18 +118,10 @@ std::shared_ptr<platform::Template> readKind(catalog::EntryReader& r,
     const auto preferable = r.number("preferableDistance");
     const auto attack = r.number("attackDistance");
     const Json* rockets = r.field("rockets", false);
-    const auto lootName = r.field("loot", false) ? r.text("loot") : std::nullopt;
-    const combat::LootTable* lootTable = nullptr;
-    if (lootName && lootTables) {
-        const auto found = lootTables->find(*lootName);
-        if (found == lootTables->end()) {
-            r.fail("loot", "no loot table named \"" + *lootName + "\"");
-        } else {
-            lootTable = &found->second;
-        }
-    }
+    const auto shield = readShield(r);
     std::vector<GunValues> guns;
-    readGuns(r, guns);
+    // A carrier never fires: it may go without guns.
+    readGuns(r, guns, r.field("shieldRadius", false) != nullptr, effects);
     if (move && *move != "DotStop" && *move != "NonStop") {
         r.fail("move", "\"move\" must be DotStop or NonStop");
     }
@@ -151,7 +146,6 @@ std::shared_ptr<platform::Template> readKind(catalog::EntryReader& r,
     entity->resists = *resists;
     entity->MoneyForKill = *money;
     entity->actuallyGenerated = true;
-    if (lootTable) entity->loot = *lootTable;
     auto* body = proto->addBehaviour<platform::RigidBody2D>();
     body->setGravityScale(0);
     body->setIsKinematic(true);
@@ -162,7 +156,14 @@ std::shared_ptr<platform::Template> readKind(catalog::EntryReader& r,
     renderer->sortingOrder = kShipSorting;
     entity->SpriteRend = renderer;
 
-    auto* ship = proto->addBehaviour<SimpleMob>();
+    SimpleMob* ship = nullptr;
+    if (shield) {
+        auto* carrier = proto->addBehaviour<ShieldMob>();
+        addShield(*proto, *size, *shield, *carrier);
+        ship = carrier;
+    } else {
+        ship = proto->addBehaviour<SimpleMob>();
+    }
     SimpleMobDef& def = ship->def;
     def._speed = *speed;
     def.Acceleration = *acceleration;
@@ -177,12 +178,38 @@ std::shared_ptr<platform::Template> readKind(catalog::EntryReader& r,
         MobGun mobGun;
         mobGun.damage = gun.damage;
         def.myGuns.push_back(std::move(mobGun));
-        def.bullets.push_back(makeShot(gun, isRocket, *shotColor, isRocket ? 0.25f : 0.15f));
+        def.bullets.push_back(
+            makeShot(gun, isRocket, *shotColor, isRocket ? 0.25f : 0.15f, effects));
         def.shotsPerSec.push_back(gun.shotsPerSec);
         def.bulletLifeSpan.push_back(gun.lifeSpan);
         def.MuzzleOffset.push_back(0);
     }
     return std::make_shared<platform::Template>(std::move(proto));
+}
+
+/// A kind's "loot" names its item loot table, which goes to the entity whose death ends the
+/// kind: the ship itself, or the boss's core. Without tables the name is not checked.
+void readLoot(catalog::EntryReader& r, platform::Template* kind,
+              const combat::LootTables* lootTables) {
+    if (!r.field("loot", false)) return;
+    const auto name = r.text("loot");
+    if (!name || !lootTables) return;
+    const auto table = lootTables->find(*name);
+    if (table == lootTables->end()) {
+        r.fail("loot", "no loot table named \"" + *name + "\"");
+        return;
+    }
+    if (!kind) return;
+    platform::Node& proto = kind->prototype();
+    if (Entity* ship = proto.getBehaviour<Entity>()) {
+        ship->loot = table->second;
+        return;
+    }
+    std::vector<Boss1Part*> parts;
+    proto.getBehavioursInChildren<Boss1Part>(parts, true);
+    for (Boss1Part* part : parts) {
+        if (part->partDef.isCore) part->loot = table->second;
+    }
 }
 
 }  // namespace
@@ -193,6 +220,9 @@ std::vector<std::shared_ptr<platform::Template>> loadEnemyKinds(
     const std::vector<std::string>& names = LevelManager::mobsNames;
     std::vector<std::shared_ptr<platform::Template>> kinds(names.size());
     Problems problems(kFile, errors);
+    // The block catalog reports the effects file's own problems.
+    std::vector<std::string> effectProblems;
+    const catalog::BlockEffects effects = catalog::loadBlockEffects(contentDir, effectProblems);
     auto parsed = readFile(contentDir, kFile, problems);
     if (!parsed) return kinds;
     const auto list = parsed->root.find("kinds");
@@ -208,7 +238,9 @@ std::vector<std::shared_ptr<platform::Template>> loadEnemyKinds(
     }
     forEachObject(*list, lines, names.size(), "kind", problems,
                   [&](std::size_t k, catalog::EntryReader& r) {
-                      kinds[k] = readKind(r, names[k], lootTables);
+                      kinds[k] = names[k] == kBossName ? readBoss(r, *parsed, problems, effects)
+                                                       : readKind(r, names[k], effects);
+                      readLoot(r, kinds[k].get(), lootTables);
                       if (!r.ok()) problems.add(r.problemLine(), names[k] + ": " + r.problem());
                   });
     return kinds;

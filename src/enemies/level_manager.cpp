@@ -40,7 +40,13 @@ const std::vector<Wave>* LevelManager::levelWaves() const {
     return thisLevel && *thisLevel < levels.size() ? &levels[*thisLevel].waves : nullptr;
 }
 
+void LevelManager::awake() {
+    Common::lvlManger = this;
+}
+
 void LevelManager::start() {
+    // A goal reached in an earlier level of this process does not count for this one.
+    Common::LevelComplete = false;
     std::optional<std::vector<Wave>> waves;
     if (chosenLevel.endless || Common::endlessMode) {
         Common::endlessMode = true;
@@ -216,6 +222,7 @@ void LevelManager::endLevel() {
         return;
     }
     thisLevel = next;
+    Common::LevelComplete = false;
     if (LevelWave* last = lastWave.get()) last->EnemyCount = kNoWavesYet;
     const Level& level = levels[*next];
     showLabel(level.Name.empty() ? numberedLabel(static_cast<int>(*next)) : level.Name);

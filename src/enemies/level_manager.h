@@ -86,11 +86,14 @@ class LevelManager : public platform::Behaviour, public LevelDriver {
     /// The waves of the current level shown so far.
     int WavesShown() const { return wavesShown_; }
     bool IsStopped() const { return stopUpdate_; }
+    /// Lights the level label with a short notice (the boss's engine has dropped).
+    void ShowNotice(const std::string& text) { showLabel(text); }
 
     // --- LevelDriver ---------------------------------------------------------------------
     void StopTasks() override { stopAllTasks(); }
     void StopUpdate() override { stopUpdate_ = true; }
 
+    void awake() override;
     void start() override;
     void update() override;
 
@@ -111,3 +114,10 @@ class LevelManager : public platform::Behaviour, public LevelDriver {
     /// The waves being generated; kept while the generation task runs.
     std::vector<Wave> generating_;
 };
+
+namespace Common {
+
+/// The running level's driver; it registers itself when it wakes.
+inline platform::Ref<LevelManager> lvlManger;
+
+}  // namespace Common

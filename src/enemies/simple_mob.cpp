@@ -148,7 +148,7 @@ glm::vec2 SimpleMob::pickDotStopPoint() {
     const float side = random.value() > 0.5f ? -0.7f : def.preferableDistance * 0.7f;
     const glm::vec2 right(node()->right());
     const ShieldMob* carrier = state->protector.get();
-    const PowerShield* shield = carrier ? carrier->shieldDef.powerShield.get() : nullptr;
+    const PowerShield* shield = carrier ? carrier->LiveShield() : nullptr;
     if (shield) {
         const glm::vec2 centre(carrier->node()->position());
         const glm::vec2 v = unit((centre - here) + right * side);
@@ -243,7 +243,8 @@ void SimpleMob::FindProtector() {
     platform::Ref<ShieldMob> nearest;
     for (const auto& ref : Common::shieldMobs) {
         const ShieldMob* carrier = ref.get();
-        if (!carrier) continue;
+        // A carrier of a wave not shown yet protects nobody.
+        if (!carrier || !carrier->node()->activeInHierarchy()) continue;
         const float d = squaredLength(carrier->node()->position() - position());
         if (d < best) {
             best = d;

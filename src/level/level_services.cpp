@@ -5,6 +5,7 @@
 
 #include "combat/turrets/turret_grades.h"
 #include "core/services/camera_shake.h"
+#include "core/services/dialogues.h"
 #include "core/services/game_statistics.h"
 #include "core/services/level_driver.h"
 #include "core/services/level_saves.h"
@@ -29,8 +30,9 @@ constexpr std::array kRequired{
     services::requirement<ShuttleState>(),   services::requirement<Items::ItemNotices>(),
 };
 
-constexpr std::array<std::string_view, 3> kPending{
-    TurretGrades::kServiceName, GameStatistics::kServiceName, LevelSaves::kServiceName};
+constexpr std::array<std::string_view, 4> kPending{
+    TurretGrades::kServiceName, GameStatistics::kServiceName, LevelSaves::kServiceName,
+    Dialogues::kServiceName};
 
 template <class S>
 void installFrom(std::span<const platform::Node* const> roots) {

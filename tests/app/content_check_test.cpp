@@ -92,7 +92,7 @@ TEST_F(ContentCheck, MistakesInACopyOfTheGamesContentNameTheirFiles) {
               ":17: light_armour: unknown placeholder {prise}",
           (dir / "blocks/blocks.json").string() + ":65: battery: unknown effect \"tint.bat\"",
           (dir / "effects/effects.json").string() +
-              ":26: arc.junction: \"endWidth\" must be above 0",
+              ":68: arc.junction: \"endWidth\" must be above 0",
           (dir / "blocks/blocks.json").string() +
               ":101: junction_box: unknown effect \"arc.junction\"",
           (dir / "texts/hud.json").string() + ":6: key \"pause.title\": unknown language \"de\"",

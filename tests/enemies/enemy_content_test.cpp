@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "combat/effects/shield_burst.h"
+#include "combat/loot/collectable.h"
+#include "enemies/boss1.h"
+#include "enemies/boss1_part.h"
 #include "enemies/enemy_kinds.h"
 #include "enemies/level_content.h"
 #include "enemies/level_manager.h"
+#include "enemies/shield_mob.h"
 #include "platform/render/sprite.h"
 
 namespace {
@@ -39,6 +45,55 @@ TEST(EnemyContent, TheShippedContentLoadsWhole) {
     EXPECT_EQ(enemy_content::loadCampaign(dir, kKinds, unused).size(), 3u);
 }
 
+TEST(EnemyContent, TheCarrierAndTheBossComeWithTheirShieldPartsAndLevels) {
+    const std::string dir = std::string(GC_SOURCE_DIR) + "/content";
+    platform::SpriteLibrary::instance().loadFolder(dir + "/shapes");
+    std::vector<std::string> errors;
+    const auto kinds = enemy_content::loadEnemyKinds(dir, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+
+    const platform::Node& carrier = kinds[5]->prototype();
+    const auto* mob = carrier.getBehaviour<ShieldMob>();
+    ASSERT_NE(mob, nullptr);
+    const PowerShield* shield = mob->shieldDef.powerShield.get();
+    ASSERT_NE(shield, nullptr);
+    EXPECT_EQ(shield->node()->parent(), &carrier);
+    EXPECT_EQ(shield->node()->layer(), carrier.layer());  // the escorts' shots pass it
+    EXPECT_FALSE(shield->node()->getBehaviour<ShieldBurst>()->enabled());
+
+    const platform::Node& boss = kinds[6]->prototype();
+    ASSERT_NE(boss.getBehaviour<Boss1>(), nullptr);
+    std::vector<Boss1Part*> parts;
+    boss.getBehavioursInChildren(parts, true);
+    const auto cores = std::count_if(parts.begin(), parts.end(),
+                                     [](const Boss1Part* p) { return p->partDef.isCore; });
+    const auto engines = std::count_if(parts.begin(), parts.end(),
+                                       [](const Boss1Part* p) { return p->partDef.Engine; });
+    EXPECT_EQ(cores, 1);
+    EXPECT_GE(engines, 1);
+    bool dropsEngine = false;
+    for (const Boss1Part* p : parts) {
+        EXPECT_EQ(p->partDef.engineCount, engines);
+        EXPECT_EQ(p->partDef.boss.get(), boss.getBehaviour<Boss1>());
+        for (const auto& loot : p->specialLoot) {
+            const auto* piece = loot->prototype().getBehaviour<Boss1EngineLoot>();
+            // It must never run out: the level waits for it.
+            if (piece && piece->def.lifeTime <= 0) dropsEngine = true;
+        }
+    }
+    EXPECT_TRUE(dropsEngine);
+
+    // Level 2 opens with a carrier; level 3 ends on the engine, with the boss in its last wave.
+    const auto levels = enemy_content::loadCampaign(dir, kKinds, errors);
+    ASSERT_EQ(levels.size(), 3u);
+    ASSERT_GT(levels[1].waves[0].ships.size(), 5u);
+    EXPECT_GE(levels[1].waves[0].ships[5].x, 1);
+    EXPECT_TRUE(levels[2].waitForCommonCompleteToEnd);
+    ASSERT_GT(levels[2].waves.back().ships.size(), 6u);
+    EXPECT_GE(levels[2].waves.back().ships[6].x, 1);
+    for (const Wave& w : levels[2].waves) EXPECT_LE(w.time, levels[2].waves.back().time);
+}
+
 TEST(EnemyContent, EachMistakeIsReportedAtItsFileAndLine) {
     struct Case {
         const char* file;
@@ -62,6 +117,14 @@ TEST(EnemyContent, EachMistakeIsReportedAtItsFileAndLine) {
         {"enemies/enemies.json", "\"health\": 30", "\"health\": -1", "\"health\" must be above 0"},
         {"enemies/enemies.json", "\"sprite\": \"enemy_hull\"", "\"sprite\": \"nothing\"",
          "no shape named"},
+        {"enemies/enemies.json", "\"afterShieldLoss\": \"SelfDestroy\"",
+         "\"afterShieldLoss\": \"Explode\"", "must be Nothing, SelfDestroy or RecoverShield"},
+        {"enemies/enemies.json", "\"role\": \"core\"", "\"role\": \"hull\"",
+         "exactly one part of role \"core\"", "\"bossParts\""},
+        {"enemies/enemies.json", "\"role\": \"engine\"", "\"role\": \"wing\"",
+         "\"role\" must be hull, core, engine or turret"},
+        {"enemies/enemies.json", "\"dropsEngine\": true", "\"dropsEngine\": false",
+         "must drop the engine", "\"bossParts\""},
         {"enemies/spawner.json", "\"type\": \"Linear\"", "\"type\": \"Cubic\"",
          "\"type\" must be Linear", "\"moneyModifier\""},
         {"levels/campaign.json", "\"time\": 25", "\"time\": -3", "seconds of 0 or more",

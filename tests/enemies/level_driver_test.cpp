@@ -166,14 +166,21 @@ TEST_F(LevelDriverTest, ALastWaveOfNoShipsEndsTheLevelAsSoonAsItIsShown) {
     EXPECT_TRUE(logged("End of game."));  // no level follows
 }
 
-TEST_F(LevelDriverTest, TheBossLevelWaitsForItsGoal) {
-    startCampaign({{Wave(0, {{0, 0}})}});
-    driver->levels[0].waitForCommonCompleteToEnd = true;
+TEST_F(LevelDriverTest, TheBossLevelWaitsForItsOwnGoal) {
+    Common::LevelComplete = true;  // left over from a level played before in this process
+    startCampaign({{Wave(0, {{0, 0}})}, {Wave(0, {{0, 0}})}});
+    for (Level& level : driver->levels) level.waitForCommonCompleteToEnd = true;
     frames(20);
     EXPECT_FALSE(logged("Level passed!"));
     Common::LevelComplete = true;
     frames(2);
     EXPECT_TRUE(logged("Level passed!"));
+    frames(60);  // the next boss level is out, and its goal is not yet reached
+    EXPECT_EQ(driver->WavesShown(), 1);
+    EXPECT_FALSE(logged("End of game."));
+    Common::LevelComplete = true;
+    frames(2);
+    EXPECT_TRUE(logged("End of game."));
 }
 
 TEST_F(LevelDriverTest, AStoppedDriverNeverEndsItsLevel) {

@@ -136,23 +136,29 @@ TEST_F(MobTest, LaterPointsGatherBehindAShieldedProtector) {
         bool shieldUp;
         glm::vec2 centre;
         float reach;
+        bool hidden = false;
+        bool dying = false;
     };
     const Case cases[] = {
-        {10, true, {4, 3}, 2},   // protected: behind the shield
-        {4, true, {20, 0}, 4},   // the carrier is too far: around the target
-        {10, false, {20, 0}, 4}  // the shield is gone: around the target
+        {10, true, {4, 3}, 2},                // protected: behind the shield
+        {4, true, {20, 0}, 4},                // the carrier is too far: around the target
+        {10, false, {20, 0}, 4},              // the shield is gone: around the target
+        {10, true, {20, 0}, 4, false, true},  // the shield is bursting: as good as gone
+        {10, true, {20, 0}, 4, true, false},  // the carrier's wave is not shown yet
     };
     for (const Case& c : cases) {
         if (!c.shieldUp)
             carrier->shieldDef.powerShield = nullptr;
         else
             carrier->shieldDef.powerShield = shield;
+        shield->state->killed = c.dying;
+        carrier->node()->setActive(!c.hidden);
         SimpleMob* ship = mob({0, 0}, [&](SimpleMob& m) {
             m.def.maxProtectorDistance = c.maxDistance;
             m.def.Acceleration = 0;
         });
         frames(1);
-        EXPECT_EQ(static_cast<bool>(ship->state->protector), c.maxDistance > 5);
+        EXPECT_EQ(static_cast<bool>(ship->state->protector), c.maxDistance > 5 && !c.hidden);
         ship->state->curTargetPoint = at(*ship);  // second arrival
         frames(1);
         ASSERT_EQ(ship->state->reachedShip, 2);

@@ -28,6 +28,8 @@ Killable* killableOf(platform::Collider& collider) {
 void DamageField::awake() {
     if (def.Damage.size() != 5) Common::DebugLogWarning("Damage not assigned properly!");
     state->scaled.reserve(def.Damage.size());
+    // Room for a crowd, so a field shown again and again does not grow its list in combat.
+    state->Damaged.reserve(16);
 }
 
 void DamageField::onTriggerEnter(platform::Collider& other) {
@@ -38,6 +40,10 @@ void DamageField::onTriggerExit(platform::Collider& other) {
     const Killable* k = killableOf(other);
     if (!k) return;
     std::erase_if(state->Damaged, [k](const platform::Ref<Killable>& e) { return e.get() == k; });
+}
+
+void DamageField::onDisable() {
+    state->Damaged.clear();
 }
 
 void DamageField::fixedUpdate() {

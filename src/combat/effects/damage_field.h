@@ -35,6 +35,9 @@ class DamageField : public platform::Cloneable<DamageField> {
 
     void awake() override;
     void fixedUpdate() override;
+    /// A field taken off the scene forgets what was inside: the physics sends no exits to a
+    /// hidden field, and a pooled one shown again elsewhere must not hurt what it left behind.
+    void onDisable() override;
     void onTriggerEnter(platform::Collider& other) override;
     void onTriggerExit(platform::Collider& other) override;
 };

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "combat/effects/shield_burst.h"
 #include "combat/effects/shield_carrier.h"
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/animator.h"
 
 void PowerShield::awake() {
     for (platform::Node* n = node()->parent(); n && !state->carrierBehaviour; n = n->parent()) {
@@ -19,7 +19,7 @@ void PowerShield::awake() {
             }
         }
     }
-    state->anim = node()->getBehaviour<platform::Animator>();
+    state->anim = node()->getBehaviour<ShieldBurst>();
     if (platform::Renderer* renderer = node()->getBehaviour<platform::Renderer>()) {
         state->mat = &renderer->material();
     }
@@ -67,7 +67,9 @@ void PowerShield::Kill(bool /*dummy*/) {
     if (state->killed) return;
     state->killed = true;
     state->startSize = node()->localScale();
-    if (platform::Animator* a = state->anim.get()) a->setEnabled(true);
+    // An animation added after the shield woke is found now.
+    if (!state->anim) state->anim = node()->getBehaviour<ShieldBurst>();
+    if (ShieldBurst* a = state->anim.get()) a->setEnabled(true);
     if (ShieldCarrier* c = carrier()) c->OnShieldLose();
 }
 

@@ -10,9 +10,9 @@
 #include "platform/fresh.h"
 #include "platform/object.h"
 
+class ShieldBurst;
 class ShieldCarrier;
 namespace platform {
-class Animator;
 struct Material;
 }  // namespace platform
 
@@ -44,7 +44,8 @@ struct PowerShieldState {
     glm::vec3 startSize{0, 0, 0};
     /// Driven by the death animation.
     float AnimationScaleModifier = 1;
-    platform::Ref<platform::Animator> anim;
+    /// The death animation, found at creation and enabled at death.
+    platform::Ref<ShieldBurst> anim;
     /// This shield's own material (a copy made at creation); null without a renderer.
     platform::Material* mat = nullptr;
     /// The carrier, when one is among the ancestors.

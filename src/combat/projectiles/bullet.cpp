@@ -15,11 +15,7 @@ void Bullet::Init(float lifeSpan, float baseSpeed) {
 
 void Bullet::Init(float lifeSpan, glm::vec2 addSpeed, float baseSpeed) {
     if (baseSpeed != 0) def.speed = baseSpeed;
-    if (def.explosion && !state->curExplosion) {
-        platform::Node* made = def.explosion->instantiate(nullptr, node()->position(), 0);
-        made->setActive(false);
-        state->curExplosion = made;
-    }
+    PrepareExplosion();
     // A relaunch during a flight replaces the pending return rather than adding a second one.
     state->returner.stop();
     state->returner = startTask(returnAfter(lifeSpan));
@@ -27,6 +23,13 @@ void Bullet::Init(float lifeSpan, glm::vec2 addSpeed, float baseSpeed) {
     platform::RigidBody2D* body = state->rb.get();
     if (!body) return;
     body->setVelocity(glm::vec2(node()->up()) * def.speed + addSpeed);
+}
+
+void Bullet::PrepareExplosion() {
+    if (!def.explosion || state->curExplosion) return;
+    platform::Node* made = def.explosion->instantiate(nullptr, node()->position(), 0);
+    made->setActive(false);
+    state->curExplosion = made;
 }
 
 platform::Task Bullet::returnAfter(float seconds) {

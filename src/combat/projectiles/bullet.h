@@ -61,6 +61,10 @@ class Bullet : public platform::Cloneable<Bullet> {
     void ReturnToPool();
     /// Destroys the explosion and the projectile after frameOffset frames (0: at once).
     void Destroy(int frameOffset);
+    /// Makes this projectile's one explosion, hidden, unless it has one or none is authored.
+    /// Pools call it when they are stocked, so that none is made in combat; a launch makes it
+    /// when nobody did.
+    void PrepareExplosion();
 
     void onCollisionEnter(const platform::Collision& collision) override {
         OnCollisionEnter2D(collision);

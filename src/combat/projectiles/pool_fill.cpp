@@ -24,6 +24,7 @@ void FillPool(const std::shared_ptr<BulletPool>& pool, const PoolFill& fill) {
         }
         made->setActive(false);
         if (fill.layer >= 0) made->setLayer(fill.layer);
+        shot->PrepareExplosion();
         shot->state->pool = pool;
         pool->pushBack(shot);
     }

@@ -27,6 +27,7 @@ struct PoolFill {
     ShotPicker pick = &PickBullet;
 };
 
-/// Makes fill.count inactive copies of fill.shot at the top of the scene and hands each the
-/// pool, in creation order. A copy without a projectile is destroyed again.
+/// Makes fill.count inactive copies of fill.shot at the top of the scene, each with its hidden
+/// explosion, and hands each the pool, in creation order. A copy without a projectile is
+/// destroyed again.
 void FillPool(const std::shared_ptr<BulletPool>& pool, const PoolFill& fill);

@@ -312,7 +312,7 @@ void readBlock(EntryReader& r, CatalogEntry& e, BlockValues& v, const BlockEffec
     }
     if (auto damage = r.number("damageTouchingOnDeath", false)) v.damageTouchingOnDeath = *damage;
     if (r.ok()) readEffects(r, effects, v);
-    if (r.ok() && v.kind == Kind::Turret) readTurret(r, v.turret);
+    if (r.ok() && v.kind == Kind::Turret) readTurret(r, v.turret, effects);
 
     const Json* energy = r.field("energy", false);
     if (!r.ok()) return;

@@ -77,7 +77,8 @@ struct BlockCatalog {
 /// (stations and wires), {wireless} (junction boxes), {damageTouchingOnDeath} (when set) and for
 /// turrets {damage} (the sum of its entries), {range}, {energyPerShot}, {shotPerSec},
 /// {rotationSpeed}, {minAngle}, {maxAngle} and, for projectiles, {projectileSpeed}, {lifeSpan},
-/// {poolSize} and {maxTargets} (waves). An
+/// {poolSize} and {maxTargets} (waves), and for a projectile's explosion {blastRadius},
+/// {blastTime}, {blastDamage} or {blastPercent} (fields) and {disableTime} (lightnings). An
 /// unknown one is reported as "help/blocks/KEY.txt:LINE: KEY: unknown placeholder {name}" and left
 /// in the text.
 ///

@@ -100,6 +100,74 @@ void readArc(EntryReader& r, ArcEffect& e) {
     readColor(r, "endColor", e.endColor);
 }
 
+/// An optional sprite name that the sprite library knows.
+void readSprite(EntryReader& r, std::string& out, bool required) {
+    auto sprite = r.text("sprite", required);
+    if (!sprite) return;
+    out = *sprite;
+    platform::SpriteLibrary& library = platform::SpriteLibrary::instance();
+    if (!library.has(out) && !library.get(out)) r.fail("sprite", "unknown sprite \"" + out + "\"");
+}
+
+/// The name of a sparks entry, read after every sparks entry of the file.
+void readSparksName(EntryReader& r, bool required, const BlockEffects& known, std::string& out) {
+    auto name = r.text("sparks", required);
+    if (!name) return;
+    out = *name;
+    if (!known.sparks.count(out)) {
+        r.fail("sparks", "\"sparks\" must name an entry of \"sparks\", not \"" + out + "\"");
+    }
+}
+
+void readField(EntryReader& r, FieldEffect& e, const BlockEffects& known) {
+    readPositive(r, "radius", e.radius);
+    readPositive(r, "lifeTime", e.lifeTime);
+    const bool byDamage = r.field("damage", false) != nullptr;
+    const bool byPercent = r.field("percent", false) != nullptr;
+    if (byDamage == byPercent) {
+        r.fail("", "a field has either \"damage\" [5] per second or \"percent\" per second");
+        return;
+    }
+    if (byDamage) {
+        if (auto d = r.numbers("damage", 5)) e.damage = *d;
+    } else if (auto p = r.number("percent")) {
+        e.percent = *p;
+        if (*p <= 0 || *p > 100) r.fail("percent", "\"percent\" must be above 0 and at most 100");
+    }
+    if (r.field("sprite", false)) readSprite(r, e.sprite, true);
+    if (r.field("color", false)) readColor(r, "color", e.color);
+    if (auto pulse = r.number("pulse", false)) {
+        e.pulse = *pulse;
+        if (e.pulse < 0 || e.pulse > 1) r.fail("pulse", "\"pulse\" must be within 0..1");
+    }
+    readSparksName(r, false, known, e.sparks);
+}
+
+void readLightning(EntryReader& r, LightningEffect& e, const BlockEffects& known) {
+    readPositive(r, "radius", e.radius);
+    readPositive(r, "disableTime", e.disableTime);
+    if (auto offset = r.number("disableStartOffset")) {
+        e.disableStartOffset = *offset;
+        if (e.disableStartOffset < 0) {
+            r.fail("disableStartOffset", "\"disableStartOffset\" must not be negative");
+        }
+    }
+    if (auto life = r.number("lifeTime")) {
+        e.lifeTime = *life;
+        // The switch-off waits on the blast itself: a blast hidden first switches nothing off.
+        if (r.ok() && e.lifeTime <= e.disableStartOffset) {
+            r.fail("lifeTime", "\"lifeTime\" must be longer than \"disableStartOffset\"");
+        }
+    }
+    if (auto arcs = r.integer("arcs", false)) {
+        e.arcs = *arcs;
+        if (e.arcs < 0 || e.arcs > 16) r.fail("arcs", "\"arcs\" must be within 0..16");
+    }
+    if (r.field("width", false)) readPositive(r, "width", e.width);
+    if (r.field("color", false)) readColor(r, "color", e.color);
+    readSparksName(r, true, known, e.sparks);
+}
+
 /// Reads one list of named entries into its map.
 template <class Effect, class Read>
 void readList(const content::JsonWithLines& parsed, const char* listName,
@@ -161,24 +229,27 @@ BlockEffects loadBlockEffects(const std::string& contentDir, std::vector<std::st
         return effects;
     }
     if (!parsed.root.is_object()) {
-        errors.push_back(at(0) + "the root must be an object with \"sparks\", \"tints\", \"arcs\"");
+        errors.push_back(at(0) +
+                         "the root must be an object with \"sparks\", \"tints\", \"arcs\", "
+                         "\"fields\", \"lightnings\"");
         return effects;
     }
     std::set<std::string> names;
     readList(parsed, "sparks", effects.sparks, names, readSparks, errors);
     readList(parsed, "tints", effects.tints, names, readTint, errors);
     readList(parsed, "arcs", effects.arcs, names, readArc, errors);
+    // Fields and lightnings name sparks entries, all of which are read by now.
+    readList(
+        parsed, "fields", effects.fields, names,
+        [&effects](EntryReader& r, FieldEffect& e) { readField(r, e, effects); }, errors);
+    readList(
+        parsed, "lightnings", effects.lightnings, names,
+        [&effects](EntryReader& r, LightningEffect& e) { readLightning(r, e, effects); }, errors);
     return effects;
 }
 
-std::shared_ptr<platform::Template> makeSparksTemplate(const SparksEffect& e, Vector2Int size,
-                                                       glm::vec2 cellSize) {
-    auto root = std::make_unique<platform::Node>("Blast");
-    platform::Node* burst = root->createChild("Sparks");
-    burst->setLocalPosition({(static_cast<float>(size.x) - 1) * cellSize.x / 2,
-                             (static_cast<float>(size.y) - 1) * cellSize.y / 2, 0});
-    const float scale = static_cast<float>(std::max(size.x, size.y));
-    auto* sparks = burst->addBehaviour<platform::ParticleSystem>();
+platform::ParticleSystem* addSparks(platform::Node& burst, const SparksEffect& e, float scale) {
+    auto* sparks = burst.addBehaviour<platform::ParticleSystem>();
     sparks->sprite = platform::SpriteLibrary::instance().get(e.sprite);
     sparks->loop = false;
     sparks->duration = e.duration;
@@ -192,6 +263,16 @@ std::shared_ptr<platform::Template> makeSparksTemplate(const SparksEffect& e, Ve
     sparks->endSizeMultiplier = e.endSizeMultiplier;
     sparks->shapeRadius = e.radius * scale;
     sparks->sortingOrder = e.sortingOrder;
+    return sparks;
+}
+
+std::shared_ptr<platform::Template> makeSparksTemplate(const SparksEffect& e, Vector2Int size,
+                                                       glm::vec2 cellSize) {
+    auto root = std::make_unique<platform::Node>("Blast");
+    platform::Node* burst = root->createChild("Sparks");
+    burst->setLocalPosition({(static_cast<float>(size.x) - 1) * cellSize.x / 2,
+                             (static_cast<float>(size.y) - 1) * cellSize.y / 2, 0});
+    addSparks(*burst, e, static_cast<float>(std::max(size.x, size.y)));
     return std::make_shared<platform::Template>(std::move(root));
 }
 

@@ -44,7 +44,22 @@ bool knownSprite(const std::string& name) {
     return library.has(name) || library.get(name);
 }
 
-void readProjectile(EntryReader& r, const Json& p, TurretValues& t) {
+void readExplosion(EntryReader& r, const Json& p, ProjectileValues& v,
+                   const BlockEffects& effects) {
+    const auto explosion = p.find("explosion");
+    if (explosion == p.end()) return;
+    if (!explosion->is_string() || !isShotExplosion(effects, explosion->get<std::string>())) {
+        r.fail("projectile",
+               "\"projectile.explosion\" must name a sparks, field or lightning effect of "
+               "effects/effects.json");
+        return;
+    }
+    v.explosion = explosion->get<std::string>();
+    v.explosionLook = makeShotExplosion(effects, v.explosion, "MyBullets");
+    addExplosionHelpNumbers(effects, v.explosion, v.explosionNumbers);
+}
+
+void readProjectile(EntryReader& r, const Json& p, TurretValues& t, const BlockEffects& effects) {
     ProjectileValues& v = t.projectile;
     const auto kind = p.find("kind");
     const auto parsed = kind != p.end() && kind->is_string()
@@ -93,6 +108,7 @@ void readProjectile(EntryReader& r, const Json& p, TurretValues& t) {
             r.fail("projectile", "\"projectile.color\" must be \"#RRGGBB\" or \"#RRGGBBAA\"");
         }
     }
+    if (v.kind != ProjectileKind::Beam) readExplosion(r, p, v, effects);
     if (!r.ok()) return;
     if ((flies && (v.speed <= 0 || v.radius <= 0)) || (!beam && v.lifeSpan <= 0) ||
         (drawsBeam && v.width <= 0)) {
@@ -170,6 +186,8 @@ std::shared_ptr<platform::Template> makeProjectile(const ProjectileValues& v) {
             break;
     }
     shot->def.speed = v.speed;
+    shot->def.explosion = v.explosionLook.look;
+    shot->def.ExplosionDuration = v.explosionLook.duration;
     if (v.kind != ProjectileKind::LaserShot) {
         root->addBehaviour<platform::RigidBody2D>()->setGravityScale(0);
         auto* collider = root->addBehaviour<platform::CircleCollider2D>(v.radius);
@@ -201,7 +219,7 @@ void addHealBeam(platform::Node& turret, HealGun& gun, const TurretValues& v,
 
 }  // namespace
 
-void readTurret(EntryReader& r, TurretValues& v) {
+void readTurret(EntryReader& r, TurretValues& v, const BlockEffects& effects) {
     if (auto gun = r.text("gun")) {
         if (*gun == "HealGun") {
             v.heals = true;
@@ -248,7 +266,7 @@ void readTurret(EntryReader& r, TurretValues& v) {
         r.fail("projectile", "\"projectile\" must be an object");
         return;
     }
-    readProjectile(r, *projectile, v);
+    readProjectile(r, *projectile, v, effects);
 }
 
 int turretPoolSize(const TurretValues& v) {
@@ -273,6 +291,7 @@ void addTurretHelpNumbers(const TurretValues& v, SimpleHelp::HelpNumbers& values
     if (v.projectile.kind == ProjectileKind::WaveBullet) {
         values["maxTargets"] = static_cast<float>(v.projectile.maxTargets);
     }
+    values.insert(v.projectile.explosionNumbers.begin(), v.projectile.explosionNumbers.end());
 }
 
 void addTurret(platform::Node& root, const TurretValues& v, glm::vec2 footprintCentre,

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cruiser/catalog/shot_explosions.h"
 #include "help/help_numbers.h"
 
 namespace platform {
@@ -42,6 +43,11 @@ struct ProjectileValues {
     int maxTargets = 4;
     /// Parts a laser pulse deals its damage in.
     int damageParts = 1;
+    /// The effect of effects.json it leaves where its flight ends; empty for none.
+    std::string explosion;
+    /// That effect, built for the player's shots, and the numbers a help text may name of it.
+    ShotExplosion explosionLook;
+    SimpleHelp::HelpNumbers explosionNumbers;
 };
 
 struct TurretValues {
@@ -60,8 +66,9 @@ struct TurretValues {
 };
 
 /// Reads the turret fields of an entry ("gun", "head", "energyPerShot", "damage", "range",
-/// "minAngle", "maxAngle", "rotationSpeed", "shotPerSec", "barrels", "projectile").
-void readTurret(EntryReader& r, TurretValues& v);
+/// "minAngle", "maxAngle", "rotationSpeed", "shotPerSec", "barrels", "projectile"). A
+/// projectile's "explosion" names an effect of effects.
+void readTurret(EntryReader& r, TurretValues& v, const BlockEffects& effects);
 
 /// Projectiles a turret keeps in its pool; 0 for beams.
 int turretPoolSize(const TurretValues& v);

@@ -2,6 +2,11 @@
 // What the player owns and flies, for the whole run: the item archive's tables, the inventory
 // of item instances, the current shuttle build, and the hangar's socket lists. The build is
 // never stored by itself: it is rebuilt from the inventory's socket marks at every LoadBuild.
+//
+// The general save meets it through the general data in memory: the saver points generalData
+// at what it read from "general.save" before the level's bootstrap runs LoadBuild (which reads
+// the snapshots, or issues the default inventory into them), and calls ApplyBuild (or takes
+// SnapshotInventory) before it writes the file. Pickups keep that data up to date as well.
 
 #include <array>
 #include <glm/vec4.hpp>

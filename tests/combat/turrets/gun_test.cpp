@@ -28,10 +28,18 @@ using platform::Node;
 auto plain = [](Gun&) {};
 
 TEST_F(TurretTest, BuildsItsPoolOnceAndCyclesThroughItInOrder) {
-    Gun* gun = turret([](Gun& g) {
+    // Projectiles that explode: each keeps one explosion, made with the pool.
+    auto proto = std::make_unique<platform::Node>("Shot");
+    proto->addBehaviour<Bullet>()->def.explosion =
+        std::make_shared<platform::Template>(std::make_unique<platform::Node>("Boom"));
+    proto->addBehaviour<platform::RigidBody2D>()->setGravityScale(0);
+    proto->addBehaviour<platform::CircleCollider2D>(0.05f);
+    const auto exploding = std::make_shared<platform::Template>(std::move(proto));
+    Gun* gun = turret([&](Gun& g) {
         g.def.shotPerSec = 2;
         g.def.bulletLifeSpan = 3;
         g.def.damage = damage(1);
+        g.def.bullet = exploding;
     });
     ASSERT_EQ(gun->state->PoolSize, 7);
     ASSERT_EQ(gun->state->pool->size(), 7u);
@@ -40,6 +48,8 @@ TEST_F(TurretTest, BuildsItsPoolOnceAndCyclesThroughItInOrder) {
         ASSERT_TRUE(item);
         EXPECT_FALSE(item->node()->activeSelf());
         EXPECT_EQ(item->node()->parent(), nullptr);  // not attached to the turret
+        ASSERT_TRUE(item->state->curExplosion);
+        EXPECT_FALSE(item->state->curExplosion->activeSelf());
         order.push_back(item.get());
     }
 
@@ -61,7 +71,8 @@ TEST_F(TurretTest, BuildsItsPoolOnceAndCyclesThroughItInOrder) {
     gun->CreateShot();
     EXPECT_FLOAT_EQ(order[0]->def.Damage[3], 2);
     EXPECT_EQ(order[0]->node()->layer(), platform::Layers::NameToLayer("MyBullets"));
-    EXPECT_EQ(platform::ObjectTable::liveCount(), live);  // shooting makes no new objects
+    // Shooting and exploding make no new objects.
+    EXPECT_EQ(platform::ObjectTable::liveCount(), live);
 }
 
 struct Candidate {

@@ -3,6 +3,7 @@
 
 #include "shuttle/items/items_content.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -28,8 +29,12 @@ TEST(ItemsContent, TheGamesArchiveAndLootTablesReadCleanly) {
     ASSERT_EQ(kinds.size(), 7u);
     for (const auto& kind : kinds) {
         ASSERT_TRUE(kind);
-        EXPECT_FALSE(kind->prototype().getBehaviour<Entity>()->loot.empty())
-            << kind->prototype().name();
+        // The ship itself, or for the boss its core part.
+        std::vector<Entity*> entities;
+        kind->prototype().getBehavioursInChildren<Entity>(entities, true);
+        EXPECT_TRUE(std::any_of(entities.begin(), entities.end(), [](const Entity* e) {
+            return !e->loot.empty();
+        })) << kind->prototype().name();
     }
 
     int count[3] = {};

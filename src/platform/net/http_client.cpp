@@ -1,0 +1,152 @@
+#include "platform/net/http_client.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+struct Transfer {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string postData;
+    std::shared_ptr<HttpResult> result;
+};
+
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
+    static_cast<HttpResult*>(user)->body.append(data, size * count);
+    return size * count;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+/// The host of "scheme://[user@]host[:port][/path]", without brackets for IPv6.
+std::string hostOf(const std::string& rest) {
+    std::string authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (const auto at = authority.rfind('@'); at != std::string::npos) {
+        authority = authority.substr(at + 1);
+    }
+    if (!authority.empty() && authority.front() == '[') {
+        return lower(authority.substr(1, authority.find(']') - 1));
+    }
+    return lower(authority.substr(0, authority.find(':')));
+}
+
+}  // namespace
+
+struct HttpClient::Impl {
+    CURLM* multi = nullptr;
+    std::vector<Transfer> transfers;
+};
+
+HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    impl_->multi = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+    for (Transfer& t : impl_->transfers) {
+        curl_multi_remove_handle(impl_->multi, t.easy);
+        curl_easy_cleanup(t.easy);
+        curl_slist_free_all(t.headers);
+    }
+    curl_multi_cleanup(impl_->multi);
+}
+
+HttpClient& HttpClient::shared() {
+    static HttpClient client;
+    return client;
+}
+
+std::string HttpClient::encodeForm(const FormFields& form) {
+    std::string out;
+    for (const auto& [name, value] : form) {
+        if (!out.empty()) out += '&';
+        char* n = curl_easy_escape(nullptr, name.c_str(), static_cast<int>(name.size()));
+        char* v = curl_easy_escape(nullptr, value.c_str(), static_cast<int>(value.size()));
+        out += n ? n : "";
+        out += '=';
+        out += v ? v : "";
+        curl_free(n);
+        curl_free(v);
+    }
+    return out;
+}
+
+std::string HttpClient::refuseReason(const std::string& url) {
+    const std::string low = lower(url);
+    if (low.rfind("https://", 0) == 0) {
+        return hostOf(url.substr(8)).empty() ? "no host in \"" + url + "\"" : "";
+    }
+    if (low.rfind("http://", 0) == 0) {
+        const std::string host = hostOf(url.substr(7));
+        if (host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0) return "";
+        return "plain http is only for this machine; use https for \"" + url + "\"";
+    }
+    return "not an http(s) address: \"" + url + "\"";
+}
+
+std::shared_ptr<const HttpResult> HttpClient::postForm(const std::string& url,
+                                                       const FormFields& form,
+                                                       const HttpHeaders& headers,
+                                                       long timeoutSeconds) {
+    auto result = std::make_shared<HttpResult>();
+    if (std::string why = refuseReason(url); !why.empty()) {
+        result->done = true;
+        result->error = why;
+        return result;
+    }
+    Transfer t;
+    t.easy = curl_easy_init();
+    t.result = result;
+    t.postData = encodeForm(form);
+    for (const auto& [name, value] : headers) {
+        t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+    }
+    curl_easy_setopt(t.easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(t.postData.size()));
+    curl_easy_setopt(t.easy, CURLOPT_COPYPOSTFIELDS, t.postData.c_str());
+    curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
+    curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, result.get());
+    curl_easy_setopt(t.easy, CURLOPT_TIMEOUT, timeoutSeconds);
+    curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(t.easy, CURLOPT_FAILONERROR, 1L);
+    curl_multi_add_handle(impl_->multi, t.easy);
+    impl_->transfers.push_back(std::move(t));
+    poll();
+    return result;
+}
+
+void HttpClient::poll() {
+    int running = 0;
+    curl_multi_perform(impl_->multi, &running);
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &queued)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        for (auto it = impl_->transfers.begin(); it != impl_->transfers.end(); ++it) {
+            if (it->easy != msg->easy_handle) continue;
+            HttpResult& r = *it->result;
+            curl_easy_getinfo(it->easy, CURLINFO_RESPONSE_CODE, &r.status);
+            if (msg->data.result != CURLE_OK) r.error = curl_easy_strerror(msg->data.result);
+            r.done = true;
+            curl_multi_remove_handle(impl_->multi, it->easy);
+            curl_easy_cleanup(it->easy);
+            curl_slist_free_all(it->headers);
+            impl_->transfers.erase(it);
+            break;
+        }
+    }
+}
+
+int HttpClient::pending() const {
+    return static_cast<int>(impl_->transfers.size());
+}
+
+}  // namespace platform
