@@ -21,6 +21,7 @@
 #include "scenes/main/main_text_keys.h"
 #include "shuttle/items/items_content.h"
 #include "shuttle/items/items_text_keys.h"
+#include "shuttle/items/loot_tables.h"
 #include "shuttle/shuttle_content.h"
 
 namespace app {

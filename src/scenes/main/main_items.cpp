@@ -7,6 +7,7 @@
 #include "scenes/main/main_parts.h"
 #include "shuttle/items/item_notice.h"
 #include "shuttle/items/items_content.h"
+#include "shuttle/items/loot_tables.h"
 
 namespace scenes::main {
 

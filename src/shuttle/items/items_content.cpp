@@ -15,8 +15,8 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/animator.h"
 #include "shuttle/items/collectable_item.h"
+#include "shuttle/items/content_reading.h"
 #include "shuttle/items/items_text_keys.h"
-#include "shuttle/items/loot.h"
 #include "shuttle/items/stuff.h"
 
 namespace Items {
@@ -24,42 +24,14 @@ namespace {
 
 using Json = nlohmann::json;
 using catalog::EntryReader;
+using content_reading::amount;
+using content_reading::parse;
+using content_reading::Problems;
+using content_reading::readText;
 
 constexpr const char* kItemsFile = "items/items.json";
-constexpr const char* kTablesFile = "loot/tables.json";
 constexpr const char* kRarityOrder[] = {"Damaged", "Common", "Rare", "Epic", "Legendary"};
 constexpr float kShotRadius = 0.06f;
-
-struct Problems {
-    const char* file;
-    std::vector<std::string>& errors;
-    void add(int line, const std::string& what) {
-        errors.push_back(std::string(file) + (line > 0 ? ":" + std::to_string(line) : "") + ": " +
-                         what);
-    }
-};
-
-std::optional<std::string> readText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-bool parse(const std::string& text, content::JsonWithLines& out, Problems& problems) {
-    std::string error;
-    int line = 0;
-    if (!content::parseJsonWithLines(text, out, error, line)) {
-        problems.add(line, error);
-        return false;
-    }
-    if (!out.root.is_object()) {
-        problems.add(1, "the file must hold one object");
-        return false;
-    }
-    return true;
-}
 
 /// {"ru": text, "en": text}, both present and not empty.
 std::optional<MLString> twoLanguages(EntryReader& in, std::string_view key) {
@@ -88,19 +60,6 @@ std::optional<glm::vec4> color(EntryReader& in, std::string_view key) {
         }
     }
     return glm::vec4((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
-}
-
-/// A number at least zero (above zero when positive), or the fallback.
-float amount(EntryReader& in, std::string_view key, float fallback, bool positive,
-             bool required = true) {
-    const auto v = in.number(key, required);
-    if (!v) return fallback;
-    if (*v < 0 || (positive && *v == 0)) {
-        in.fail(key, "\"" + std::string(key) + "\" must be " +
-                         (positive ? "more than zero" : "zero or more"));
-        return fallback;
-    }
-    return *v;
 }
 
 std::vector<glm::vec2> points(EntryReader& in, std::string_view key) {
@@ -427,68 +386,6 @@ ItemsContent loadItemsContent(const std::string& contentDirectory,
         return {};
     }
     return parseItemsContent(*text, contentDirectory, errors);
-}
-
-combat::LootTables parseLootTables(const std::string& text, const ItemsContent& items,
-                                   std::vector<std::string>& errors) {
-    combat::LootTables out;
-    Problems problems{kTablesFile, errors};
-    content::JsonWithLines parsed;
-    if (!parse(text, parsed, problems)) return out;
-    const auto list = parsed.root.find("loot");
-    const auto lines = parsed.arrays.find("loot");
-    if (list == parsed.root.end() || !list->is_array() || lines == parsed.arrays.end()) {
-        problems.add(1, "no \"loot\" array");
-        return out;
-    }
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const content::JsonElementLines& where = lines->second[i];
-        if (!(*list)[i].is_object()) {
-            problems.add(where.line, "a loot entry must be an object");
-            continue;
-        }
-        EntryReader in((*list)[i], where);
-        const auto table = in.text("table");
-        const auto key = in.text("item");
-        auto entry = std::make_shared<Loot>();
-        entry->dropChance = amount(in, "dropChance", 20, false);
-        if (in.field("rarityChances", false)) {
-            if (auto chances = in.numbers("rarityChances", 5)) {
-                float total = 0;
-                for (float c : *chances) total += c < 0 ? -1000 : c;
-                if (total <= 0) {
-                    in.fail("rarityChances",
-                            "\"rarityChances\" must be zero or more, not all zero");
-                }
-                entry->overrideRarityChances = true;
-                entry->RarityChances = *chances;
-            }
-        }
-        if (key) {
-            entry->item = items.find(*key);
-            if (!entry->item) {
-                in.fail("item", "no item \"" + *key + "\" in the archive");
-            } else if (entry->item->type == ItemTypes::Gadgets) {
-                in.fail("item", "gadgets cannot drop: they have no mutation");
-            }
-        }
-        if (!in.ok()) {
-            problems.add(in.problemLine(), in.problem());
-            continue;
-        }
-        out[*table].push_back(std::move(entry));
-    }
-    return out;
-}
-
-combat::LootTables loadLootTables(const std::string& contentDirectory, const ItemsContent& items,
-                                  std::vector<std::string>& errors) {
-    const auto text = readText(contentDirectory + "/" + kTablesFile);
-    if (!text) {
-        errors.push_back(std::string(kTablesFile) + ": cannot be read");
-        return {};
-    }
-    return parseLootTables(*text, items, errors);
 }
 
 void InstallArchive(const ItemsContent& content) {

@@ -1,8 +1,7 @@
 #pragma once
 // The authored item archive (content/items/items.json): the rarities with their colours and
 // names, every item template with its stats, sprite, two-language name and help text, the
-// pickup an item drop becomes and the default inventory; and the loot tables
-// (content/loot/tables.json) that enemy kinds name.
+// pickup an item drop becomes and the default inventory.
 
 #include <glm/vec4.hpp>
 #include <map>
@@ -35,13 +34,6 @@ ItemsContent loadItemsContent(const std::string& contentDirectory,
                               std::vector<std::string>& errors);
 ItemsContent parseItemsContent(const std::string& text, const std::string& contentDirectory,
                                std::vector<std::string>& errors);
-
-/// Reads loot/tables.json: one entry per row, {"table", "item", "dropChance",
-/// "rarityChances"?}; problems as "loot/tables.json:LINE: message".
-combat::LootTables loadLootTables(const std::string& contentDirectory, const ItemsContent& items,
-                                  std::vector<std::string>& errors);
-combat::LootTables parseLootTables(const std::string& text, const ItemsContent& items,
-                                   std::vector<std::string>& errors);
 
 /// Installs the archive into Stuff and the item drops into the entities' loot.
 void InstallArchive(const ItemsContent& content);

@@ -12,6 +12,7 @@
 #include "item_fixture.h"
 #include "platform/node.h"
 #include "shuttle/items/loot.h"
+#include "shuttle/items/loot_tables.h"
 
 namespace {
 
