@@ -236,6 +236,19 @@ platform::Node* GunDetail::GetNode(bool instantiate, platform::Node* parent) con
     return made;
 }
 
+void GunDetail::GetValuesFromPrefab() {
+    if (!prefab) return;
+    const Gun* gun = prefab->prototype().getBehaviourInChildren<Gun>(true);
+    if (!gun) {
+        Common::DebugLogError("Bad gun prefab: NO GUN ON IT");
+        return;
+    }
+    damage = gun->def.damage;
+    fireRate = gun->def.shotPerSec;
+    maxDistanceToTarget = gun->def.maxDistanceToTarget;
+    rotationSpeed = gun->def.RotationSpeed;
+}
+
 ItemPtr GunDetail::Mutate(RarityTypes r) {
     rarity = r;
     if (damage.empty()) {

@@ -197,6 +197,10 @@ class GunDetail : public Item {
     ItemParts GetPrice() const override { return {price, 0, 0, true}; }
     void WriteSavedFields(ItemReflector& snapshot) const override;
     bool ReadSavedField(std::string_view name, const nrbf::Boxed& value) override;
+
+    /// An authoring aid: takes damage, fire rate, range and turning from the gun of the
+    /// object template (nothing without one; logged when it holds no gun).
+    void GetValuesFromPrefab();
 };
 
 class Hull : public Item {

@@ -3,10 +3,12 @@
 
 #include <cmath>
 
+#include "combat/turrets/gun.h"
 #include "core/common_state.h"
 #include "core/common_text.h"
 #include "help/simple_help_box.h"
 #include "item_fixture.h"
+#include "platform/node.h"
 #include "presentation/hud_widgets.h"
 #include "shuttle/items/item_parts_rules.h"
 
@@ -199,6 +201,26 @@ TEST_F(ItemRules, UpgradePriceRoundsHalvesToEven) {
         gun->price = c.price;
         EXPECT_EQ(gun->GetGradePrice(), c.expected) << c.level << " " << c.modifier;
     }
+}
+
+TEST_F(ItemRules, AGunsValuesCanBeTakenFromItsTemplatesTurret) {
+    auto root = std::make_unique<platform::Node>("Gun");
+    Gun* turret = root->addBehaviour<Gun>();
+    turret->def.damage = {0, 2, 0, 0, 0};
+    turret->def.shotPerSec = 3;
+    turret->def.maxDistanceToTarget = 11;
+    turret->def.RotationSpeed = 45;
+    auto gun = gunTemplate();
+    gun->prefab = std::make_shared<platform::Template>(std::move(root));
+    gun->GetValuesFromPrefab();
+    EXPECT_EQ(gun->damage, (std::vector<float>{0, 2, 0, 0, 0}));
+    EXPECT_EQ(std::tuple(gun->fireRate, gun->maxDistanceToTarget, gun->rotationSpeed),
+              std::tuple(3.0f, 11.0f, 45.0f));
+    EXPECT_EQ(gun->bulletVelocity, 10) << "the turret's own speed is not taken";
+
+    gun->prefab = std::make_shared<platform::Template>(std::make_unique<platform::Node>("Empty"));
+    gun->GetValuesFromPrefab();
+    EXPECT_TRUE(logged(errors, "Bad gun prefab: NO GUN ON IT"));
 }
 
 TEST_F(ItemRules, GadgetsHaveNoMutationUpgradeOrStats) {
