@@ -1,6 +1,7 @@
 #include "shuttle/items/item.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 #include "combat/common_damage.h"
@@ -22,9 +23,13 @@ float sum(const std::vector<float>& v) {
     return std::accumulate(v.begin(), v.end(), 0.0f);
 }
 
-/// Halves go to the even integer.
+/// Halves go to the even integer; a price past the 32-bit range (a gun upgraded some forty
+/// times) stays at its largest value instead of wrapping round to a negative one.
 int roundEven(double value) {
-    return static_cast<int>(std::nearbyint(value));
+    const double rounded = std::nearbyint(value);
+    if (!(rounded < static_cast<double>(INT32_MAX))) return INT32_MAX;
+    if (rounded < static_cast<double>(INT32_MIN)) return INT32_MIN;
+    return static_cast<int>(rounded);
 }
 
 /// a / b, or 1 when b is not positive: a template whose weighed stats are zero gives no
@@ -213,7 +218,7 @@ int GunDetail::Price() const {
     const double flight =
         ratio(bulletVelocity + 2 * maxDistanceToTarget + rotationSpeed / 5,
               o->bulletVelocity + 2 * o->maxDistanceToTarget + o->rotationSpeed / 5);
-    return roundEven(dps * (level * b) * flight);
+    return roundEven(dps * (static_cast<double>(level) * b) * flight);
 }
 
 int GunDetail::Rank() const {

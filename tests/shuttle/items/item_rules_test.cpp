@@ -192,8 +192,8 @@ TEST_F(ItemRules, UpgradePriceRoundsHalvesToEven) {
         float modifier;
         int price;
         int expected;
-    } cases[] = {{1, 1.7f, 10, 17}, {2, 1.7f, 10, 29}, {0, 1.7f, 10, 17},
-                 {1, 0, 10, 17},    {1, 1.5f, 5, 8},   {1, 1.5f, 3, 4}};
+    } cases[] = {{1, 1.7f, 10, 17}, {2, 1.7f, 10, 29}, {0, 1.7f, 10, 17},        {1, 0, 10, 17},
+                 {1, 1.5f, 5, 8},   {1, 1.5f, 3, 4},   {60, 1.7f, 10, INT32_MAX}};
     for (const auto& c : cases) {
         auto gun = gunTemplate();
         gun->level = c.level;
