@@ -67,16 +67,16 @@ void MyShip::LoadShip() {
     using Items::Stuff;
     if (!Stuff::currentBuild && !Stuff::allItems().empty()) Stuff::LoadBuild();
     const std::shared_ptr<Items::ShuttleBuild> build = Stuff::currentBuild;
-    if (!build || !build->hull) {
-        // No items to fit: the shuttle flies with the guns its content put in the sockets.
+    const bool ownHull = build && build->hull && Stuff::Owns(*build->hull);
+    if (build && build->hull && !ownHull) {
+        Common::DebugLogWarning("The build's hull is not in the inventory: it is not fitted");
+    }
+    if (!ownHull) {
+        // No hull to fit: the shuttle flies with the guns its content put in the sockets.
         for (const auto& socket : def.GunSockets) {
             if (!socket) continue;
             if (Gun* gun = socket->getBehaviourInChildren<Gun>(true)) ship->guns.emplace_back(gun);
         }
-        return;
-    }
-    if (!Stuff::Owns(*build->hull)) {
-        Common::DebugLogWarning("The build's hull is not in the inventory: it is not fitted");
         return;
     }
     fitHull(*build->hull);

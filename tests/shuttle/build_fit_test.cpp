@@ -115,6 +115,17 @@ TEST_F(BuildFit, AGunNoLongerInTheInventoryIsNotFitted) {
     EXPECT_EQ(ship->def.GunSockets[0]->childCount(), 0u);
 }
 
+TEST_F(BuildFit, AHullNoLongerInTheInventoryLeavesTheShuttleAsItsContentBuiltIt) {
+    fit({gunItem(4)});
+    // The hull is sold while the build still names it; the next shuttle is built bare.
+    Stuff::inventory.erase(Stuff::inventory.begin());
+    MyShip* second = shuttle::buildShuttle(engine.activeScene(), content, {3, 0, 0});
+    frames(1);
+    EXPECT_EQ(second->MaxHealth, content.health);
+    ASSERT_EQ(second->ship->guns.size(), 1u);
+    EXPECT_EQ(second->ship->guns[0]->def.shotPerSec, content.gun.shotPerSec);
+}
+
 TEST_F(BuildFit, WithoutAnArchiveTheContentsGunStays) {
     build();
     ASSERT_EQ(ship->ship->guns.size(), 1u);
