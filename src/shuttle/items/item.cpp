@@ -179,6 +179,14 @@ bool take(const nrbf::Boxed& value, T& out) {
     return false;
 }
 
+/// A stat that is a number: a damaged save's NaN or infinity would reach the guns and prices.
+bool takeStat(const nrbf::Boxed& value, float& out) {
+    const float* v = std::get_if<float>(&value);
+    if (!v || !std::isfinite(*v)) return false;
+    out = *v;
+    return true;
+}
+
 std::optional<std::int32_t> enumValue(const nrbf::Boxed& value) {
     if (const auto* e = std::get_if<nrbf::EnumValue>(&value)) return e->value;
     if (const auto* i = std::get_if<std::int32_t>(&value)) return *i;
@@ -314,13 +322,16 @@ bool GunDetail::ReadSavedField(std::string_view name, const nrbf::Boxed& value) 
         std::vector<float> d;
         // A damage vector of another length would be read past by the guns.
         if (!take(value, d) || d.size() != damage.size()) return false;
+        for (float x : d) {
+            if (!std::isfinite(x)) return false;
+        }
         damage = std::move(d);
         return true;
     }
-    if (name == "fireRate") return take(value, fireRate);
-    if (name == "bulletVelocity") return take(value, bulletVelocity);
-    if (name == "rotationSpeed") return take(value, rotationSpeed);
-    if (name == "maxDistanceToTarget") return take(value, maxDistanceToTarget);
+    if (name == "fireRate") return takeStat(value, fireRate);
+    if (name == "bulletVelocity") return takeStat(value, bulletVelocity);
+    if (name == "rotationSpeed") return takeStat(value, rotationSpeed);
+    if (name == "maxDistanceToTarget") return takeStat(value, maxDistanceToTarget);
     return Item::ReadSavedField(name, value);
 }
 
@@ -389,10 +400,10 @@ void Hull::WriteSavedFields(ItemReflector& s) const {
 }
 
 bool Hull::ReadSavedField(std::string_view name, const nrbf::Boxed& value) {
-    if (name == "maxHP") return take(value, maxHP);
-    if (name == "maxSpeed") return take(value, maxSpeed);
-    if (name == "acceleration") return take(value, acceleration);
-    if (name == "angularSpeed") return take(value, angularSpeed);
+    if (name == "maxHP") return takeStat(value, maxHP);
+    if (name == "maxSpeed") return takeStat(value, maxSpeed);
+    if (name == "acceleration") return takeStat(value, acceleration);
+    if (name == "angularSpeed") return takeStat(value, angularSpeed);
     return Item::ReadSavedField(name, value);
 }
 

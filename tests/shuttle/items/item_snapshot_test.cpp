@@ -3,6 +3,8 @@
 
 #include "shuttle/items/item_snapshot.h"
 
+#include <limits>
+
 #include "item_fixture.h"
 #include "persistence/nrbf/mapping.h"
 #include "persistence/stored/general_data.h"
@@ -91,11 +93,12 @@ TEST_F(ItemSnapshot, EntriesThatMatchNoTemplateGiveNoItem) {
     }
 }
 
-TEST_F(ItemSnapshot, AStoredRarityTheGameDoesNotKnowIsNotTaken) {
+TEST_F(ItemSnapshot, StoredValuesTheGameCannotUseAreNotTaken) {
     ItemReflector s = *instanceOf(gun)->Reflection();
     for (FieldValue& pair : s.fieldsValues) {
         if (pair.value1.Name == "rarity") pair.value2 = nrbf::EnumValue{"Items.RarityTypes", 42};
         if (pair.value1.Name == "damage") pair.value2 = std::vector<float>{1, 2};
+        if (pair.value1.Name == "fireRate") pair.value2 = std::numeric_limits<float>::quiet_NaN();
     }
     std::string why;
     ItemPtr item = FakeItem(s, why);
@@ -104,6 +107,7 @@ TEST_F(ItemSnapshot, AStoredRarityTheGameDoesNotKnowIsNotTaken) {
     EXPECT_EQ(std::dynamic_pointer_cast<GunDetail>(item)->damage.size(), 5u);
     EXPECT_NE(why.find("rarity"), std::string::npos);
     EXPECT_NE(why.find("damage"), std::string::npos);
+    EXPECT_EQ(std::dynamic_pointer_cast<GunDetail>(item)->fireRate, 2) << "a NaN is not taken";
 }
 
 TEST_F(ItemSnapshot, UnloadableInventoryEntriesAreKeptForTheNextSave) {
