@@ -1,5 +1,6 @@
-// Items in the running battle scene: the shuttle flies its default build, and the practice
-// target's item drop joins the inventory with a notice that compares it with the fitted gun.
+// Items in the running battle scene: the level's enemies carry their loot tables, the shuttle
+// flies its default build, and the practice target's item drop joins the inventory with a
+// notice that compares it with the fitted gun.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 
 #include "../../platform/engine_fixture.h"
 #include "combat/entity.h"
+#include "combat/entity_registry.h"
 #include "combat/shuttle_ref.h"
 #include "combat/turrets/gun.h"
 #include "core/common_state.h"
@@ -54,6 +56,21 @@ class ItemScene : public platform::testing::EngineTest {
         std::filesystem::remove_all(dir, ec);
     }
 };
+
+TEST_F(ItemScene, TheFirstLevelsEnemiesCarryTheirKindsLootTables) {
+    engine.loadScene("Main");
+    engine.frame(0);
+    frames(10);
+    std::vector<Entity*> enemies;
+    engine.activeScene().root()->getBehavioursInChildren<Entity>(enemies, true);
+    int withLoot = 0;
+    for (const Entity* e : enemies) {
+        if (e->Player || !e->actuallyGenerated) continue;
+        EXPECT_FALSE(e->loot.empty()) << e->node()->name();
+        ++withLoot;
+    }
+    EXPECT_GT(withLoot, 0);
+}
 
 TEST_F(ItemScene, TheShuttleFliesTheDefaultBuild) {
     frames(5);
