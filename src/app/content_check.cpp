@@ -20,6 +20,9 @@
 #include "platform/render/sprite.h"
 #include "scenes/demo/demo_text_keys.h"
 #include "scenes/main/main_text_keys.h"
+#include "shuttle/items/items_content.h"
+#include "shuttle/items/items_text_keys.h"
+#include "shuttle/items/loot_tables.h"
 #include "shuttle/shuttle_content.h"
 
 namespace app {
@@ -155,7 +158,11 @@ void checkEnemiesAndLevels(const fs::path& root, std::ostream& out, Checker& che
     platform::SpriteLibrary::instance().loadFolder((root / "shapes").string());
     std::vector<std::string> errors;
     const std::size_t kinds = LevelManager::mobsNames.size();
-    enemy_content::loadEnemyKinds(root.string(), errors);
+    // The kinds name their loot tables, which name the archive's items.
+    std::vector<std::string> itemErrors;
+    const Items::ItemsContent items = Items::loadItemsContent(root.string(), itemErrors);
+    const combat::LootTables tables = Items::loadLootTables(root.string(), items, itemErrors);
+    enemy_content::loadEnemyKinds(root.string(), errors, &tables);
     enemy_content::loadSpawner(root.string(), errors);
     enemy_content::loadCampaign(root.string(), kinds, errors);
     enemy_content::loadEndless(root.string(), kinds, errors);
@@ -173,7 +180,7 @@ void checkTexts(const fs::path& root, std::ostream& out, Checker& check) {
     for (const std::string& e : errors) check.raw(out, (root / e).string());
     const std::span<const texts::TextKey> codeKeys[] = {
         scenes::main::text::kAll, scenes::demo::text::kAll, SimpleHelp::text::kAll,
-        sell::text::kAll,         level_text::kAll,         save_text::kAll};
+        sell::text::kAll,         level_text::kAll,         save_text::kAll,           Items::text::kAll};
     for (const std::string& e : texts::compareKeys(table, codeKeys, root.string() + "/")) {
         check.raw(out, e);
     }
@@ -186,6 +193,13 @@ void checkShuttleAndLoot(const fs::path& root, std::ostream& out, Checker& check
     if (fs::is_directory(root / "shuttle", ec)) {
         shuttle::loadShuttleContent(root.string(), errors);
         for (const std::string& e : errors) check.raw(out, (root / "shuttle" / e).string());
+    }
+    errors.clear();
+    if (fs::is_directory(root / "items", ec)) {
+        platform::SpriteLibrary::instance().loadFolder((root / "shapes").string());
+        const Items::ItemsContent items = Items::loadItemsContent(root.string(), errors);
+        Items::loadLootTables(root.string(), items, errors);
+        for (const std::string& e : errors) check.raw(out, (root / e).string());
     }
     errors.clear();
     if (fs::is_directory(root / "loot", ec)) {
@@ -207,6 +221,7 @@ int checkContent(const std::string& contentDirectory, std::ostream& out) {
     checkShapes(root / "shapes", check);
     checkHelpTexts(root / "help", check);
     checkHelpTexts(root / "help" / "blocks", check);
+    checkHelpTexts(root / "help" / "items", check);
     checkInputScripts(root / "scripts", check);
     checkBlockCatalog(root, out, check);
     checkTexts(root, out, check);

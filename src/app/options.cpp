@@ -32,8 +32,8 @@ std::string usageText() {
            "  --level N           start campaign level N (1 = the first; default 1)\n"
            "  --endless [N]       start endless level N (1 = the first; default 1)\n"
            "  --status SECONDS    headless: every SECONDS of game time, and at the end, print\n"
-           "                      money, blocks, level, wave, enemies alive, core health\n"
-           "                      and every energy node's charge\n"
+           "                      money, blocks, level, wave, enemies alive, core health,\n"
+           "                      the inventory and every energy node's charge\n"
            "  --list-scenes       print the scene names and exit\n"
            "  --check-content     read every content file, report problems, exit 1 on any\n"
            "  --help              print this text and exit\n";

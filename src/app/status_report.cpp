@@ -17,6 +17,7 @@
 #include "energy/power_station.h"
 #include "platform/engine.h"
 #include "platform/node.h"
+#include "shuttle/items/stuff.h"
 
 namespace app {
 namespace {
@@ -30,6 +31,20 @@ const char* kindOf(const PowerNode& node) {
     if (holder->getBehaviour<PowerBlock>()) return "battery";
     if (holder->getBehaviourInChildren<Gun>(true)) return "turret";
     return "node";
+}
+
+/// " items=N [Name(rarity,socket) ...] |": the inventory in list order.
+std::string itemsPart() {
+    std::string part = "items=" + std::to_string(Items::Stuff::inventory.size()) + " [";
+    bool first = true;
+    for (const auto& item : Items::Stuff::inventory) {
+        if (!item) continue;
+        part += (first ? "" : " ") + (item->key.empty() ? std::string("?") : item->key) + "(" +
+                std::to_string(static_cast<int>(item->rarity)) + "," +
+                std::to_string(item->Socket) + ")";
+        first = false;
+    }
+    return part + "] |";
 }
 
 }  // namespace
@@ -56,6 +71,8 @@ std::string statusLine(platform::Engine& engine) {
                   coreHealth);
     line.pop_back();
     line += buffer;
+    line.pop_back();
+    line += itemsPart();
     for (const PowerNode* node : EnergyManager::powerNodes) {
         std::snprintf(buffer, sizeof buffer, " %s@%d,%d %.2f/%.0f", kindOf(*node), node->thisCell.x,
                       node->thisCell.y, node->Energy(), node->maxEnergy);

@@ -5,6 +5,7 @@
 #include "combat/entity.h"
 #include "cruiser/catalog/entry_reader.h"
 #include "cruiser/catalog/shot_explosions.h"
+#include "enemies/boss1_part.h"
 #include "enemies/boss_kind.h"
 #include "enemies/content_file.h"
 #include "enemies/kind_building.h"
@@ -186,10 +187,36 @@ std::shared_ptr<platform::Template> readKind(catalog::EntryReader& r,
     return std::make_shared<platform::Template>(std::move(proto));
 }
 
+/// A kind's "loot" names its item loot table, which goes to the entity whose death ends the
+/// kind: the ship itself, or the boss's core. Without tables the name is not checked.
+void readLoot(catalog::EntryReader& r, platform::Template* kind,
+              const combat::LootTables* lootTables) {
+    if (!r.field("loot", false)) return;
+    const auto name = r.text("loot");
+    if (!name || !lootTables) return;
+    const auto table = lootTables->find(*name);
+    if (table == lootTables->end()) {
+        r.fail("loot", "no loot table named \"" + *name + "\"");
+        return;
+    }
+    if (!kind) return;
+    platform::Node& proto = kind->prototype();
+    if (Entity* ship = proto.getBehaviour<Entity>()) {
+        ship->loot = table->second;
+        return;
+    }
+    std::vector<Boss1Part*> parts;
+    proto.getBehavioursInChildren<Boss1Part>(parts, true);
+    for (Boss1Part* part : parts) {
+        if (part->partDef.isCore) part->loot = table->second;
+    }
+}
+
 }  // namespace
 
-std::vector<std::shared_ptr<platform::Template>> loadEnemyKinds(const std::string& contentDir,
-                                                                std::vector<std::string>& errors) {
+std::vector<std::shared_ptr<platform::Template>> loadEnemyKinds(
+    const std::string& contentDir, std::vector<std::string>& errors,
+    const combat::LootTables* lootTables) {
     const std::vector<std::string>& names = LevelManager::mobsNames;
     std::vector<std::shared_ptr<platform::Template>> kinds(names.size());
     Problems problems(kFile, errors);
@@ -213,6 +240,7 @@ std::vector<std::shared_ptr<platform::Template>> loadEnemyKinds(const std::strin
                   [&](std::size_t k, catalog::EntryReader& r) {
                       kinds[k] = names[k] == kBossName ? readBoss(r, *parsed, problems, effects)
                                                        : readKind(r, names[k], effects);
+                      readLoot(r, kinds[k].get(), lootTables);
                       if (!r.ok()) problems.add(r.problemLine(), names[k] + ": " + r.problem());
                   });
     return kinds;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/loot_templates.h"
 #include "platform/clone.h"
 
 namespace enemy_content {
@@ -15,8 +16,10 @@ namespace enemy_content {
 inline constexpr const char* kEnemyLayer = "Enemies";
 
 /// The templates in the order of LevelManager::mobsNames; a kind whose entry has a problem is
-/// reported and left null. Problems read "enemies/enemies.json:line: message".
-std::vector<std::shared_ptr<platform::Template>> loadEnemyKinds(const std::string& contentDir,
-                                                                std::vector<std::string>& errors);
+/// reported and left null. Problems read "enemies/enemies.json:line: message". A kind's
+/// "loot" names its item loot table in lootTables; without tables the names are not checked.
+std::vector<std::shared_ptr<platform::Template>> loadEnemyKinds(
+    const std::string& contentDir, std::vector<std::string>& errors,
+    const combat::LootTables* lootTables = nullptr);
 
 }  // namespace enemy_content

@@ -26,6 +26,7 @@
 #include "platform/node.h"
 #include "platform/ui/rect_transform.h"
 #include "presentation/camera/camera_controller.h"
+#include "shuttle/items/stuff.h"
 #include "telemetry/statistics_core.h"
 #include "telemetry/statistics_stuff.h"
 
@@ -77,6 +78,10 @@ void CommonStuff::awake() {
 
     Common::SetMoney(StartMoney);
     level::LoadGeneralAtStart();
+    // The inventory and build come from the general data in memory (loaded from the general
+    // save first, when there is one), before the shuttle fits its build in its creation step.
+    // A scene without an item archive keeps the shuttle its content built.
+    if (!Items::Stuff::allItems().empty()) Items::Stuff::LoadBuild();
     Common::cogs = cogs;
     combat::namedLoot = namedLoot;
     startTask(EnergyManager::management());

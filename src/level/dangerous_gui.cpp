@@ -1,6 +1,6 @@
+#include "cruiser/build/build_menu.h"
 #include "level/common_modes.h"
 #include "level/common_stuff.h"
-#include "cruiser/build/build_menu.h"
 #include "platform/node.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "combat/entity.h"
 #include "combat/entity_registry.h"
 #include "core/common_log.h"
-#include "level/common_modes.h"
 #include "core/common_render.h"
-#include "level/common_stuff.h"
 #include "cruiser/block.h"
 #include "cruiser/block_registry.h"
+#include "level/common_modes.h"
+#include "level/common_stuff.h"
 
 namespace {
 

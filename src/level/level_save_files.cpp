@@ -6,6 +6,7 @@
 #include "persistence/saves/campaign_progress.h"
 #include "persistence/saves/endless_saver.h"
 #include "persistence/saves/general_saver.h"
+#include "shuttle/items/stuff.h"
 
 namespace {
 
@@ -62,7 +63,9 @@ bool LevelSaveFiles::RecordCompletedLevel(int levelID) {
 namespace level {
 
 void LoadGeneralAtStart() {
-    GeneralSaver::LoadData(GeneralSaver::kFileName, true, true);
+    // The inventory is rebuilt from the loaded snapshots by the build step that follows, so
+    // the loaded data is handed to it rather than applied here.
+    Items::Stuff::generalData = &GeneralSaver::LoadData(GeneralSaver::kFileName, true, false);
 }
 
 void LoadProgressAtStart(LevelManager* driver) {

@@ -18,22 +18,29 @@
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/scene.h"
+#include "shuttle/items/item_notices.h"
 
 namespace level {
 namespace {
 
 constexpr std::array kRequired{
-    services::requirement<CameraShake>(),    services::requirement<BuildCheckDisplay>(),
-    services::requirement<WireTool>(),       services::requirement<SellTool>(),
-    services::requirement<WireSellOffers>(), services::requirement<HelpDisplay>(),
-    services::requirement<PauseMenu>(),      services::requirement<LevelDriver>(),
-    services::requirement<ShuttleState>(),   services::requirement<GameStatistics>(),
+    services::requirement<CameraShake>(),
+    services::requirement<BuildCheckDisplay>(),
+    services::requirement<WireTool>(),
+    services::requirement<SellTool>(),
+    services::requirement<WireSellOffers>(),
+    services::requirement<HelpDisplay>(),
+    services::requirement<PauseMenu>(),
+    services::requirement<LevelDriver>(),
+    services::requirement<ShuttleState>(),
+    services::requirement<GameStatistics>(),
     services::requirement<LevelSaves>(),
+    services::requirement<Items::ItemNotices>(),
+    services::requirement<GeneralSaver::InventorySnapshots>(),
 };
 
-constexpr std::array<std::string_view, 3> kPending{TurretGrades::kServiceName,
-                                                   Dialogues::kServiceName,
-                                                   GeneralSaver::InventorySnapshots::kServiceName};
+constexpr std::array<std::string_view, 2> kPending{TurretGrades::kServiceName,
+                                                   Dialogues::kServiceName};
 
 template <class S>
 void installFrom(std::span<const platform::Node* const> roots) {
@@ -80,6 +87,8 @@ void installServices(const platform::Node& node) {
     installFrom<ShuttleState>(roots);
     installFrom<TurretGrades>(roots);
     installFrom<PauseMenu>(roots);
+    installFrom<Items::ItemNotices>(roots);
+    installFrom<GeneralSaver::InventorySnapshots>(roots);
 }
 
 }  // namespace level

@@ -1,6 +1,6 @@
+#include "core/common_time.h"
 #include "level/common_modes.h"
 #include "level/common_stuff.h"
-#include "core/common_time.h"
 #include "platform/node.h"
 #include "presentation/camera/camera_controller.h"
 

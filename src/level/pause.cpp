@@ -1,6 +1,6 @@
 #include "core/common_log.h"
-#include "level/common_stuff.h"
 #include "core/common_time.h"
+#include "level/common_stuff.h"
 #include "platform/engine.h"
 #include "platform/node.h"
 

@@ -6,6 +6,7 @@
 
 #include "combat/entity_registry.h"
 #include "combat/turrets/gun.h"
+#include "core/common_log.h"
 #include "core/common_state.h"
 #include "core/common_text.h"
 #include "core/common_time.h"
@@ -16,8 +17,10 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/node.h"
+#include "platform/render/sprite.h"
 #include "presentation/hud_widgets.h"
 #include "shuttle/collision_checker.h"
+#include "shuttle/items/stuff.h"
 
 namespace {
 
@@ -60,12 +63,91 @@ void MyShip::start() {
 void MyShip::LoadShip() {
     if (ship->loaded) return;
     ship->loaded = true;
-    // Until items exist the default build's guns sit in the sockets already.
     ship->guns.clear();
+    using Items::Stuff;
+    if (!Stuff::currentBuild && !Stuff::allItems().empty()) Stuff::LoadBuild();
+    const std::shared_ptr<Items::ShuttleBuild> build = Stuff::currentBuild;
+    const bool ownHull = build && build->hull && Stuff::Owns(*build->hull);
+    if (build && build->hull && !ownHull) {
+        Common::DebugLogWarning("The build's hull is not in the inventory: it is not fitted");
+    }
+    if (!ownHull) {
+        // No hull to fit: the shuttle flies with the guns its content put in the sockets.
+        for (const auto& socket : def.GunSockets) {
+            if (!socket) continue;
+            if (Gun* gun = socket->getBehaviourInChildren<Gun>(true)) ship->guns.emplace_back(gun);
+        }
+        return;
+    }
+    fitHull(*build->hull);
+    for (std::size_t j = 0; j < build->guns.size(); ++j) {
+        const auto& item = build->guns[j];
+        if (!item) continue;
+        if (!Stuff::Owns(*item)) {
+            Common::DebugLogWarning("The gun in socket " + std::to_string(j + 1) +
+                                    " is not in the inventory: it is not fitted");
+            continue;
+        }
+        if (j >= def.GunSockets.size() || !def.GunSockets[j]) {
+            Common::DebugLogWarning("The gun in socket " + std::to_string(j + 1) +
+                                    " is not fitted: the hull has " +
+                                    std::to_string(def.GunSockets.size()) + " gun sockets");
+            continue;
+        }
+        platform::Node* fitted = GetItemNodeAndApply(*item, def.GunSockets[j].get());
+        if (Gun* gun = fitted ? fitted->getBehaviourInChildren<Gun>(true) : nullptr) {
+            gun->def.attackBoost = ship->attackBoost;
+            ship->guns.emplace_back(gun);
+        }
+    }
+    for (std::size_t j = 0; j < build->gadgets.size() && j < def.GadgetSockets.size(); ++j) {
+        if (build->gadgets[j] && def.GadgetSockets[j] && Stuff::Owns(*build->gadgets[j])) {
+            GetItemNodeAndApply(*build->gadgets[j], def.GadgetSockets[j].get());
+        }
+    }
+}
+
+void MyShip::fitHull(const Items::Hull& hull) {
+    hull.ApplyTo(*this);
+    if (SpriteRend) {
+        if (auto look = platform::SpriteLibrary::instance().get(hull.previewSprite)) {
+            SpriteRend->sprite = look;
+        }
+    }
+    // The hull brings its own sockets: those the shuttle was built with go.
     for (const auto& socket : def.GunSockets) {
         if (!socket) continue;
-        if (Gun* gun = socket->getBehaviourInChildren<Gun>(true)) ship->guns.emplace_back(gun);
+        socket->setActive(false);
+        platform::engine().destroy(socket.get());
     }
+    def.GunSockets.clear();
+    def.GadgetSockets.clear();
+    for (std::size_t i = 0; i < hull.GunSockets.size(); ++i) {
+        platform::Node* socket = node()->createChild("GunSocket" + std::to_string(i));
+        socket->setLocalPosition({hull.GunSockets[i], 0});
+        def.GunSockets.emplace_back(socket);
+    }
+    for (std::size_t i = 0; i < hull.GadgetSockets.size(); ++i) {
+        platform::Node* socket = node()->createChild("GadgetSocket" + std::to_string(i));
+        socket->setLocalPosition({hull.GadgetSockets[i], 0});
+        def.GadgetSockets.emplace_back(socket);
+    }
+}
+
+platform::Node* MyShip::GetItemNodeAndApply(const Items::Item& it, platform::Node* realSocket) {
+    platform::Node* made = it.GetNode(true, realSocket);
+    if (!made) return nullptr;
+    if (made->parent() != realSocket) made->setParent(realSocket, false);
+    made->setLocalRotation(it.prefab ? it.prefab->prototype().rotation() : 0);
+    made->setLocalPosition({0, 0, 0});
+    return made;
+}
+
+void MyShip::TakeHullStats(float maxHP, float maxSpeed, float acceleration, float angularSpeed) {
+    MaxHealth = _curHealth = maxHP;
+    def.maxSpeed = maxSpeed;
+    def.acceleration = acceleration;
+    def.AngularSpeed = angularSpeed;
 }
 
 void MyShip::SetAttackBoost(float value) {
@@ -251,5 +333,6 @@ void MyShip::remapReferences(const platform::CloneMap& map) {
     for (auto& engine : def.engines) map.remap(engine);
     map.remap(def.ghostOutline);
     for (auto& socket : def.GunSockets) map.remap(socket);
+    for (auto& socket : def.GadgetSockets) map.remap(socket);
     map.remap(def.collisionChecker);
 }

@@ -16,6 +16,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/task.h"
 #include "platform/ui/joystick.h"
+#include "shuttle/items/item.h"
 
 class Gun;
 class GhostButton;
@@ -52,6 +53,7 @@ struct MyShipDef {
     platform::Ref<UIColorTint> ghostTime;
     platform::Ref<GhostButton> ghostButton;
     std::vector<platform::Ref<platform::Node>> GunSockets;
+    std::vector<platform::Ref<platform::Node>> GadgetSockets;
     platform::Ref<CollisionChecker> collisionChecker;
 };
 
@@ -73,7 +75,9 @@ struct MyShipState {
     float posZ = 0;
 };
 
-class MyShip : public platform::Cloneable<MyShip, Entity>, public ShuttleState {
+class MyShip : public platform::Cloneable<MyShip, Entity>,
+               public ShuttleState,
+               public Items::HullBody {
   public:
     std::string_view typeName() const override { return "MyShip"; }
 
@@ -86,8 +90,16 @@ class MyShip : public platform::Cloneable<MyShip, Entity>, public ShuttleState {
     void SetAttackBoost(float value);
     void SetGhostForTime(float time);
     void Shoot(bool flag) { ship->shoot = flag; }
-    /// Fits the guns found under the gun sockets; runs once.
+    /// Fits the current build, loading it first when there is none: the hull's stats, look
+    /// and sockets, then each gun and gadget into its socket. Without an item archive the
+    /// guns already under the sockets stay. Runs once.
     void LoadShip();
+    /// A new instance of the item's object template, with its stats, fitted into the socket.
+    platform::Node* GetItemNodeAndApply(const Items::Item& it, platform::Node* realSocket);
+
+    // --- HullBody ----------------------------------------------------------------------
+    void TakeHullStats(float maxHP, float maxSpeed, float acceleration,
+                       float angularSpeed) override;
 
     /// The direction the player steers: the joystick, else the keys (WASD, arrows).
     glm::vec2 SteerDirection() const;
@@ -113,4 +125,5 @@ class MyShip : public platform::Cloneable<MyShip, Entity>, public ShuttleState {
 
   private:
     void respawn();
+    void fitHull(const Items::Hull& hull);
 };

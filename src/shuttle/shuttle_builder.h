@@ -1,6 +1,6 @@
 #pragma once
 // Builds the shuttle's scene object from its content: body, colliders, sprite, exhaust, the
-// collector point and the default build's gun with its projectile template.
+// collector point and the content's own gun, until LoadShip fits the build's hull and guns.
 
 #include <glm/vec3.hpp>
 

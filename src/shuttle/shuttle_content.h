@@ -1,7 +1,7 @@
 #pragma once
-// The shuttle's authored values, read from content/shuttle/shuttle.json: flight, health,
-// ghost and respawn times and the default build's gun. Until items exist this is the build
-// the shuttle is fitted from.
+// The shuttle's authored values, read from content/shuttle/shuttle.json: the pickup
+// distances, armour, ghost and respawn times, and a bare body (flight, health, one gun) that
+// the fitted build's hull and guns replace; a scene without an item archive flies the bare one.
 
 #include <string>
 #include <vector>

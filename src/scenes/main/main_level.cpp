@@ -60,7 +60,7 @@ void buildLevel(platform::Scene& scene, MainParts& parts) {
     separateEnemyLayers();
     const std::string content = platform::contentDirectory();
     std::vector<std::string> errors;
-    auto kinds = enemy_content::loadEnemyKinds(content, errors);
+    auto kinds = enemy_content::loadEnemyKinds(content, errors, &parts.lootTables);
     const enemy_content::SpawnerValues spawnerValues = enemy_content::loadSpawner(content, errors);
 
     platform::Node* node = scene.createNode("LevelManager");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/loot_templates.h"
 #include "cruiser/catalog/block_catalog.h"
 #include "help/text_table.h"
 #include "platform/scene.h"
@@ -58,6 +59,7 @@ constexpr glm::vec2 kJoystick{160, 160};
 constexpr glm::vec2 kFireButton{1140, 150};
 constexpr glm::vec2 kGhostButton{1010, 110};
 constexpr glm::vec2 kHealthBar{160, 640};
+constexpr glm::vec2 kItemNotice{640, 560};
 }  // namespace layout
 
 /// Ortho half height of the battle camera, in world units.
@@ -81,6 +83,8 @@ struct MainParts {
     WireBuilder* wireBuilder = nullptr;
     UnistallBlock* seller = nullptr;
     SimpleHelp::SimpleHelpBox* helpBox = nullptr;
+    /// Item loot tables by name, for the enemy kinds.
+    combat::LootTables lootTables;
     /// Controls shown while the build menu is open.
     std::vector<platform::Node*> buildControls;
 };
@@ -115,6 +119,10 @@ void buildLevel(platform::Scene& scene, MainParts& parts);
 void buildHud(platform::Scene& scene, MainParts& parts);
 /// The shuttle's controls: joystick, fire and ghost buttons, health bar, ghost countdown.
 void buildShuttleHud(MainParts& parts);
+/// The item archive and loot tables from content, installed into the item tables.
+void buildItems(platform::Scene& scene, MainParts& parts);
+/// The notice of a collected item; tapping it compares the item with the fitted one.
+void buildItemNotice(platform::Scene& scene, MainParts& parts);
 /// A still enemy with kill money below the shuttle's start (the "ShuttleRange" scene).
 void buildPracticeTarget(platform::Scene& scene);
 

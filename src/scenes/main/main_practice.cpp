@@ -9,6 +9,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "scenes/main/main_parts.h"
+#include "shuttle/items/items_content.h"
 
 namespace scenes::main {
 namespace {
@@ -33,6 +34,15 @@ void buildPracticeTarget(platform::Scene& scene) {
     target->MaxHealth = target->_curHealth = kTargetHealth;
     target->MoneyForKill = kTargetMoney;
     target->SpriteRend = sprite;
+    // An item from its own loot table, to show drops and the pickup notice.
+    if (const platform::Node* holder = scene.find("ItemArchive")) {
+        if (const auto* archive = holder->getBehaviour<Items::ItemArchive>()) {
+            if (auto table = archive->lootTables.find("practice");
+                table != archive->lootTables.end()) {
+                target->loot = table->second;
+            }
+        }
+    }
     // A repair kit too, which only a hurt shuttle pulls in.
     const platform::Node* bootstrap = scene.find("CommonStuff");
     const CommonStuff* stuff = bootstrap ? bootstrap->getBehaviour<CommonStuff>() : nullptr;

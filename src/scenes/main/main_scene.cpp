@@ -105,10 +105,12 @@ void build(platform::Scene& scene) {
     // The bootstrap comes next: it awakes before anything else of the scene.
     parts.stuff = scene.createNode("CommonStuff")->addBehaviour<CommonStuff>();
     parts.canvas = platform::ui::createCanvas(scene, "Canvas")->node();
+    buildItems(scene, parts);
     buildWorld(scene, parts);
     buildConstruction(scene, parts);
     buildTools(scene, parts);
     buildHelp(scene, parts);
+    buildItemNotice(scene, parts);
     buildHud(scene, parts);
     buildLevel(scene, parts);
     buildSaver(scene, parts);
