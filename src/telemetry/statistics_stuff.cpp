@@ -118,10 +118,11 @@ platform::Task StatisticsStuff::sending(std::vector<std::pair<std::string, std::
                                         std::string url) {
     platform::HttpClient& client = platform::HttpClient::shared();
     auto result = client.postForm(url, form, {{"user-agent", kUserAgent}, {"accept", kAccept}});
-    co_await platform::wait::until([&client, result] {
+    // Polled once a frame; the game never waits on the network.
+    while (!result->done) {
+        co_await platform::wait::frame();
         client.poll();
-        return result->done;
-    });
+    }
     if (!result->error.empty()) {
         Common::DebugLogError(": Error: " + result->error);
     } else {

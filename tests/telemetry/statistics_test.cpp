@@ -146,10 +146,11 @@ TEST_F(StatisticsTest, TheFirstStartFixesTheIdentifierAndLaterStartsReuseIt) {
     EXPECT_EQ(first->statData.mainData->deathCount, 1);
 
     // A second carrier of a later scene removes itself and leaves the first counting.
-    StatisticsStuff* second = startCarrier();
-    frames(1);
-    EXPECT_EQ(StatisticsStuff::instance.get(), first);
+    const platform::Ref<StatisticsStuff> second = startCarrier();
     EXPECT_FALSE(second->statData.mainData);
+    frames(1);
+    EXPECT_FALSE(second) << "the second carrier is gone";
+    EXPECT_EQ(StatisticsStuff::instance.get(), first);
 
     // The next start of the game reads the same identifier back.
     StatisticsStuff::instance = nullptr;
