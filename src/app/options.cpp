@@ -35,6 +35,7 @@ std::string usageText() {
            "                      wave, enemies alive, core health and every energy node's\n"
            "                      charge\n"
            "  --list-scenes       print the scene names and exit\n"
+           "  --dev-scenes        also offer the developers' scenes (Demo, Sandbox)\n"
            "  --check-content     read every content file, report problems, exit 1 on any\n"
            "  --help              print this text and exit\n";
 }
@@ -57,6 +58,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             options.showHelp = true;
         } else if (arg == "--list-scenes") {
             options.listScenes = true;
+        } else if (arg == "--dev-scenes") {
+            options.devScenes = true;
         } else if (arg == "--debug-view") {
             options.debugView = true;
         } else if (arg == "--check-content") {
