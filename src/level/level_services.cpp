@@ -25,7 +25,8 @@ constexpr std::array kRequired{
     services::requirement<WireTool>(),       services::requirement<SellTool>(),
     services::requirement<WireSellOffers>(), services::requirement<HelpDisplay>(),
     services::requirement<PauseMenu>(),      services::requirement<LevelDriver>(),
-    services::requirement<ShuttleState>(),
+    services::requirement<ShuttleState>(),   services::requirement<RefusalDisplay>(),
+    services::requirement<BuildHistory>(),
 };
 
 constexpr std::array<std::string_view, 3> kPending{
@@ -76,6 +77,8 @@ void installServices(const platform::Node& node) {
     installFrom<ShuttleState>(roots);
     installFrom<TurretGrades>(roots);
     installFrom<PauseMenu>(roots);
+    installFrom<RefusalDisplay>(roots);
+    installFrom<BuildHistory>(roots);
 }
 
 }  // namespace level

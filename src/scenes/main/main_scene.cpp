@@ -106,6 +106,7 @@ void build(platform::Scene& scene) {
     buildTools(scene, parts);
     buildHelp(scene, parts);
     buildHud(scene, parts);
+    buildCruiserHelpers(scene, parts);
     buildLevel(scene, parts);
     buildSaver(scene, parts);
     wireBootstrap(parts);
