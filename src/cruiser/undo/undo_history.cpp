@@ -57,6 +57,11 @@ bool attached(const Block* block) {
     return std::ranges::find(Common::AllBlocks, block) != Common::AllBlocks.end();
 }
 
+/// A block built this frame has not joined the list yet; one that has left it is detached.
+bool started(const Block& block) {
+    return attached(&block) || block.state->detached;
+}
+
 bool registered(const std::shared_ptr<WireConnection>& wire) {
     return wire && std::ranges::find(EnergyManager::wireConnections, wire) !=
                        EnergyManager::wireConnections.end();
@@ -108,8 +113,9 @@ void UndoHistory::push(undo::Step step) {
 
 void UndoHistory::watchCruiser() {
     watched_.assign(Common::AllBlocks.begin(), Common::AllBlocks.end());
+    // Built blocks that start at the next frame are not in the list yet.
     for (const undo::Step& step : steps_) {
-        if (Block* block = step.built.get(); block && !attached(block))
+        if (Block* block = step.built.get(); block && !started(*block))
             watched_.emplace_back(block);
     }
 }
@@ -119,6 +125,7 @@ void UndoHistory::BlockBuilt(Block& block, std::int64_t price) {
     step.kind = undo::Step::Kind::Build;
     step.money = price;
     step.built = &block;
+    if (const BuildMenu* menu = Common::buildMenu.get()) step.builtCell = menu->selectedCellCoord;
     step.charges = undo::Charges();
     push(std::move(step));
 }
@@ -128,6 +135,7 @@ void UndoHistory::WireLaid(const std::shared_ptr<WireConnection>& wire, std::int
     step.kind = undo::Step::Kind::Wire;
     step.money = price;
     step.laid = wire;
+    if (wire) step.wires.push_back(undo::RecordWire(*wire));
     step.charges = undo::Charges();
     // Laying moves no energy: the charges now are those before the wire.
     push(std::move(step));
@@ -190,7 +198,7 @@ void UndoHistory::undoNow() {
     if (last.kind == undo::Step::Kind::Build) {
         Block* block = last.built.get();
         // Built this very frame: it goes once it has started, at the next frame.
-        if (block && !attached(block) && !block->state->connectionMatrix) {
+        if (block && !started(*block)) {
             ++undoRequests_;
             return;
         }
@@ -218,6 +226,7 @@ void UndoHistory::undoNow() {
                 if (auto wire = undo::RestoreWire(r)) wires.emplace_back(wire, r);
             }
             undo::RestoreWireOrder(wires);
+            relink(wires);
             Common::SetMoney(Common::Money() - step.money);
             undo::RestoreCharges(step.charges);
             break;
@@ -280,9 +289,32 @@ void UndoHistory::finishRestoring() {
         if (auto wire = undo::RestoreWire(w)) wires.emplace_back(wire, w);
     }
     undo::RestoreWireOrder(wires);
+    relink(wires);
+    // The steps before the sale know the block by the one that was sold.
+    for (undo::Step& earlier : steps_) {
+        if (earlier.kind == undo::Step::Kind::Build && !earlier.built.get() &&
+            earlier.builtCell == block->state->coordinate) {
+            earlier.built = block;
+        }
+    }
     undo::RestoreCharges(r.step.charges);
     watchCruiser();
     services::service<BuildCheckDisplay>().RefreshBuildCheck();
+}
+
+void UndoHistory::relink(
+    const std::vector<std::pair<std::shared_ptr<WireConnection>, undo::WireRecord>>& wires) {
+    // A wire laid earlier and then sold (alone or with its block) is now a new connection.
+    for (undo::Step& earlier : steps_) {
+        if (earlier.kind != undo::Step::Kind::Wire || !earlier.laid.expired() ||
+            earlier.wires.empty()) {
+            continue;
+        }
+        for (const auto& [wire, record] : wires) {
+            if (record.from == earlier.wires.front().from && record.to == earlier.wires.front().to)
+                earlier.laid = wire;
+        }
+    }
 }
 
 // --- each frame ----------------------------------------------------------------------------

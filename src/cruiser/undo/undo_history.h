@@ -63,8 +63,11 @@ struct Step {
     /// What the action cost (builds, wires) or paid (sales).
     std::int64_t money = 0;
     platform::Ref<Block> built;
+    /// Where the block was built: a sale of it undone later brings back another object.
+    Vector2Int builtCell{0, 0};
     std::weak_ptr<WireConnection> laid;
     BlockRecord block;
+    /// The sold wires, or the laid one (to know it again when a sale of it is undone).
     std::vector<WireRecord> wires;
     /// Every node's charge just before the action, in network order.
     std::vector<NodeCharge> charges;
@@ -121,6 +124,8 @@ class UndoHistory : public platform::Cloneable<UndoHistory>, public BuildHistory
     bool blockLost() const;
     void undoNow();
     void finishRestoring();
+    void relink(
+        const std::vector<std::pair<std::shared_ptr<WireConnection>, undo::WireRecord>>& wires);
 };
 
 namespace undo {
