@@ -11,6 +11,7 @@
 
 #include "../platform/engine_fixture.h"
 #include "core/common_grid.h"
+#include "core/common_render.h"
 #include "core/common_state.h"
 #include "cruiser/block.h"
 #include "cruiser/block_registry.h"
@@ -24,6 +25,7 @@
 #include "level/common_stuff.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/render/line_renderer.h"
 #include "platform/screen.h"
 #include "scenes/main/main_scene.h"
 
@@ -202,6 +204,27 @@ TEST_F(UndoRules, ASoldWiredBatteryComesBackWornWithItsWiresInTheirPlaces) {
     EXPECT_EQ(Common::AllBlocks.size(), 1u);
     EXPECT_TRUE(EnergyManager::wireConnections.empty());
     EXPECT_EQ(Common::Money(), 1000);
+}
+
+TEST_F(UndoRules, AWireSoldWithTheMenuOpenComesBackAfterItClosedAnimatingLikeTheOthers) {
+    const Vector2Int a = at(1, 0), b = at(0, 1), c = at(1, 1);
+    build(kBattery, a);
+    build(kBattery, b);
+    build(kBattery, c);
+    lay(a, c);
+    lay(b, c);
+    ASSERT_EQ(EnergyManager::wireConnections.size(), 2u);
+    seller->OfferWireForSale(*EnergyManager::wireConnections.front()->wire);
+    seller->AcceptSell();
+    frames(1);
+    menu->ToggleBuildMode(false);
+    history->Undo();
+    frames(1);
+    ASSERT_EQ(EnergyManager::wireConnections.size(), 2u);
+    const auto speed = [](const std::shared_ptr<WireConnection>& w) {
+        return Common::GetVectorFromBlock(*w->lineRend, "_GlitchSpeed");
+    };
+    EXPECT_EQ(speed(EnergyManager::wireConnections[0]), speed(EnergyManager::wireConnections[1]));
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ struct WireRecord {
     float rate = 0;
     std::vector<glm::vec3> points;
     std::optional<glm::vec4> glitch;
+    /// The build menu speeds wire animations up while it is open: the value is for that state.
+    bool menuWasOpen = false;
     std::size_t listIndex = 0;
     std::size_t sourceIndex = 0;
     std::size_t receiverIndex = 0;

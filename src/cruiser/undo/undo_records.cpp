@@ -103,6 +103,7 @@ WireRecord RecordWire(const WireConnection& wire) {
         r.glitch = Common::GetVectorFromBlock(*line, glitchName());
     }
     r.listIndex = indexIn(EnergyManager::wireConnections, wire);
+    if (const BuildMenu* menu = Common::buildMenu.get()) r.menuWasOpen = menu->active;
     return r;
 }
 
@@ -122,7 +123,12 @@ std::shared_ptr<WireConnection> RestoreWire(const WireRecord& record) {
     if (wire) wire->WireBlockID = record.id;
     if (auto* line = made->getBehaviour<platform::LineRenderer>()) {
         line->SetPositions(record.points);
-        if (record.glitch) Common::SetVectorInBlock(*line, glitchName(), *record.glitch);
+        if (record.glitch) {
+            // The menu opening multiplies every wire's animation by 100, closing divides it.
+            const bool open = menu->active;
+            const float scale = open == record.menuWasOpen ? 1.0f : open ? 100.0f : 0.01f;
+            Common::SetVectorInBlock(*line, glitchName(), *record.glitch * scale);
+        }
     }
     return connection;
 }
