@@ -27,7 +27,7 @@ class RefusalNotice : public platform::Cloneable<RefusalNotice>, public RefusalD
     glm::vec2 hiddenPosition{0, -5000};
     /// The mark laid over the refused cell.
     platform::Ref<platform::SpriteRenderer> flash;
-    glm::vec4 flashColor{1, 0.12f, 0.1f, 0.85f};
+    glm::vec4 flashColor{1, 0.1f, 0.08f, 1};
     /// Real seconds the banner stays and the mark takes to fade.
     float showSeconds = 2.5f;
     float flashSeconds = 0.8f;

@@ -51,11 +51,14 @@ void buildRefusalNotice(platform::Scene& scene, MainParts& parts,
         tap->add(platform::EventTriggerType::PointerClick,
                  [stuff](platform::PointerEventData&) { stuff->HideBuildNotification(); });
     }
+    // A frame like the selection marker's, larger and red, so it stands out over the red
+    // check cells too.
     Node* flash = scene.createNode("RefusedCell");
     auto* sprite = flash->addBehaviour<platform::SpriteRenderer>();
-    sprite->sprite = platform::SpriteLibrary::instance().get("check_cell");
+    sprite->sprite = platform::SpriteLibrary::instance().get("cell_marker");
     sprite->sortingOrder = 33;
     flash->setPosition({0, 0, -1});
+    flash->setLocalScale({1.3f, 1.3f, 1});
     notice->flash = sprite;
     notice->showSeconds = controls.refusalSeconds;
     notice->flashSeconds = controls.refusalFlashSeconds;
