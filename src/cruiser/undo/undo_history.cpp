@@ -203,27 +203,56 @@ void UndoHistory::undoNow() {
             return;
         }
     }
+    const bool sale =
+        last.kind == undo::Step::Kind::SellBlock || last.kind == undo::Step::Kind::SellWire;
+    // Taking a sale back pays the money back: the player must still have it.
+    if (sale && Common::Money() < last.money) {
+        const Vector2Int cell = last.block.saved.coordinate
+                                    ? Vector2Int(*last.block.saved.coordinate)
+                                : !last.wires.empty() ? last.wires.front().from
+                                                      : Vector2Int{0, 0};
+        services::service<RefusalDisplay>().RefuseMoney(last.money, cell);
+        return;
+    }
     undo::Step step = std::move(last);
     steps_.pop_back();
     services::service<WireSellOffers>().HideSellOffer();
 
     switch (step.kind) {
-        case undo::Step::Kind::Build:
-            if (Block* block = step.built.get(); block && attached(block)) {
-                block->Uninstall(false, false, false, false);
+        case undo::Step::Kind::Build: {
+            Block* block = step.built.get();
+            // Nothing is refunded for what is no longer there to take away.
+            if (!block || !attached(block)) {
+                Common::DebugLogWarning("Undo: the built block is gone; the history ends");
+                Clear();
+                return;
             }
+            block->Uninstall(false, false, false, false);
             Common::SetMoney(Common::Money() + step.money);
             undo::RestoreCharges(step.charges);
             break;
-        case undo::Step::Kind::Wire:
-            if (auto wire = step.laid.lock(); registered(wire)) wire->Destroy();
+        }
+        case undo::Step::Kind::Wire: {
+            const auto wire = step.laid.lock();
+            if (!registered(wire)) {
+                Common::DebugLogWarning("Undo: the laid wire is gone; the history ends");
+                Clear();
+                return;
+            }
+            wire->Destroy();
             Common::SetMoney(Common::Money() + step.money);
             undo::RestoreCharges(step.charges);
             break;
+        }
         case undo::Step::Kind::SellWire: {
             std::vector<std::pair<std::shared_ptr<WireConnection>, undo::WireRecord>> wires;
             for (const undo::WireRecord& r : step.wires) {
                 if (auto wire = undo::RestoreWire(r)) wires.emplace_back(wire, r);
+            }
+            if (wires.size() != step.wires.size()) {
+                Common::DebugLogWarning("Undo: the sold wire's ends are gone; the history ends");
+                Clear();
+                return;
             }
             undo::RestoreWireOrder(wires);
             relink(wires);
