@@ -8,7 +8,9 @@
 
 #include "app/input_script.h"
 #include "combat/loot/loot_content.h"
+#include "cruiser/build/build_text_keys.h"
 #include "cruiser/catalog/block_catalog.h"
+#include "cruiser/catalog/cruiser_controls.h"
 #include "cruiser/sell/sell_text_keys.h"
 #include "enemies/enemy_kinds.h"
 #include "enemies/level_content.h"
@@ -180,13 +182,15 @@ void checkTexts(const fs::path& root, std::ostream& out, Checker& check) {
     for (const std::string& e : errors) check.raw(out, (root / e).string());
     const std::span<const texts::TextKey> codeKeys[] = {
         scenes::main::text::kAll, scenes::demo::text::kAll, SimpleHelp::text::kAll,
-        sell::text::kAll,         level_text::kAll,         save_text::kAll,           Items::text::kAll};
+        sell::text::kAll,         level_text::kAll,         save_text::kAll,
+        Items::text::kAll,        build::text::kAll};
     for (const std::string& e : texts::compareKeys(table, codeKeys, root.string() + "/")) {
         check.raw(out, e);
     }
 }
 
-// The shuttle's values and the pickups; their messages name the file inside its folder.
+// The shuttle's values, the pickups and the cruiser's controls; their messages name the file inside
+// its folder.
 void checkShuttleAndLoot(const fs::path& root, std::ostream& out, Checker& check) {
     std::error_code ec;
     std::vector<std::string> errors;
@@ -205,6 +209,11 @@ void checkShuttleAndLoot(const fs::path& root, std::ostream& out, Checker& check
     if (fs::is_directory(root / "loot", ec)) {
         loot::loadLootContent(root.string(), errors);
         for (const std::string& e : errors) check.raw(out, (root / "loot" / e).string());
+    }
+    errors.clear();
+    if (fs::is_directory(root / "cruiser", ec)) {
+        catalog::loadCruiserControls(root.string(), errors);
+        for (const std::string& e : errors) check.raw(out, (root / "cruiser" / e).string());
     }
 }
 

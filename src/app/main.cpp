@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
         return problems == 0 ? 0 : 1;
     }
     if (options.listScenes) {
-        for (const std::string& name : app::sceneNames()) std::printf("%s\n", name.c_str());
+        for (const std::string& name : app::sceneNames(options.devScenes))
+            std::printf("%s\n", name.c_str());
         return 0;
     }
     return options.headless ? app::runHeadless(options) : app::runWindow(options);

@@ -33,8 +33,10 @@ std::string usageText() {
            "  --endless [N]       start endless level N (1 = the first; default 1)\n"
            "  --status SECONDS    headless: every SECONDS of game time, and at the end, print\n"
            "                      money, blocks, level, wave, enemies alive, core health,\n"
-           "                      the inventory and every energy node's charge\n"
+           "                      the inventory, every energy node's charge, every wire and\n"
+           "                      where the view is\n"
            "  --list-scenes       print the scene names and exit\n"
+           "  --dev-scenes        also offer the developers' scenes (Demo, Sandbox)\n"
            "  --check-content     read every content file, report problems, exit 1 on any\n"
            "  --help              print this text and exit\n";
 }
@@ -57,6 +59,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             options.showHelp = true;
         } else if (arg == "--list-scenes") {
             options.listScenes = true;
+        } else if (arg == "--dev-scenes") {
+            options.devScenes = true;
         } else if (arg == "--debug-view") {
             options.debugView = true;
         } else if (arg == "--check-content") {

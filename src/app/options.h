@@ -19,6 +19,8 @@ struct Options {
     std::string dataDirectory;
     bool showHelp = false;
     bool listScenes = false;
+    /// Also offer the developers' scenes (the widget board, the physics sandbox).
+    bool devScenes = false;
     bool checkContent = false;
     bool debugView = false;
     /// Headless: write what the window would show as a PNG ("{frame}" in the name becomes

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -14,7 +15,7 @@ namespace app {
 
 bool prepareEngine(platform::Engine& engine, const Options& options) {
     if (!options.dataDirectory.empty()) platform::files::setDataDirectory(options.dataDirectory);
-    registerAllScenes(engine);
+    registerAllScenes(engine, options.devScenes);
     // The mixer's exposed volumes, in decibels, until the game's settings set them.
     if (!Common::audioMixer) {
         Common::audioMixer = std::make_shared<platform::AudioMixer>();
@@ -39,8 +40,14 @@ bool prepareEngine(platform::Engine& engine, const Options& options) {
     Common::endlessMode = options.endless;
     const std::string scene = options.scene.empty() ? kDefaultScene : options.scene;
     if (!engine.hasScene(scene)) {
+        const std::vector<std::string> developers = sceneNames(true);
+        if (std::ranges::find(developers, scene) != developers.end()) {
+            std::fprintf(stderr, "gridcruiser: '%s' is a developers' scene: add --dev-scenes\n",
+                         scene.c_str());
+            return false;
+        }
         std::string known;
-        for (const std::string& name : sceneNames()) known += " " + name;
+        for (const std::string& name : sceneNames(options.devScenes)) known += " " + name;
         std::fprintf(stderr, "gridcruiser: no scene named '%s' (scenes:%s)\n", scene.c_str(),
                      known.c_str());
         return false;

@@ -7,14 +7,17 @@
 
 namespace app {
 
-void registerAllScenes(platform::Engine& engine) {
+void registerAllScenes(platform::Engine& engine, bool devScenes) {
+    scenes::registerMainScene(engine);
+    if (!devScenes) return;
     scenes::registerSandboxScene(engine);
     scenes::registerDemoScene(engine);
-    scenes::registerMainScene(engine);
 }
 
-std::vector<std::string> sceneNames() {
-    return {"Sandbox", "Demo", "Main", "ShuttleRange"};
+std::vector<std::string> sceneNames(bool devScenes) {
+    std::vector<std::string> names{"Main", "ShuttleRange"};
+    if (devScenes) names.insert(names.end(), {"Demo", "Sandbox"});
+    return names;
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
-// Every scene the game can load by name.
+// Every scene the game can load by name: the players' scenes, and behind an option the
+// developers' ones (the widget board and the physics sandbox).
 
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@ namespace app {
 /// The scene a plain start opens.
 inline const char* const kDefaultScene = "Main";
 
-void registerAllScenes(platform::Engine& engine);
-std::vector<std::string> sceneNames();
+void registerAllScenes(platform::Engine& engine, bool devScenes = false);
+/// The names registerAllScenes registers with the same flag, players' scenes first.
+std::vector<std::string> sceneNames(bool devScenes = false);
 
 }  // namespace app

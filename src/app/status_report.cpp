@@ -15,8 +15,10 @@
 #include "energy/junction_box.h"
 #include "energy/power_node.h"
 #include "energy/power_station.h"
+#include "energy/wire_connection.h"
 #include "platform/engine.h"
 #include "platform/node.h"
+#include "presentation/camera/camera_controller.h"
 #include "shuttle/items/stuff.h"
 
 namespace app {
@@ -76,6 +78,23 @@ std::string statusLine(platform::Engine& engine) {
     for (const PowerNode* node : EnergyManager::powerNodes) {
         std::snprintf(buffer, sizeof buffer, " %s@%d,%d %.2f/%.0f", kindOf(*node), node->thisCell.x,
                       node->thisCell.y, node->Energy(), node->maxEnergy);
+        line += buffer;
+    }
+    // Last, so readers of the fields before it are not disturbed: every wire (source first)
+    // and where the view is.
+    std::snprintf(buffer, sizeof buffer, " | wires=%zu", EnergyManager::wireConnections.size());
+    line += buffer;
+    for (const auto& wire : EnergyManager::wireConnections) {
+        const PowerNode* from = wire ? wire->source.get() : nullptr;
+        const PowerNode* to = wire ? wire->receiver.get() : nullptr;
+        if (!from || !to) continue;
+        std::snprintf(buffer, sizeof buffer, " %d,%d>%d,%d", from->thisCell.x, from->thisCell.y,
+                      to->thisCell.x, to->thisCell.y);
+        line += buffer;
+    }
+    if (const CameraController* camera = Common::cameraController.get()) {
+        const glm::vec3 at = camera->node()->position();
+        std::snprintf(buffer, sizeof buffer, " | view=%.2f,%.2f", at.x, at.y);
         line += buffer;
     }
     return line;

@@ -46,6 +46,11 @@ platform::KeyCode keyOf(SDL_Keycode key) {
             return platform::KeyCode::S;
         case SDLK_d:
             return platform::KeyCode::D;
+        case SDLK_z:
+            return platform::KeyCode::Z;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return platform::KeyCode::Control;
         default:
             return platform::KeyCode::None;
     }

@@ -37,6 +37,8 @@ constexpr std::array kRequired{
     services::requirement<LevelSaves>(),
     services::requirement<Items::ItemNotices>(),
     services::requirement<GeneralSaver::InventorySnapshots>(),
+    services::requirement<RefusalDisplay>(),
+    services::requirement<BuildHistory>(),
 };
 
 constexpr std::array<std::string_view, 2> kPending{TurretGrades::kServiceName,
@@ -89,6 +91,8 @@ void installServices(const platform::Node& node) {
     installFrom<PauseMenu>(roots);
     installFrom<Items::ItemNotices>(roots);
     installFrom<GeneralSaver::InventorySnapshots>(roots);
+    installFrom<RefusalDisplay>(roots);
+    installFrom<BuildHistory>(roots);
 }
 
 }  // namespace level

@@ -7,7 +7,7 @@
 namespace platform {
 
 KeyCode keyFromName(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, KeyCode>, 15> names{{
+    static constexpr std::array<std::pair<std::string_view, KeyCode>, 17> names{{
         {"Escape", KeyCode::Escape},
         {"F", KeyCode::F},
         {"Space", KeyCode::Space},
@@ -23,6 +23,8 @@ KeyCode keyFromName(std::string_view name) {
         {"A", KeyCode::A},
         {"S", KeyCode::S},
         {"D", KeyCode::D},
+        {"Z", KeyCode::Z},
+        {"Control", KeyCode::Control},
     }};
     for (const auto& [n, k] : names) {
         if (n == name) return k;

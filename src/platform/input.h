@@ -34,6 +34,9 @@ enum class KeyCode {
     A,
     S,
     D,
+    Z,
+    /// Either Ctrl key.
+    Control,
     Count
 };
 

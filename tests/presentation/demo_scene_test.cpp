@@ -4,11 +4,14 @@
 #include "scenes/demo/demo_scene.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "../platform/engine_fixture.h"
 #include "app/options.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/screen.h"
@@ -23,7 +26,12 @@ using namespace platform;
 
 class DemoScene : public platform::testing::EngineTest {
   protected:
+    // The scene writes its log file: into a folder of this test process, not the player's.
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("gc-demo-" + std::to_string(getpid()));
+
     void SetUp() override {
+        platform::files::setDataDirectory(dir);
         Screen::width = 1280;
         Screen::height = 720;
         Log::setStderrEnabled(false);
@@ -32,6 +40,7 @@ class DemoScene : public platform::testing::EngineTest {
         engine.frame(0);
     }
     void TearDown() override {
+        std::filesystem::remove_all(dir);
         Log::setStderrEnabled(true);
         CircleSceneTransitionParameters::point = {10000, 10000, 10000, 10000};
     }

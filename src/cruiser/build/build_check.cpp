@@ -53,6 +53,17 @@ bool requirementMet(const CellMap& map, Vector2Int corner, Vector2Int size,
     return false;
 }
 
+bool ringHoldsABlock(const CellMap& map, Vector2Int corner, Vector2Int size) {
+    const Vector2Int mapSize = map.MapSize();
+    for (int x = std::max(corner.x - 1, 0); x < std::min(corner.x + size.x + 1, mapSize.x); ++x) {
+        for (int y = std::max(corner.y - 1, 0); y < std::min(corner.y + size.y + 1, mapSize.y);
+             ++y) {
+            if (map.Get({x, y}) != CellMap::Free) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 BuildCellTypes CheckPlacement(const CellMap& map, Vector2Int leftDownCorner, Vector2Int size,
@@ -68,6 +79,19 @@ BuildCellTypes CheckPlacement(const CellMap& map, Vector2Int leftDownCorner, Vec
         }
     }
     return BuildCellTypes::Good;
+}
+
+PlacementFault FindPlacementFault(const CellMap& map, Vector2Int leftDownCorner, Vector2Int size,
+                                  std::span<const SearchTypes> searchType,
+                                  std::span<const NumberEnumeration> neededBlocks, int rotation) {
+    if (CheckPlacement(map, leftDownCorner, size, searchType, neededBlocks, rotation) ==
+        BuildCellTypes::Good) {
+        return PlacementFault::None;
+    }
+    if (!footprintFree(map, leftDownCorner, size)) return PlacementFault::CellTaken;
+    // The footprint is free, so the ring is the only place a neighbour could be.
+    return ringHoldsABlock(map, leftDownCorner, size) ? PlacementFault::NeighbourMissing
+                                                      : PlacementFault::NothingToTouch;
 }
 
 }  // namespace cruiser

@@ -15,6 +15,17 @@ class CellMap;
 
 enum class BuildCellTypes : std::int32_t { Null = 0, Good = 1, Bad = 2 };
 
+/// Why a placement is bad, to tell the player.
+enum class PlacementFault {
+    None,
+    /// A footprint cell is off the map or already built on.
+    CellTaken,
+    /// No block at all around the footprint.
+    NothingToTouch,
+    /// Blocks around, but not the ones a requirement asks for.
+    NeighbourMissing,
+};
+
 namespace cruiser {
 
 /// A build rotation counter brought back to -2..2: the remainder by 4 (with the sign of the
@@ -31,5 +42,10 @@ std::optional<core::BoolMatrix> RequirementPattern(Common::SearchTypes type, int
 BuildCellTypes CheckPlacement(const CellMap& map, Vector2Int leftDownCorner, Vector2Int size,
                               std::span<const Common::SearchTypes> searchType,
                               std::span<const NumberEnumeration> neededBlocks, int rotation);
+
+/// The first reason CheckPlacement says Bad, or None where it says Good.
+PlacementFault FindPlacementFault(const CellMap& map, Vector2Int leftDownCorner, Vector2Int size,
+                                  std::span<const Common::SearchTypes> searchType,
+                                  std::span<const NumberEnumeration> neededBlocks, int rotation);
 
 }  // namespace cruiser

@@ -114,6 +114,12 @@ void BuildMenu::ToggleBuildMode(bool enableMode) {
     Common::isInBuildMenu = enableMode;
     active = enableMode;
     if (!Menus.empty()) thisMenu = Menus[0];
+    // The menu opens on its first page: a page left open last time would lie over it.
+    if (enableMode) {
+        for (const auto& page : Menus) {
+            if (platform::Node* p = page.get()) p->setActive(page == thisMenu);
+        }
+    }
     for (const auto& node : HideShowStuff) {
         if (platform::Node* n = node.get()) n->setActive(enableMode);
     }

@@ -83,6 +83,8 @@ class BuildMenu : public platform::Cloneable<BuildMenu>, public BuildCheckDispla
     void ToggleBuildMode(bool enableMode);
     void GoToMenu(int index);
     void BuildSelected();
+    /// A press of the build button while it is disabled: tells the player why.
+    void ExplainRefusal();
     void ShowCurrentHelp();
 
     /// Makes item the current one: preview, picture, name, price, check cells.

@@ -11,6 +11,7 @@
 #include "cruiser/block.h"
 #include "cruiser/build/build_menu.h"
 #include "cruiser/build/build_services.h"
+#include "cruiser/cell_map.h"
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/ui/rect_transform.h"
@@ -126,8 +127,42 @@ void BuildMenu::BuildSelected() {
             if (BuildItem::IsTurretID(item->ID)) {
                 services::service<GameStatistics>().AddBuiltTower(item->ID);
             }
-            if (Block* block = built->getBehaviourInChildren<Block>(true)) block->def.ID = item->ID;
+            if (Block* block = built->getBehaviourInChildren<Block>(true)) {
+                block->def.ID = item->ID;
+                services::service<BuildHistory>().BlockBuilt(*block, item->price);
+            }
         }
     }
     if (item) RefreshCheckCells(*item);
+}
+
+void BuildMenu::ExplainRefusal() {
+    BuildItem* item = CurBuildItem();
+    WireTool& wires = services::service<WireTool>();
+    // With a wire tool chosen the button belongs to the tool, which disabled it.
+    if (!active || !item || !selectedItem || wires.WireToolSelected()) return;
+    RefusalDisplay& display = services::service<RefusalDisplay>();
+    const Vector2Int cell = selectedCellCoord;
+    if (wire) {
+        if (!wires.IsPointGood(cell)) {
+            display.Refuse(Refusal::NoEnergyNode, cell);
+            return;
+        }
+    } else {
+        switch (cruiser::FindPlacementFault(map(), cell, item->size, item->searchType,
+                                            item->neededBlocks, CurrentRotation())) {
+            case PlacementFault::CellTaken:
+                display.Refuse(Refusal::CellTaken, cell);
+                return;
+            case PlacementFault::NothingToTouch:
+                display.Refuse(Refusal::NothingToTouch, cell);
+                return;
+            case PlacementFault::NeighbourMissing:
+                display.Refuse(Refusal::NeighbourMissing, cell);
+                return;
+            case PlacementFault::None:
+                break;
+        }
+    }
+    if (Common::Money() < item->price) display.RefuseMoney(item->price, cell);
 }

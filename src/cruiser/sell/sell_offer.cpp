@@ -7,6 +7,7 @@
 
 #include "core/common_log.h"
 #include "core/common_state.h"
+#include "core/services/service.h"
 #include "cruiser/block.h"
 #include "cruiser/block_registry.h"
 #include "cruiser/build/build_item.h"
@@ -133,21 +134,25 @@ void UnistallBlock::HideOffer() {
 // --- the sale ------------------------------------------------------------------------------
 
 void UnistallBlock::AcceptSell() {
+    BuildHistory& history = services::service<BuildHistory>();
     bool sold = false;
     if (mode == Modes::Wire) {
         const Wire* wire = selectedWire.get();
         const std::shared_ptr<WireConnection> connection = wire ? wire->thisConnection : nullptr;
         if (registered(connection)) {
+            history.BeforeWireSale(connection);
             connection->Destroy();
             sold = true;
         }
     } else if (Block* block = SellableBlock(SelectedEntity.get())) {
+        history.BeforeBlockSale(*block);
         block->Uninstall(true, false, false, false);
         sold = true;
     }
     // Whatever went in the meantime (shot down, already sold, cut off) is not paid for.
     if (sold) {
         Common::SetMoney(Common::Money() + currentPrice);
+        history.Sold(currentPrice);
     } else {
         Common::DebugLogWarning("Nothing left to sell; the offer is closed unpaid");
     }

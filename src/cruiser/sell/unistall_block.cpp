@@ -2,6 +2,7 @@
 
 #include "core/common_grid.h"
 #include "core/common_input.h"
+#include "core/services/service.h"
 #include "cruiser/block.h"
 #include "cruiser/block_registry.h"
 #include "energy/wiring/wire_builder.h"
@@ -107,7 +108,14 @@ void UnistallBlock::OnTap(glm::vec2 worldPoint) {
     // What cannot be sold (the core block above all) leaves the selection and an open offer
     // as they were, so accepting that offer still sells the block it names.
     Block* block = SellableBlock(entity);
-    if (!block) return;
+    if (!block) {
+        // The one refusal a player meets here: say so, and leave everything else as it was.
+        if (const auto* core = dynamic_cast<const Block*>(entity); core && IsCore(*core)) {
+            services::service<RefusalDisplay>().Refuse(Refusal::CoreNotForSale,
+                                                       core->state->coordinate);
+        }
+        return;
+    }
 
     if (mode == Modes::Wire) HideOffer();  // ends the wire's highlight
     mode = Modes::Block;

@@ -43,6 +43,8 @@ class WireBuilder : public platform::Cloneable<WireBuilder>, public WireTool {
     NumberEnumeration GoodAnchors;
     Tools selectedTool = Tools::None;
     float maxWireSelectionDist = 0.5f;
+    /// Longest wire the tool lays, in cells between its two ends; 0 = no limit.
+    float maxWireLength = 0;
     platform::Ref<platform::Node> reverseWireOffer;
     /// Wire animation value while the build menu is open, and in normal play.
     glm::vec4 slowTimeWireGlitch{-200, 0, 0, 0};

@@ -3,19 +3,23 @@
 #include <algorithm>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <limits>
 
+#include "combat/shuttle_ref.h"
+#include "core/common_grid.h"
 #include "core/common_input.h"
 #include "core/common_state.h"
+#include "cruiser/block.h"
 #include "cruiser/block_registry.h"
 #include "cruiser/mother_block.h"
 #include "platform/clone.h"
 #include "platform/engine.h"
 #include "platform/node.h"
-#include "combat/shuttle_ref.h"
 
 namespace {
 
 constexpr int kDefaultPointer = -999;
+constexpr int kLeftButton = 0;
 constexpr int kMiddleButton = 2;
 // Below this depth the shuttle is out of play (dead and waiting to respawn).
 constexpr float kShuttleOutOfPlayDepth = -800;
@@ -196,6 +200,50 @@ void CameraController::mouseStep(const platform::Input& input) {
         dragTo(input.mousePosition());
     }
     if (input.getMouseButtonUp(kMiddleButton)) clearAnchor();
+
+    // The left button drags the view in cruiser mode as one finger does: a press on the
+    // controls is theirs, and a short tap still selects a cell.
+    if (Common::IsLittleMode) {
+        leftDrag_ = false;
+        return;
+    }
+    if (input.getMouseButtonDown(kLeftButton) && !dragging_ &&
+        !Common::IsPointerOverGUI(kDefaultPointer)) {
+        setAnchor(input.mousePosition());
+        leftDrag_ = true;
+    }
+    if (!leftDrag_) return;
+    if (input.getMouseButton(kLeftButton) && dragging_) dragTo(input.mousePosition());
+    if (input.getMouseButtonUp(kLeftButton) || !input.getMouseButton(kLeftButton)) {
+        leftDrag_ = false;
+        clearAnchor();
+    }
+}
+
+void CameraController::Recentre() {
+    if (const MotherBlock* core = Common::motherBlock.get()) {
+        const glm::vec3 at = core->node()->position();
+        GoToPoint({at.x, at.y});
+    } else if (const auto area = PanBounds()) {
+        GoToPoint((area->first + area->second) * 0.5f);
+    }
+}
+
+std::optional<std::pair<glm::vec2, glm::vec2>> CameraController::PanBounds() const {
+    if (Common::AllBlocks.empty()) return std::nullopt;
+    glm::vec2 low{std::numeric_limits<float>::max()};
+    glm::vec2 high{std::numeric_limits<float>::lowest()};
+    for (const Block* block : Common::AllBlocks) {
+        if (!block) continue;
+        const glm::vec3 at = block->node()->position();
+        const glm::vec2 size = glm::vec2{static_cast<float>(block->def.size.x),
+                                         static_cast<float>(block->def.size.y)} *
+                               core::gridGeometry().cellSize;
+        low = glm::min(low, glm::vec2{at.x, at.y});
+        high = glm::max(high, glm::vec2{at.x, at.y} + size);
+    }
+    if (low.x > high.x) return std::nullopt;
+    return std::pair{low - panMargin, high + panMargin};
 }
 
 glm::vec2 CameraController::screenToWorld(glm::vec2 screen) const {
@@ -208,6 +256,7 @@ glm::vec2 CameraController::screenToWorld(glm::vec2 screen) const {
 void CameraController::setAnchor(glm::vec2 screen) {
     mouseClickPos = screenToWorld(screen);
     dragging_ = true;
+    bounds_ = PanBounds();
 }
 
 void CameraController::clearAnchor() {
@@ -219,5 +268,8 @@ void CameraController::dragTo(glm::vec2 screen) {
     mouseCurrentPos = screenToWorld(screen);
     const glm::vec2 shift = mouseCurrentPos - mouseClickPos;
     const glm::vec3 here = node()->position();
-    node()->setPosition({here.x - shift.x, here.y - shift.y, here.z});
+    glm::vec2 next{here.x - shift.x, here.y - shift.y};
+    // The view never strays beyond the margin around the cruiser.
+    if (bounds_) next = glm::clamp(next, bounds_->first, bounds_->second);
+    node()->setPosition({next.x, next.y, here.z});
 }

@@ -1,12 +1,16 @@
 #pragma once
 // The camera rig of the battle scene: its node carries this behaviour and has the main camera
 // as a child. In shuttle mode the rig follows the shuttle; in cruiser mode the player pans
-// (one finger, middle mouse button) and zooms (two fingers, wheel), and the rig can glide to a
-// point. It also shakes the camera, steps the background particles with the physics step and
-// runs the red zone that punishes the shuttle for straying from the core block.
+// (one finger, the left or middle mouse button) and zooms (two fingers, wheel), never further
+// than a margin past the cruiser's outer blocks, and the rig can glide to a point (the recentre
+// control glides it home to the core block). It also shakes the camera, steps the background
+// particles with the physics step and runs the red zone that punishes the shuttle for straying from
+// the core block.
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/services/camera_shake.h"
@@ -43,6 +47,8 @@ class CameraController : public platform::Cloneable<CameraController>, public Ca
     std::vector<platform::Ref<platform::ParticleSystem>> backGroundParticles;
     /// Full-screen red overlay.
     platform::Ref<platform::Image> redScreenEffect;
+    /// World units a manual pan may take the view past the cruiser's outer blocks.
+    float panMargin = 6;
 
   private:
     glm::vec2 _targetPoint = kForbiddenPoint;
@@ -73,6 +79,10 @@ class CameraController : public platform::Cloneable<CameraController>, public Ca
     // Whether a drag is anchored. mouseClickPos alone cannot tell: the world origin is a
     // perfectly good place to start a drag.
     bool dragging_ = false;
+    // A drag with the left button, which pans like a finger does.
+    bool leftDrag_ = false;
+    // The pan area, taken when a drag starts.
+    std::optional<std::pair<glm::vec2, glm::vec2>> bounds_;
 
   public:
     // --- interface ---------------------------------------------------------------------
@@ -83,6 +93,11 @@ class CameraController : public platform::Cloneable<CameraController>, public Ca
     bool IsMovingToPoint() const { return _targetPoint != forbiddenPoint; }
     /// A weaker or shorter request never cuts a running shake.
     void Shake(float amplitude, float duration) override;
+    /// Glides the view back to the core block (to the cruiser's middle without one).
+    void Recentre();
+    /// The area the view's centre may be panned within: the attached blocks' cells grown by
+    /// panMargin; none without blocks.
+    std::optional<std::pair<glm::vec2, glm::vec2>> PanBounds() const;
 
     void awake() override;
     void start() override;

@@ -5,11 +5,14 @@
 #include "platform/render/camera.h"
 #include "platform/ui/ui_builder.h"
 #include "scenes/demo/demo_parts.h"
+#include "telemetry/bug_logger.h"
 
 namespace scenes {
 namespace {
 
 void build(platform::Scene& scene) {
+    // First, so the start's log file holds everything the scene reports as it is built.
+    scene.createNode("BugLogger")->addBehaviour<BugLogger>();
     platform::Node* cameraNode = scene.createNode("Main Camera");
     cameraNode->setLocalPosition({0, 0, -10});
     auto* camera = cameraNode->addBehaviour<platform::Camera>();

@@ -37,6 +37,8 @@ constexpr glm::vec2 kMoneyLabel{150, 690};
 constexpr glm::vec2 kModeButton{1050, 685};
 constexpr glm::vec2 kPauseButton{1200, 685};
 constexpr glm::vec2 kOpenBuildButton{1200, 200};
+constexpr glm::vec2 kRecentreButton{1200, 270};
+constexpr glm::vec2 kUndoButton{1200, 330};
 constexpr glm::vec2 kSellButton{80, 380};
 constexpr glm::vec2 kWireToolsTop{80, 310};  // then 70 px lower each
 constexpr float kWireToolStep = 70;
@@ -117,6 +119,9 @@ void buildHelp(platform::Scene& scene, MainParts& parts);
 void buildLevel(platform::Scene& scene, MainParts& parts);
 /// Money, mode and pause buttons, pause menu, death screen, console line, transition.
 void buildHud(platform::Scene& scene, MainParts& parts);
+/// The cruiser-mode helpers: undo (button and Ctrl+Z), recentre, and the refusal notice on
+/// the build notification banner; tuned from content/cruiser/controls.json. After the HUD.
+void buildCruiserHelpers(platform::Scene& scene, MainParts& parts);
 /// The shuttle's controls: joystick, fire and ghost buttons, health bar, ghost countdown.
 void buildShuttleHud(MainParts& parts);
 /// The item archive and loot tables from content, installed into the item tables.

@@ -11,6 +11,8 @@ inline constexpr texts::TextKey kShuttleHint{"hud.shuttleHint"};
 inline constexpr texts::TextKey kToMenu{"hud.toMenu"};
 inline constexpr texts::TextKey kFire{"hud.fire"};
 inline constexpr texts::TextKey kGhost{"hud.ghost"};
+inline constexpr texts::TextKey kUndo{"hud.undo"};
+inline constexpr texts::TextKey kRecentre{"hud.recentre"};
 inline constexpr texts::TextKey kPauseTitle{"pause.title"};
 inline constexpr texts::TextKey kPauseResume{"pause.resume"};
 inline constexpr texts::TextKey kPauseDissolve{"pause.dissolve"};
@@ -39,6 +41,8 @@ inline constexpr texts::TextKey kAll[] = {kMode,
                                           kShuttleHint,
                                           kFire,
                                           kGhost,
+                                          kUndo,
+                                          kRecentre,
                                           kToMenu,
                                           kPauseTitle,
                                           kPauseResume,

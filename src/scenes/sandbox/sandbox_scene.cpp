@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "telemetry/bug_logger.h"
 
 namespace scenes {
 namespace {
@@ -85,6 +86,8 @@ void addWall(platform::Scene& scene, const char* name, glm::vec3 at, glm::vec2 s
 }
 
 void build(platform::Scene& scene) {
+    // First, so the start's log file holds everything the scene reports as it is built.
+    scene.createNode("BugLogger")->addBehaviour<BugLogger>();
     platform::Node* cameraNode = scene.createNode("Main Camera");
     cameraNode->setLocalPosition({0, 0, -10});
     auto* camera = cameraNode->addBehaviour<platform::Camera>();

@@ -127,4 +127,29 @@ TEST(BuildRotation, StaysWithinTwoQuarterTurns) {
     }
 }
 
+TEST(PlacementFault, TellsWhyAPlacementIsBad) {
+    // Around the corner (10, 10) of a 20 x 20 map, for a 1 x 1 item that needs armour in its
+    // cross.
+    const struct {
+        const char* name;
+        std::vector<Vector2Int> armour;
+        Vector2Int corner;
+        PlacementFault expected;
+    } cases[] = {
+        {"fits", {{9, 10}}, {10, 10}, PlacementFault::None},
+        {"taken", {{10, 10}}, {10, 10}, PlacementFault::CellTaken},
+        {"off the map", {}, {20, 10}, PlacementFault::CellTaken},
+        {"nothing around", {{13, 10}}, {10, 10}, PlacementFault::NothingToTouch},
+        {"only a corner", {{9, 9}}, {10, 10}, PlacementFault::NeighbourMissing},
+    };
+    const std::vector<SearchTypes> types{SearchTypes::Cross3x3};
+    const std::vector<NumberEnumeration> needed{kNeedArmour};
+    for (const auto& c : cases) {
+        CellMap map({20, 20});
+        for (Vector2Int cell : c.armour) map.Set(cell, kArmour);
+        EXPECT_EQ(cruiser::FindPlacementFault(map, c.corner, {1, 1}, types, needed, 0), c.expected)
+            << c.name;
+    }
+}
+
 }  // namespace

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "../../support/service_double.h"
+#include "cruiser/build/build_services.h"
 #include "wiring_fixture.h"
 
 namespace {
@@ -147,6 +151,33 @@ TEST_F(WireLayingTest, CheckCellsOfAWireItemShowTheAnchors) {
             EXPECT_EQ(good, i == 1 && j == 1) << i << "," << j;
         }
     }
+}
+
+struct RefusalRecorder : RefusalDisplay {
+    std::vector<Refusal> said;
+    void Refuse(Refusal why, Vector2Int) override { said.push_back(why); }
+};
+
+TEST_F(WireLayingTest, EveryRefusedPressSaysWhyAndATooLongWireKeepsItsFirstEnd) {
+    RefusalRecorder recorder;
+    const InstalledService<RefusalDisplay> installed(recorder);
+    const float span = std::hypot(4.0f, 2.0f);  // from (4, 4) to (8, 6), in cells
+    builder->maxWireLength = span - 0.01f;
+    press({6, 6});  // no node
+    press({4, 4});
+    press({4, 4});  // the same block
+    press({8, 6});  // just too long
+    EXPECT_TRUE(builder->HasFirstPoint());
+    EXPECT_TRUE(EnergyManager::wireConnections.empty());
+    builder->maxWireLength = span + 0.01f;
+    press({8, 6});  // now it reaches
+    ASSERT_EQ(EnergyManager::wireConnections.size(), 1u);
+    press({8, 6});
+    press({4, 4});  // the other way round between the same two
+    EXPECT_EQ(recorder.said,
+              (std::vector<Refusal>{Refusal::NoEnergyNode, Refusal::WireSameBlock,
+                                    Refusal::WireTooLong, Refusal::WireAlreadyJoined}));
+    EXPECT_EQ(Common::money, 100 - kWirePrice);
 }
 
 }  // namespace

@@ -9,13 +9,13 @@
 #include <glm/geometric.hpp>
 
 #include "../../cruiser/cruiser_fixture.h"
+#include "combat/shuttle_ref.h"
 #include "core/common_time.h"
 #include "core/services/service.h"
 #include "cruiser/mother_block.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/graphic.h"
-#include "combat/shuttle_ref.h"
 
 namespace {
 
@@ -331,6 +331,7 @@ TEST_F(CameraControllerTest, NoPanOrZoomBeforeTheFirstGlideArrivesNorDuringAGlid
 
 TEST_F(CameraControllerTest, OneFingerDragKeepsTheAnchoredWorldPointUnderTheFinger) {
     unlockPanning();
+    controller->panMargin = 1000;  // the pan limit has its own test
     // The screen centre, over the world origin: a drag may start there like anywhere else.
     const glm::vec2 anchor = worldUnder({640, 360});
     ASSERT_EQ(anchor, glm::vec2(0, 0));
@@ -433,6 +434,67 @@ TEST_F(CameraControllerTest, WheelAndPinchSetTheTargetWithinTheLimits) {
         EXPECT_NEAR(camera->orthographicSize, c.target, 1e-3f);
         EXPECT_EQ(rigAt(), glm::vec2(0, 0));
     }
+}
+
+// --- left-button pan, the pan limit, recentre ----------------------------------------------
+
+TEST_F(CameraControllerTest, TheLeftButtonPansLikeAFingerInCruiserModeOnly) {
+    unlockPanning();
+    controller->panMargin = 1000;
+    input().setMousePresent(true);
+    const auto stroke = [this](glm::vec2 from, glm::vec2 to) {
+        frameWith([&](Input& in) {
+            in.mouseMove(from);
+            in.mouseButton(0, true);
+        });
+        frameWith([&](Input& in) { in.mouseMove(to); });
+        frameWith([&](Input& in) { in.mouseButton(0, false); });
+    };
+    const glm::vec2 anchor = worldUnder({400, 300});
+    frameWith([](Input& in) {
+        in.mouseMove({400, 300});
+        in.mouseButton(0, true);
+    });
+    frameWith([](Input& in) { in.mouseMove({520, 380}); });
+    expectNear(worldUnder({520, 380}), anchor);
+    frameWith([](Input& in) { in.mouseButton(0, false); });
+    const glm::vec2 released = rigAt();
+    EXPECT_NE(released, glm::vec2(0, 0));
+    frameWith([](Input& in) { in.mouseMove({900, 100}); });
+    EXPECT_EQ(rigAt(), released);
+
+    Common::IsLittleMode = true;
+    stroke({400, 300}, {800, 600});
+    EXPECT_EQ(rigAt(), released);
+}
+
+TEST_F(CameraControllerTest, PanningStopsAtTheMarginAroundTheCruiserAndRecentreGlidesHome) {
+    add({104, 100});
+    frames(1);
+    unlockPanning();
+    controller->panMargin = 3;
+    const glm::vec2 cell = core::gridGeometry().cellSize;
+    const glm::vec3 left = Common::CellToWorld(Vector2Int{100, 100});
+    const glm::vec3 right = Common::CellToWorld(Vector2Int{104, 100});
+    const glm::vec2 low{left.x - 3, left.y - 3};
+    const glm::vec2 high{right.x + cell.x + 3, left.y + cell.y + 3};
+    const auto strokes = [this](glm::vec2 from, glm::vec2 to) {
+        for (int i = 0; i < 12; ++i) {
+            frameWith([&](Input& in) { in.touchBegin(0, from); });
+            frameWith([&](Input& in) { in.touchMove(0, to); });
+            frameWith([&](Input& in) { in.touchEnd(0, to); });
+        }
+    };
+    // Dragging the world to the lower left takes the view up and right, as far as it may go.
+    strokes({1200, 700}, {50, 20});
+    expectNear(rigAt(), high);
+    strokes({50, 20}, {1200, 700});
+    expectNear(rigAt(), low);
+
+    controller->Recentre();
+    idle(200);
+    expectNear(rigAt(), {left.x, left.y}, 0.5f);
+    EXPECT_TRUE(controller->canMoveCamera);
 }
 
 }  // namespace
