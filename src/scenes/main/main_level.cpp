@@ -34,8 +34,8 @@ void separateEnemyLayers() {
 }
 
 platform::Node* buildToHangarButton(MainParts& parts) {
-    platform::Button* button = platform::ui::createButton(parts.canvas, "ToHangarButton", "Hangar",
-                                                          {1200, 600}, {130, 40}, {0, 0});
+    platform::Button* button = twoLanguageButton(parts.canvas, "ToHangarButton",
+                                                 level_text::kToHangar, {1200, 600}, {130, 40});
     CommonStuff* stuff = parts.stuff;
     button->onClick.AddListener([stuff] { stuff->GoToHangar1dot15(); });
     button->node()->setActive(false);
