@@ -54,6 +54,19 @@ UIColorTint* buildLevelLabel(MainParts& parts) {
     return tint;
 }
 
+/// Lights up for a moment under the to-hangar button once a finished level has been saved.
+UIColorTint* buildProgressSavedLabel(MainParts& parts) {
+    platform::TextLabel* label = twoLanguageLabel(
+        parts.canvas, "ProgressSaved", level_text::kProgressSaved, {1150, 560}, {240, 30});
+    label->raycastTarget = false;
+    auto* tint = label->node()->addBehaviour<UIColorTint>();
+    tint->thisElement = label;
+    tint->firstColor = {1, 1, 1, 0};
+    tint->secondColor = {1, 1, 1, 1};
+    label->color = tint->firstColor;
+    return tint;
+}
+
 }  // namespace
 
 void buildLevel(platform::Scene& scene, MainParts& parts) {
@@ -85,6 +98,7 @@ void buildLevel(platform::Scene& scene, MainParts& parts) {
     }
     driver->toHangarButton = buildToHangarButton(parts);
     driver->levelText = buildLevelLabel(parts);
+    driver->progressSavedText = buildProgressSavedLabel(parts);
     parts.stuff->LevelManger = driver;
     // The level's save files record this driver's levels.
     scene.createNode("LevelSaveFiles")->addBehaviour<LevelSaveFiles>()->driver = driver;
