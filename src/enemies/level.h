@@ -6,13 +6,17 @@
 #include <vector>
 
 #include "enemies/wave.h"
+#include "help/multi_lang.h"
 
 struct Level {
     /// The level also needs Common::LevelComplete (the boss's engine collected) to end.
     bool waitForCommonCompleteToEnd = false;
     std::vector<Wave> waves;
-    /// Shown when the level starts; empty means "Level " and its number.
+    /// The level's name as the progress file records it (the English one).
     std::string Name;
+    /// Shown when the level starts, in the player's language; empty means "Level " and its
+    /// number.
+    MLString shownName;
     int ID = 0;
     int previousID = INT_MIN;
     /// Level handed to the spawner; -1 means the level's index in the campaign.

@@ -140,7 +140,17 @@ std::vector<Level> loadCampaign(const std::string& contentDir, std::size_t kinds
             level.ID = r.integer("id").value_or(0);
             level.previousID = r.integer("previousId", false).value_or(level.previousID);
             level.difficulty = r.integer("difficulty", false).value_or(-1);
-            level.Name = r.text("name", false).value_or("");
+            if (const Json* name = r.field("name", false)) {
+                const auto ru = name->is_object() ? name->find("ru") : name->end();
+                const auto en = name->is_object() ? name->find("en") : name->end();
+                if (!name->is_object() || ru == name->end() || en == name->end() ||
+                    !ru->is_string() || !en->is_string()) {
+                    r.fail("name", "\"name\" must be {\"ru\": text, \"en\": text}");
+                } else {
+                    level.shownName.textInLangs = {ru->get<std::string>(), en->get<std::string>()};
+                    level.Name = en->get<std::string>();
+                }
+            }
             if (const Json* wait = r.field("needsBossEngine", false)) {
                 if (wait->is_boolean()) {
                     level.waitForCommonCompleteToEnd = wait->get<bool>();

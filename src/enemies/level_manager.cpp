@@ -31,6 +31,12 @@ constexpr const char* kEndlessSave = "endless.save";
 std::string numberedLabel(int number) {
     return texts::Get(level_text::kCaption).Text() + std::to_string(number + 1);
 }
+
+/// The label of a campaign level at `index`: its name in the player's language, else its number.
+std::string shownName(const Level& level, int index) {
+    const std::string& name = level.shownName.Text();
+    return name.empty() ? numberedLabel(index) : name;
+}
 }  // namespace
 
 std::optional<std::vector<Wave>> LevelManager::CreateLevel(int level) const {
@@ -61,7 +67,7 @@ void LevelManager::start() {
             thisLevel = static_cast<std::size_t>(chosenLevel.number);
             thisLevelNumber = chosenLevel.number;
             const Level& level = levels[*thisLevel];
-            showLabel(level.Name.empty() ? numberedLabel(thisLevelNumber) : level.Name);
+            showLabel(shownName(level, thisLevelNumber));
         } else {
             showLabel(numberedLabel(thisLevelNumber));
         }
@@ -238,7 +244,7 @@ void LevelManager::endLevel() {
     wavesShown_ = 0;
     if (LevelWave* last = lastWave.get()) last->EnemyCount = kNoWavesYet;
     const Level& level = levels[*next];
-    showLabel(level.Name.empty() ? numberedLabel(static_cast<int>(*next)) : level.Name);
+    showLabel(shownName(level, static_cast<int>(*next)));
     thisLevelNumber = static_cast<int>(*next);
     Common::doSmthLater([this] { GenerateThisLevel(std::nullopt); }, gapBetweenLevels - 1.5f, this,
                         false);

@@ -64,12 +64,15 @@ struct Run {
 
 /// Runs the game with `arguments` and the script of content/scripts/`script` in a fresh data
 /// directory named after `tag`; "{dir}" in `arguments` names that directory, which stays until
-/// `cleanUp`, so screenshots written there can be read.
-inline Run run(const std::string& tag, const std::string& script, const std::string& arguments) {
+/// `cleanUp`, so screenshots written there can be read. Each of `presentFiles` is created empty
+/// in the data directory before the game starts (marker files the game looks for).
+inline Run run(const std::string& tag, const std::string& script, const std::string& arguments,
+               const std::vector<std::string>& presentFiles = {}) {
     Run r;
     r.dir = std::filesystem::temp_directory_path() / ("gc-" + tag + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(r.dir);
     std::filesystem::create_directories(r.dir);
+    for (const std::string& name : presentFiles) std::ofstream(r.dir / name).flush();
     std::string args = arguments;
     for (std::size_t at = args.find("{dir}"); at != std::string::npos; at = args.find("{dir}"))
         args.replace(at, 5, r.dir.string());

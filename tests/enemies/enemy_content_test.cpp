@@ -129,6 +129,9 @@ TEST(EnemyContent, EachMistakeIsReportedAtItsFileAndLine) {
          "\"type\" must be Linear", "\"moneyModifier\""},
         {"levels/campaign.json", "\"time\": 25", "\"time\": -3", "seconds of 0 or more",
          "\"waves\""},
+        // A level's name is shown to the player, so it comes in both languages.
+        {"levels/campaign.json", "\"en\": \"The shield\"", "\"english\": \"The shield\"",
+         "\"name\" must be {\"ru\": text, \"en\": text}"},
     };
     const fs::path dir = fs::temp_directory_path() / ("gc-enemies-" + std::to_string(getpid()));
     for (const Case& c : cases) {

@@ -34,8 +34,8 @@ void separateEnemyLayers() {
 }
 
 platform::Node* buildToHangarButton(MainParts& parts) {
-    platform::Button* button = platform::ui::createButton(parts.canvas, "ToHangarButton", "Hangar",
-                                                          {1200, 600}, {130, 40}, {0, 0});
+    platform::Button* button = twoLanguageButton(parts.canvas, "ToHangarButton",
+                                                 level_text::kToHangar, {1200, 600}, {130, 40});
     CommonStuff* stuff = parts.stuff;
     button->onClick.AddListener([stuff] { stuff->GoToHangar1dot15(); });
     button->node()->setActive(false);
@@ -51,6 +51,19 @@ UIColorTint* buildLevelLabel(MainParts& parts) {
     tint->thisElement = label;
     tint->firstColor = {1, 1, 1, 0};
     tint->secondColor = {1, 1, 1, 1};
+    return tint;
+}
+
+/// Lights up for a moment under the to-hangar button once a finished level has been saved.
+UIColorTint* buildProgressSavedLabel(MainParts& parts) {
+    platform::TextLabel* label = twoLanguageLabel(
+        parts.canvas, "ProgressSaved", level_text::kProgressSaved, {1150, 560}, {240, 30});
+    label->raycastTarget = false;
+    auto* tint = label->node()->addBehaviour<UIColorTint>();
+    tint->thisElement = label;
+    tint->firstColor = {1, 1, 1, 0};
+    tint->secondColor = {1, 1, 1, 1};
+    label->color = tint->firstColor;
     return tint;
 }
 
@@ -85,6 +98,7 @@ void buildLevel(platform::Scene& scene, MainParts& parts) {
     }
     driver->toHangarButton = buildToHangarButton(parts);
     driver->levelText = buildLevelLabel(parts);
+    driver->progressSavedText = buildProgressSavedLabel(parts);
     parts.stuff->LevelManger = driver;
     // The level's save files record this driver's levels.
     scene.createNode("LevelSaveFiles")->addBehaviour<LevelSaveFiles>()->driver = driver;

@@ -18,6 +18,7 @@
 #include "platform/log.h"
 #include "platform/screen.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text_label.h"
 #include "scenes/main/main_scene.h"
 
 namespace {
@@ -92,8 +93,9 @@ TEST_F(MainLevel, AnEndlessLevelIsGeneratedFromContent) {
     EXPECT_GT(level->EnemiesAlive(), 0);
 }
 
-// Killing every ship once all three waves show passes the level; the way to the hangar, a scene
-// still to come, is refused and the next campaign level starts as if it had not been asked.
+// Killing every ship once all three waves show passes the level and tells the progress saved;
+// the way to the hangar, a scene still to come, is refused and the next campaign level starts
+// as if it had not been asked.
 TEST_F(MainLevel, APassedLevelOffersTheHangarAndMovesOn) {
     start({});
     std::vector<std::string> messages;
@@ -106,6 +108,11 @@ TEST_F(MainLevel, APassedLevelOffersTheHangarAndMovesOn) {
     for (const auto& enemy : enemies) {
         if (Entity* e = enemy.get()) e->Kill(false);
     }
+    const platform::Node* savedNode = engine.activeScene().find("Canvas")->find("ProgressSaved");
+    ASSERT_NE(savedNode, nullptr);
+    const auto* saved = savedNode->getBehaviour<platform::TextLabel>();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_LE(saved->color.a, 0.0f) << "the progress label shows before anything was saved";
     frames(3);
     auto said = [&](std::string_view text) {
         return std::any_of(messages.begin(), messages.end(),
@@ -120,7 +127,9 @@ TEST_F(MainLevel, APassedLevelOffersTheHangarAndMovesOn) {
     EXPECT_TRUE(said("There is no scene \"Hangar\""));
     EXPECT_FALSE(level->IsStopped());
 
-    frames(60 * 5);
+    frames(60 * 2);
+    EXPECT_GT(saved->color.a, 0.9f) << "the saved progress is not told";
+    frames(60 * 3);
     EXPECT_FALSE(button->activeSelf());  // shown for the gap less half a second
     EXPECT_EQ(level->thisLevel, 1u);
     EXPECT_TRUE(level->levelGenerated);
