@@ -51,6 +51,8 @@ KINDS = ["Primitive", "String", "Object", "SystemClass", "Class", "ObjectArray",
 SHAPES = ["Single", "Jagged", "Rectangular", "SingleOffset", "JaggedOffset", "RectangularOffset"]
 
 MAX_DEPTH = 200  # deeper than any save; stops hostile chains of nested records
+MAX_ENTRIES = 1 << 24  # more array entries than any save holds
+MAX_MEMBERS = 1 << 16
 
 
 class FormatError(Exception):
@@ -309,7 +311,7 @@ class _Reader:
 
     def count(self, what):
         n = self.i32()
-        if n < 0 or n > self.size:
+        if n < 0:
             raise FormatError(f"bad {what} {n} at byte {self.s.tell()}")
         return n
 
@@ -412,7 +414,10 @@ class _Reader:
             name, library, names, types = self.classes[meta]
         else:
             name = self.string()
-            names = [self.string() for _ in range(self.count("member count"))]
+            n = self.count("member count")
+            if n > MAX_MEMBERS:
+                raise FormatError(f"class {name} claims {n} members")
+            names = [self.string() for _ in range(n)]
             types = None
             if rt in (SYSTEM_CLASS_WITH_MEMBERS_AND_TYPES, CLASS_WITH_MEMBERS_AND_TYPES):
                 types = self.kinds(len(names))
@@ -460,7 +465,9 @@ class _Reader:
         total = 1
         for n in lengths:
             total *= n
-        if total > self.size:
+        # Primitives take at least a byte each; other entries may come as runs of nulls.
+        limit = self.size - self.s.tell() if element[0] == "Primitive" else MAX_ENTRIES
+        if total > limit:
             raise FormatError(f"array {oid} of {total} entries cannot fit the file")
         arr = self.register(oid, Arr(element, [], shape, lengths, lower, id=oid))
         if element[0] == "Primitive":
