@@ -70,8 +70,8 @@ class ReferenceFiles(unittest.TestCase):
                 self.assertIs(type(root[member]), kind)
                 self.assertEqual(root[member], value)
         self.assertEqual(root["float_v"].shortest(), 745.01)
-        self.assertIsInstance(root["datetime_v"], nrbf.DateTime)
-        self.assertIsInstance(root["timespan_v"], nrbf.TimeSpan)
+        self.assertEqual(root["datetime_v"], nrbf.DateTime(1010101010, kind=2))  # local time
+        self.assertEqual(root["timespan_v"], nrbf.TimeSpan(324161010))
 
     def test_primitive_arrays(self):
         root = nrbf.load(vector("primitive_arrays.dat"))
@@ -144,7 +144,8 @@ class Writer(unittest.TestCase):
 
     def test_shared_objects_cycles_strings_and_null_runs(self):
         shared = nrbf.Obj("Pair", "Lib", {"value1": "name", "value2": nrbf.Single(0.1)})
-        root = nrbf.Obj("Root", "Lib", {"a": shared, "b": shared, "self": None,
+        other = nrbf.Obj("Pair", "Lib", {"value1": "other", "value2": nrbf.Single(2)})
+        root = nrbf.Obj("Root", "Lib", {"a": shared, "b": shared, "c": other, "self": None,
                                         "many": nrbf.Arr(("Object",), [None] * 300 + [shared]),
                                         "texts": nrbf.Arr(("String",), ["name", None, "name"])})
         root["self"] = root
@@ -156,7 +157,9 @@ class Writer(unittest.TestCase):
         self.assertEqual(back["many"].items[:300], [None] * 300)
         self.assertEqual(back["texts"].items, ["name", None, "name"])
         self.assertEqual(back["a"]["value2"].shortest(), 0.1)
-        # The shared pair and the repeated text are each written once.
+        self.assertEqual(back["c"]["value1"], "other")
+        # The shared pair and the repeated text are each written once, and the second pair
+        # refers to the first one's class description instead of repeating it.
         self.assertEqual(data.count(b"value1"), 1)
         self.assertEqual(data.count(b"\x04name"), 1)
 

@@ -230,11 +230,18 @@ class FilesWrittenHereLoadInTheGame(unittest.TestCase):
     def assertNothingSetAside(self, folder):
         self.assertEqual(glob.glob(os.path.join(folder, "*.damaged-*")), [])
 
+    def write(self, record, path):
+        """Writes the file and checks the game's own reader sees the graph this one does."""
+        nrbf.dump(record, path)
+        dumped = subprocess.run([SAVE_TOOL, "dump", path], capture_output=True, text=True,
+                                check=True).stdout
+        same(nrbf.to_json(nrbf.load(path)), json.loads(dumped))
+
     def test_settings_are_applied(self):
         for form, boxed in self.FORMS.items():
             with self.subTest(form=form):
                 folder = data_folder()
-                nrbf.dump(settings_record(boxed), os.path.join(folder, "settings.save"))
+                self.write(settings_record(boxed), os.path.join(folder, "settings.save"))
                 play(folder, ["--scene", "Main", "--frames", "10"])
                 self.assertIn("Settings applied: language Eng, volumes 0.30, music 0.60, "
                               "effects 0.90", newest_log(folder))
@@ -246,7 +253,7 @@ class FilesWrittenHereLoadInTheGame(unittest.TestCase):
             with self.subTest(form=form):
                 folder = data_folder()
                 path = os.path.join(folder, "general.save")
-                nrbf.dump(general_record(boxed), path)
+                self.write(general_record(boxed), path)
                 output = play(folder, LEVEL_ONE)
                 self.assertIn("General save loaded", newest_log(folder))
                 self.assertNothingSetAside(folder)
