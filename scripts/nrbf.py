@@ -14,6 +14,10 @@ Values read come back as plain Python values:
   - references resolved: an object met twice is the same Python object.
 A generic list is an `Obj` with `_items`, `_size` and `_version`; `list_items` gives its entries.
 
+Writing takes the same values. Numbers must say their wire type (`Int32(5)`, `Single(0.5)`):
+a plain int or float is refused rather than guessed. A member's type comes from `Obj.types`
+when given there, else from its value.
+
 Usage: nrbf.py dump FILE   prints the file's graph as JSON (the layout of the game's dump tool).
 """
 
@@ -96,7 +100,8 @@ class Single(float):
         return float.__new__(cls, struct.unpack("<f", struct.pack("<f", float(v)))[0])
 
     def shortest(self):
-        """The double nearest the shortest text that reads back as this float (745.01f -> 745.01)."""
+        """The double nearest the shortest text that reads back as this float (745.01f gives
+        745.01, not 745.0100097656)."""
         if not math.isfinite(self):
             return float(self)
         for digits in range(1, 10):
@@ -166,12 +171,7 @@ def primitive_name(value):
     """The wire name of a primitive Python value, or None for anything else."""
     if isinstance(value, bool):
         return "Boolean"
-    wire = getattr(type(value), "wire", None)
-    if wire and not isinstance(value, str):
-        return wire
-    if isinstance(value, (Char, Decimal)):
-        return value.wire
-    return None
+    return getattr(type(value), "wire", None)  # None for plain str, int and float too
 
 
 # --- the graph's values --------------------------------------------------------------------------
