@@ -560,7 +560,8 @@ def member_type(value):
 
 
 class _Writer:
-    def __init__(self):
+    def __init__(self, inline, share):
+        self.inline, self.share = inline, share
         self.out = io.BytesIO()
         self.ids = {}  # id(python object) -> object id
         self.strings = {}  # text -> object id of its first string record
@@ -639,7 +640,7 @@ class _Writer:
         elif value is None:
             self.put("B", OBJECT_NULL)
         elif isinstance(value, str) and not isinstance(value, (Char, Decimal)):
-            if value in self.strings:
+            if self.share and value in self.strings:
                 self.put("Bi", MEMBER_REFERENCE, self.strings[value])
             else:
                 oid = self.next_id()
@@ -647,11 +648,17 @@ class _Writer:
                 self.put("Bi", OBJECT_STRING, oid)
                 self.string(value)
         elif isinstance(value, (Obj, Arr)):
-            # Objects go out once, after the record that first names them; later uses refer.
-            if id(value) not in self.ids:
+            # Objects go out once, after the record that first names them (or in its place when
+            # inline); later uses refer to them.
+            if id(value) in self.ids:
+                self.put("Bi", MEMBER_REFERENCE, self.ids[id(value)])
+            elif self.inline:
+                self.new_id(value)
+                self.object(value)
+            else:
                 self.new_id(value)
                 self.queue.append(value)
-            self.put("Bi", MEMBER_REFERENCE, self.ids[id(value)])
+                self.put("Bi", MEMBER_REFERENCE, self.ids[id(value)])
         else:
             prim = primitive_name(value)
             if prim is None:
@@ -675,7 +682,7 @@ class _Writer:
         if obj.library:
             self.library(obj.library)
         key = (obj.name, obj.library, tuple(names), tuple(types))
-        if key in self.classes:
+        if self.share and key in self.classes:
             self.put("Bii", CLASS_WITH_ID, oid, self.classes[key])
         else:
             self.classes[key] = oid
@@ -751,16 +758,21 @@ class _Writer:
         return self.out.getvalue()
 
 
-def dumps(root):
-    """The bytes of a graph whose root is `root` (an Obj or Arr)."""
+def dumps(root, inline=False, share=True):
+    """The bytes of a graph whose root is `root` (an Obj or Arr).
+
+    By default nested objects follow the record that first names them, as the runtime's own
+    writer does, and a class description or text met again is referred to. `inline` writes each
+    object where it is first met instead; `share=False` repeats class descriptions and texts.
+    Readers must take every one of these layouts."""
     if not isinstance(root, (Obj, Arr)):
         raise TypeError("the root of a graph is a class record or an array")
-    return _Writer().dumps(root)
+    return _Writer(inline, share).dumps(root)
 
 
-def dump(root, path):
+def dump(root, path, inline=False, share=True):
     with open(path, "wb") as f:
-        f.write(dumps(root))
+        f.write(dumps(root, inline, share))
 
 
 # --- JSON view -----------------------------------------------------------------------------------

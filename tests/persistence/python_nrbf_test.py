@@ -135,12 +135,13 @@ class Writer(unittest.TestCase):
         for name in sorted(os.listdir(os.path.dirname(vector("game_data.dat")))):
             if not name.endswith(".dat"):
                 continue
-            with self.subTest(file=name):
-                first = nrbf.load(os.path.join(VECTORS, name))
-                again = nrbf.loads(nrbf.dumps(first))
-                self.assertEqual(without_ids(nrbf.to_json(again)),
-                                 without_ids(nrbf.to_json(first)))
-                self.assertEqual(nrbf.dumps(again), nrbf.dumps(first))
+            first = nrbf.load(os.path.join(VECTORS, name))
+            for layout in ({}, {"inline": True}, {"share": False}):
+                with self.subTest(file=name, layout=layout):
+                    again = nrbf.loads(nrbf.dumps(first, **layout))
+                    self.assertEqual(without_ids(nrbf.to_json(again)),
+                                     without_ids(nrbf.to_json(first)))
+                    self.assertEqual(nrbf.dumps(again, **layout), nrbf.dumps(first, **layout))
 
     def test_shared_objects_cycles_strings_and_null_runs(self):
         shared = nrbf.Obj("Pair", "Lib", {"value1": "name", "value2": nrbf.Single(0.1)})

@@ -230,9 +230,9 @@ class FilesWrittenHereLoadInTheGame(unittest.TestCase):
     def assertNothingSetAside(self, folder):
         self.assertEqual(glob.glob(os.path.join(folder, "*.damaged-*")), [])
 
-    def write(self, record, path):
+    def write(self, record, path, **layout):
         """Writes the file and checks the game's own reader sees the graph this one does."""
-        nrbf.dump(record, path)
+        nrbf.dump(record, path, **layout)
         dumped = subprocess.run([SAVE_TOOL, "dump", path], capture_output=True, text=True,
                                 check=True).stdout
         same(nrbf.to_json(nrbf.load(path)), json.loads(dumped))
@@ -279,6 +279,33 @@ class FilesWrittenHereLoadInTheGame(unittest.TestCase):
                 self.assertEqual([gun_fields[n] for n, _ in GUN_FIELDS[1:]],
                                  [v for _, v in GUN_FIELDS[1:]])
 
+    def test_game_files_rewritten_here_play_the_same(self):
+        # Each file is rewritten by this writer in a layout the game's writer does not use; the
+        # game must start from it as it does from its own file, and not as from none.
+        files = [("campaign.save", CAMPAIGN, ["--scene", "Main", "--level", "2"]),
+                 ("endless.save", ENDLESS_DIR, ["--endless", "1"]),
+                 ("general.save", CAMPAIGN, ["--scene", "Main"])]
+        layouts = {"objects inline": {"inline": True},
+                   "class descriptions and texts repeated": {"share": False}}
+        for name, source, args in files:
+            args = args + ["--frames", "120", "--status", "1"]
+            original, empty = data_folder(), data_folder()
+            shutil.copy(os.path.join(source, name), original)
+            baseline = [self.status(play(folder, args)) for folder in (original, empty)]
+            self.assertNotEqual(baseline[0], baseline[1], f"{name} changes nothing at start")
+            for layout, options in layouts.items():
+                with self.subTest(file=name, layout=layout):
+                    rewritten = data_folder()
+                    path = os.path.join(rewritten, name)
+                    self.write(nrbf.load(os.path.join(source, name)), path, **options)
+                    with open(path, "rb") as f, open(os.path.join(source, name), "rb") as g:
+                        self.assertNotEqual(f.read(), g.read())
+                    self.assertEqual(self.status(play(rewritten, args)), baseline[0])
+                    self.assertNothingSetAside(rewritten)
+
+    @staticmethod
+    def status(output):
+        return [ln for ln in output.splitlines() if ln.startswith(("t=", "scene="))]
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
