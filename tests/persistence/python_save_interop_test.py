@@ -39,18 +39,12 @@ def content(*path):
 ITEM_KEYS = [item["key"] for item in content("items", "items.json")["items"]]
 FIRST_LEVEL = content("levels", "campaign.json")["levels"][0]["id"]
 
-_folders = []
 
 
 def data_folder():
     path = tempfile.mkdtemp(prefix="gc-interop-")
-    _folders.append(path)
+    unittest.addModuleCleanup(shutil.rmtree, path, ignore_errors=True)
     return path
-
-
-def tearDownModule():
-    for path in _folders:
-        shutil.rmtree(path, ignore_errors=True)
 
 
 def play(folder, args):
