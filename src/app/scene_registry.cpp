@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "scenes/demo/demo_scene.h"
+#include "scenes/grades/grades_scene.h"
 #include "scenes/main/main_scene.h"
 #include "scenes/sandbox/sandbox_scene.h"
 
@@ -9,13 +10,14 @@ namespace app {
 
 void registerAllScenes(platform::Engine& engine, bool devScenes) {
     scenes::registerMainScene(engine);
+    scenes::registerGradesScene(engine);
     if (!devScenes) return;
     scenes::registerSandboxScene(engine);
     scenes::registerDemoScene(engine);
 }
 
 std::vector<std::string> sceneNames(bool devScenes) {
-    std::vector<std::string> names{"Main", "ShuttleRange"};
+    std::vector<std::string> names{"Main", "ShuttleRange", "Grades"};
     if (devScenes) names.insert(names.end(), {"Demo", "Sandbox"});
     return names;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "combat/shuttle_ref.h"
 #include "combat/turrets/gun.h"
 #include "core/common_state.h"
 #include "cruiser/block.h"
@@ -20,6 +21,7 @@
 #include "platform/node.h"
 #include "presentation/camera/camera_controller.h"
 #include "shuttle/items/stuff.h"
+#include "shuttle/my_ship.h"
 
 namespace app {
 namespace {
@@ -47,6 +49,39 @@ std::string itemsPart() {
         first = false;
     }
     return part + "] |";
+}
+
+/// " | grades turret=DAMAGE,RANGE,TURN shuttle=SPEED,HEALTH,ARMOR,ATTACK": what the bought
+/// grades change, read from the first player turret of the cruiser and from the shuttle.
+std::string gradesPart(platform::Engine& engine) {
+    std::vector<Gun*> guns;
+    engine.activeScene().root()->getBehavioursInChildren<Gun>(guns, false);
+    const Gun* turret = nullptr;
+    for (const Gun* gun : guns) {
+        const Entity* owner = gun->node()->getBehaviourInParent<Entity>();
+        if (!gun->def.MiniShipGun && owner && owner->Player) {
+            turret = gun;
+            break;
+        }
+    }
+    char buffer[200];
+    std::string part = " | grades turret=";
+    if (turret) {
+        float damage = 0;
+        for (float d : turret->def.damage) damage += d;
+        std::snprintf(buffer, sizeof buffer, "%.2f,%.2f,%.2f", damage,
+                      turret->def.maxDistanceToTarget, turret->def.RotationSpeed);
+        part += buffer;
+    } else {
+        part += "none";
+    }
+    const auto* shuttle = dynamic_cast<const MyShip*>(Common::myShip.get());
+    if (shuttle) {
+        std::snprintf(buffer, sizeof buffer, " shuttle=%.2f,%.1f,%.2f,%.2f", shuttle->def.maxSpeed,
+                      shuttle->MaxHealth, shuttle->Armor, shuttle->AttackBoost());
+        part += buffer;
+    }
+    return part;
 }
 
 }  // namespace
@@ -97,7 +132,7 @@ std::string statusLine(platform::Engine& engine) {
         std::snprintf(buffer, sizeof buffer, " | view=%.2f,%.2f", at.x, at.y);
         line += buffer;
     }
-    return line;
+    return line + gradesPart(engine);
 }
 
 }  // namespace app

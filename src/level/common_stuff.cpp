@@ -6,6 +6,7 @@
 #include "core/common_log.h"
 #include "core/common_time.h"
 #include "core/multi_scene_object.h"
+#include "core/services/service.h"
 #include "cruiser/block_registry.h"
 #include "cruiser/build/build_menu.h"
 #include "cruiser/cell_map.h"
@@ -26,7 +27,10 @@
 #include "platform/node.h"
 #include "platform/ui/rect_transform.h"
 #include "presentation/camera/camera_controller.h"
+#include "progression/apply/grade_applier.h"
+#include "progression/apply/grade_file.h"
 #include "shuttle/items/stuff.h"
+#include "shuttle/my_ship.h"
 #include "telemetry/statistics_core.h"
 #include "telemetry/statistics_stuff.h"
 
@@ -51,6 +55,7 @@ void CommonStuff::awake() {
     // stays as it was.
     engine.time().setTimeScale(0);
     Common::commonStuff = this;
+    registerIfSet(Common::gradeApplier, gradeApplier);
     // A new level reports each missing service again.
     services::resetMissingReports();
     // Nothing of the scene has registered yet: every block and entity does so in its own
@@ -123,8 +128,22 @@ void CommonStuff::awake() {
         statisticsStuffPrefab->instantiate(nullptr, {0, 0, 0}, 0);
     }
     level::LoadProgressAtStart(LevelManger.get());
+    applyBoughtGrades();
 
     CheatMoney();
+}
+
+void CommonStuff::applyBoughtGrades() {
+    // The grades scale what the fitted build gives the shuttle, so it is fitted first; the
+    // shuttle's own start then finds it fitted and keeps the scaled values.
+    auto* shuttle = dynamic_cast<MyShip*>(Common::myShip.get());
+    if (shuttle) shuttle->LoadShip();
+    GradeApplier::ApplyGrades(GradeTree::LoadGrades(""), shuttle);
+    // The stored cruiser was rebuilt above and its turrets start before the level's services
+    // are installed: they must find the grades already.
+    if (GradeApplier* applier = Common::gradeApplier.get()) {
+        services::Service<TurretGrades>::install(*applier, *applier);
+    }
 }
 
 void CommonStuff::start() {

@@ -23,6 +23,7 @@ class UIColorTint;
 class Entity;
 class ShipSaver;
 class UnistallBlock;
+class GradeApplier;
 namespace SimpleHelp {
 class SimpleHelpBox;
 }
@@ -43,6 +44,8 @@ class CommonStuff : public platform::Cloneable<CommonStuff>, public PauseMenu {
     /// The shuttle of the scene.
     platform::Ref<Entity> myShip;
     platform::Ref<ShipSaver> shipSaver;
+    /// Applies the bought grades when the level starts.
+    platform::Ref<GradeApplier> gradeApplier;
     /// The level driver, whose chosen level the saves of the start apply to.
     platform::Ref<LevelManager> LevelManger;
     std::int64_t StartMoney = 0;
@@ -143,6 +146,8 @@ class CommonStuff : public platform::Cloneable<CommonStuff>, public PauseMenu {
 
   private:
     void findSharedSoundSource();
+    /// Fits the shuttle and applies the grades file to it and to what starts after.
+    void applyBoughtGrades();
     platform::Task menuChange();
     platform::Task hangarChange();
     platform::Task storyChange();

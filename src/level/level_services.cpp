@@ -39,10 +39,10 @@ constexpr std::array kRequired{
     services::requirement<GeneralSaver::InventorySnapshots>(),
     services::requirement<RefusalDisplay>(),
     services::requirement<BuildHistory>(),
+    services::requirement<TurretGrades>(),
 };
 
-constexpr std::array<std::string_view, 2> kPending{TurretGrades::kServiceName,
-                                                   Dialogues::kServiceName};
+constexpr std::array<std::string_view, 1> kPending{Dialogues::kServiceName};
 
 template <class S>
 void installFrom(std::span<const platform::Node* const> roots) {

@@ -19,6 +19,7 @@
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_builder.h"
 #include "presentation/hud_widgets.h"
+#include "progression/apply/grade_applier.h"
 #include "scenes/main/main_parts.h"
 
 namespace scenes::main {
@@ -102,6 +103,8 @@ void buildLevel(platform::Scene& scene, MainParts& parts) {
     parts.stuff->LevelManger = driver;
     // The level's save files record this driver's levels.
     scene.createNode("LevelSaveFiles")->addBehaviour<LevelSaveFiles>()->driver = driver;
+    // The bought grades, with the value functions of the tree the grade screen sells.
+    parts.stuff->gradeApplier = scene.createNode("GradeApplier")->addBehaviour<GradeApplier>();
     level::buildSaveNotices(parts.canvas);
     for (const std::string& e : errors) Common::DebugLogError(e);
 }

@@ -289,12 +289,12 @@ TEST_F(MainScene, ABuiltCannonTurnsFiresPaysFromItsStoreAndKillsAnEnemy) {
     const Gun* gun = cannon->node()->getBehaviourInChildren<Gun>(true);
     ASSERT_NE(gun, nullptr);
     EXPECT_GT(gun->node()->rotation(), 10) << "turned left, towards the enemy";
-    // Grades come with the grade tree: until then the first turret says so, once.
+    // The level's grade applier answers the turret (no grades bought here).
     EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
                             [](const std::string& e) {
                                 return e.find("no TurretGrades service") != std::string::npos;
                             }),
-              1);
+              0);
 }
 
 TEST_F(MainScene, TheHelpButtonShowsTheSelectedItemsHelpText) {
