@@ -48,6 +48,7 @@ struct PartValues {
     float armor = 0;
     std::vector<float> resists;
     int money = 0;
+    int gradePoints = 0;
     Role role = Role::Hull;
     bool dropsEngine = false;
     std::optional<TurretValues> turret;
@@ -107,6 +108,7 @@ std::optional<PartValues> readPart(catalog::EntryReader& r, const catalog::Block
     const auto armor = r.number("armor");
     const auto resists = r.numbers("resists", 5);
     const auto money = r.integer("money");
+    const auto gradePoints = r.integer("gradePointsForKill", false);
     const auto role = r.text("role");
     const Json* drops = r.field("dropsEngine", false);
     p.turret = readTurret(r, effects);
@@ -128,6 +130,8 @@ std::optional<PartValues> readPart(catalog::EntryReader& r, const catalog::Block
     if (*radius <= 0) r.fail("radius", "\"radius\" must be above 0");
     if (*health <= 0) r.fail("health", "\"health\" must be above 0");
     if (*money < 0) r.fail("money", "\"money\" must be 0 or more");
+    if (gradePoints && *gradePoints < 0)
+        r.fail("gradePointsForKill", "\"gradePointsForKill\" must be 0 or more");
     if (drops && !drops->is_boolean())
         r.fail("dropsEngine", "\"dropsEngine\" must be true or false");
     knownSprite(r, "sprite", *sprite);
@@ -144,6 +148,7 @@ std::optional<PartValues> readPart(catalog::EntryReader& r, const catalog::Block
     p.armor = *armor;
     p.resists = *resists;
     p.money = *money;
+    p.gradePoints = gradePoints.value_or(0);
     p.dropsEngine = drops && drops->get<bool>();
     return p;
 }
@@ -390,6 +395,7 @@ std::shared_ptr<platform::Template> readBoss(catalog::EntryReader& r,
         part->Armor = p.armor;
         part->resists = p.resists;
         part->MoneyForKill = p.money;
+        part->gradePointsForKill = p.gradePoints;
         part->actuallyGenerated = true;
         part->SpriteRend = look;
         part->Explosion = makeBlast(*blast, p.size);

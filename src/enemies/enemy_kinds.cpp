@@ -111,6 +111,8 @@ std::shared_ptr<platform::Template> readKind(catalog::EntryReader& r,
     const auto armor = r.number("armor");
     const auto resists = r.numbers("resists", 5);
     const auto money = r.integer("money");
+    // Earned when the shuttle lands the killing shot; grade points buy nodes of the grade tree.
+    const auto gradePoints = r.integer("gradePointsForKill", false);
     const auto speed = r.number("speed");
     const auto acceleration = r.number("acceleration");
     const auto rotationSpeed = r.number("rotationSpeed");
@@ -127,6 +129,8 @@ std::shared_ptr<platform::Template> readKind(catalog::EntryReader& r,
     }
     if (health && *health <= 0) r.fail("health", "\"health\" must be above 0");
     if (money && *money < 0) r.fail("money", "\"money\" must be 0 or more");
+    if (gradePoints && *gradePoints < 0)
+        r.fail("gradePointsForKill", "\"gradePointsForKill\" must be 0 or more");
     if (speed && *speed <= 0) r.fail("speed", "\"speed\" must be above 0");
     if (acceleration && *acceleration <= 0)
         r.fail("acceleration", "\"acceleration\" must be above 0");
@@ -145,6 +149,7 @@ std::shared_ptr<platform::Template> readKind(catalog::EntryReader& r,
     entity->Armor = *armor;
     entity->resists = *resists;
     entity->MoneyForKill = *money;
+    entity->gradePointsForKill = gradePoints.value_or(0);
     entity->actuallyGenerated = true;
     auto* body = proto->addBehaviour<platform::RigidBody2D>();
     body->setGravityScale(0);

@@ -42,6 +42,12 @@ TEST(EnemyContent, TheShippedContentLoadsWhole) {
     const auto kinds = enemy_content::loadEnemyKinds(dir, unused);
     ASSERT_EQ(kinds.size(), kKinds);
     for (const auto& k : kinds) EXPECT_NE(k, nullptr);
+    // A shuttle's kill of any ship but the boss's hull earns grade points for the grade tree.
+    for (std::size_t k = 0; k + 1 < kinds.size(); ++k) {
+        const Entity* ship = kinds[k] ? kinds[k]->prototype().getBehaviour<Entity>() : nullptr;
+        ASSERT_NE(ship, nullptr);
+        EXPECT_GT(ship->gradePointsForKill, 0) << "kind " << k;
+    }
     EXPECT_EQ(enemy_content::loadCampaign(dir, kKinds, unused).size(), 3u);
 }
 
@@ -117,6 +123,8 @@ TEST(EnemyContent, EachMistakeIsReportedAtItsFileAndLine) {
         {"enemies/enemies.json", "\"health\": 30", "\"health\": -1", "\"health\" must be above 0"},
         {"enemies/enemies.json", "\"sprite\": \"enemy_hull\"", "\"sprite\": \"nothing\"",
          "no shape named"},
+        {"enemies/enemies.json", "\"gradePointsForKill\": 3", "\"gradePointsForKill\": -3",
+         "\"gradePointsForKill\" must be 0 or more"},
         {"enemies/enemies.json", "\"afterShieldLoss\": \"SelfDestroy\"",
          "\"afterShieldLoss\": \"Explode\"", "must be Nothing, SelfDestroy or RecoverShield"},
         {"enemies/enemies.json", "\"role\": \"core\"", "\"role\": \"hull\"",
