@@ -9,7 +9,7 @@
 
 #include "cruiser/catalog/entry_reader.h"
 #include "help/json_lines.h"
-#include "progression/grade_function.h"
+#include "progression/grade_function_json.h"
 
 namespace enemy_content {
 
@@ -33,11 +33,6 @@ class Problems {
 /// unreadable, not JSON or not an object.
 std::optional<content::JsonWithLines> readFile(const std::string& contentDir,
                                                const std::string& name, Problems& problems);
-
-/// A growth function: {"type": "Linear|Exponential|Convergent|Sqrt", "baseValue",
-/// "Multiplyer", "ConvergentTo", "ConvergencyForce", "sqrtUse1As2"}; unset fields keep their
-/// defaults. The message tells what is wrong, or is empty.
-GradeFunction readGradeFunction(const nlohmann::json& value, std::string& problem);
 
 /// Calls each(k, reader) for the first count elements of an authored array, each read with its
 /// lines; an element that is not an object is reported as "a WHAT must be an object".

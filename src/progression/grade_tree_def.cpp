@@ -9,6 +9,7 @@
 #include "core/common_log.h"
 #include "help/json_lines.h"
 #include "platform/render/sprite.h"
+#include "progression/grade_function_json.h"
 
 namespace GradeTree {
 namespace {
@@ -51,61 +52,6 @@ std::optional<std::pair<std::size_t, std::size_t>> tagRange(const std::string& t
     const std::size_t end = text.find(close, begin + open.size());
     if (end == std::string::npos) return std::nullopt;
     return std::pair{begin + open.size(), end};
-}
-
-bool finite(const GradeFunction& f) {
-    return std::isfinite(f.baseValue) && std::isfinite(f.Multiplyer) &&
-           std::isfinite(f.ConvergentTo) && std::isfinite(f.ConvergencyForce);
-}
-
-/// A growth function; the message tells what is wrong, or stays empty.
-GradeFunction readFunction(const json& value, std::string& problem) {
-    GradeFunction f;
-    if (!value.is_object()) {
-        problem = "must be an object";
-        return f;
-    }
-    using T = GradeFunction::FunctionTypes;
-    if (auto it = value.find("type"); it != value.end()) {
-        const std::string type = it->is_string() ? it->get<std::string>() : "";
-        const std::pair<const char*, T> types[] = {{"Linear", T::Linear},
-                                                   {"Exponential", T::Exponential},
-                                                   {"Convergent", T::Convergent},
-                                                   {"Sqrt", T::Sqrt}};
-        bool known = false;
-        for (const auto& [name, t] : types) {
-            if (type == name) {
-                f.type = t;
-                known = true;
-            }
-        }
-        if (!known) {
-            problem = "\"type\" must be Linear, Exponential, Convergent or Sqrt";
-            return f;
-        }
-    }
-    const std::pair<const char*, float*> numbers[] = {{"baseValue", &f.baseValue},
-                                                      {"Multiplyer", &f.Multiplyer},
-                                                      {"ConvergentTo", &f.ConvergentTo},
-                                                      {"ConvergencyForce", &f.ConvergencyForce}};
-    for (const auto& [name, out] : numbers) {
-        auto it = value.find(name);
-        if (it == value.end()) continue;
-        if (!it->is_number()) {
-            problem = std::string("\"") + name + "\" must be a number";
-            return f;
-        }
-        *out = it->get<float>();
-    }
-    if (auto it = value.find("sqrtUse1As2"); it != value.end()) {
-        if (!it->is_boolean()) {
-            problem = "\"sqrtUse1As2\" must be true or false";
-            return f;
-        }
-        f.sqrtUse1As2 = it->get<bool>();
-    }
-    if (!finite(f)) problem = "every number must be finite";
-    return f;
 }
 
 std::optional<glm::vec4> readColor(const json& value) {
@@ -325,7 +271,7 @@ class TreeReader {
                 continue;
             }
             std::string problem;
-            *out = readFunction(*it, problem);
+            *out = readGradeFunction(*it, problem);
             if (!problem.empty())
                 fail(at, key, node.id, std::string("\"") + key + "\": " + problem);
         }
