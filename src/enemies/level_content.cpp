@@ -141,6 +141,8 @@ std::vector<Level> loadCampaign(const std::string& contentDir, std::size_t kinds
             level.previousID = r.integer("previousId", false).value_or(level.previousID);
             level.difficulty = r.integer("difficulty", false).value_or(-1);
             level.Name = r.text("name", false).value_or("");
+            level.storyContainer = r.text("story", false).value_or("");
+            level.introDialogue = r.text("introDialogue", false).value_or("");
             if (const Json* wait = r.field("needsBossEngine", false)) {
                 if (wait->is_boolean()) {
                     level.waitForCommonCompleteToEnd = wait->get<bool>();

@@ -39,10 +39,10 @@ constexpr std::array kRequired{
     services::requirement<GeneralSaver::InventorySnapshots>(),
     services::requirement<RefusalDisplay>(),
     services::requirement<BuildHistory>(),
+    services::requirement<Dialogues>(),
 };
 
-constexpr std::array<std::string_view, 2> kPending{TurretGrades::kServiceName,
-                                                   Dialogues::kServiceName};
+constexpr std::array<std::string_view, 1> kPending{TurretGrades::kServiceName};
 
 template <class S>
 void installFrom(std::span<const platform::Node* const> roots) {
@@ -93,6 +93,7 @@ void installServices(const platform::Node& node) {
     installFrom<GeneralSaver::InventorySnapshots>(roots);
     installFrom<RefusalDisplay>(roots);
     installFrom<BuildHistory>(roots);
+    installFrom<Dialogues>(roots);
 }
 
 }  // namespace level
