@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/dialogues_watched.h"
 #include "level/level_services.h"
 
 namespace headless {
@@ -64,12 +65,15 @@ struct Run {
 
 /// Runs the game with `arguments` and the script of content/scripts/`script` in a fresh data
 /// directory named after `tag`; "{dir}" in `arguments` names that directory, which stays until
-/// `cleanUp`, so screenshots written there can be read.
-inline Run run(const std::string& tag, const std::string& script, const std::string& arguments) {
+/// `cleanUp`, so screenshots written there can be read. Unless asked for fresh, the player
+/// has seen every dialogue before.
+inline Run run(const std::string& tag, const std::string& script, const std::string& arguments,
+               bool dialoguesWatched = true) {
     Run r;
     r.dir = std::filesystem::temp_directory_path() / ("gc-" + tag + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(r.dir);
     std::filesystem::create_directories(r.dir);
+    if (dialoguesWatched) test_support::markDialoguesWatched(r.dir);
     std::string args = arguments;
     for (std::size_t at = args.find("{dir}"); at != std::string::npos; at = args.find("{dir}"))
         args.replace(at, 5, r.dir.string());

@@ -62,8 +62,8 @@ constexpr glm::vec2 kFireButton{1140, 150};
 constexpr glm::vec2 kGhostButton{1010, 110};
 constexpr glm::vec2 kHealthBar{160, 640};
 constexpr glm::vec2 kItemNotice{640, 560};
-constexpr glm::vec2 kDialogueBox{640, 300};
-constexpr glm::vec2 kDialogueBoxSize{900, 140};
+constexpr glm::vec2 kDialogueBox{640, 250};
+constexpr glm::vec2 kDialogueBoxSize{760, 140};
 }  // namespace layout
 
 /// Ortho half height of the battle camera, in world units.

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "../../platform/engine_fixture.h"
+#include "../../support/dialogues_watched.h"
 #include "combat/entity_registry.h"
 #include "core/common_state.h"
 #include "cruiser/block_registry.h"
@@ -33,6 +34,7 @@ class MainLevel : public platform::testing::EngineTest {
 
     void start(LevelChoice choice) {
         platform::files::setDataDirectory(dir);
+        test_support::markDialoguesWatched();
         Screen::width = 1280;
         Screen::height = 720;
         Log::setStderrEnabled(false);
