@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -63,17 +64,19 @@ struct Run {
     }
 };
 
-/// Runs the game with `arguments` and the script of content/scripts/`script` in a fresh data
-/// directory named after `tag`; "{dir}" in `arguments` names that directory, which stays until
-/// `cleanUp`, so screenshots written there can be read. Unless asked for fresh, the player
-/// has seen every dialogue before.
-inline Run run(const std::string& tag, const std::string& script, const std::string& arguments,
-               bool dialoguesWatched = true) {
+/// Runs the game with `arguments` and the script of content/scripts/`script` in the data
+/// directory `dir` as it stands (a restart of an earlier run); "{dir}" in `arguments` names it.
+inline Run runIn(const std::filesystem::path& dir, const std::string& script,
+                 const std::string& arguments) {
     Run r;
-    r.dir = std::filesystem::temp_directory_path() / ("gc-" + tag + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(r.dir);
-    std::filesystem::create_directories(r.dir);
-    if (dialoguesWatched) test_support::markDialoguesWatched(r.dir);
+    r.dir = dir;
+    // A restart reads only the log files it wrote itself.
+    const std::filesystem::path logs = r.dir / "Logs";
+    std::vector<std::filesystem::path> earlierLogs;
+    if (std::filesystem::is_directory(logs)) {
+        for (const auto& entry : std::filesystem::directory_iterator(logs))
+            earlierLogs.push_back(entry.path());
+    }
     std::string args = arguments;
     for (std::size_t at = args.find("{dir}"); at != std::string::npos; at = args.find("{dir}"))
         args.replace(at, 5, r.dir.string());
@@ -92,14 +95,27 @@ inline Run run(const std::string& tag, const std::string& script, const std::str
             r.unexpectedErrors.push_back(line);
         }
     }
-    const std::filesystem::path logs = r.dir / "Logs";
     if (std::filesystem::is_directory(logs)) {
         for (const auto& entry : std::filesystem::directory_iterator(logs)) {
+            if (std::ranges::find(earlierLogs, entry.path()) != earlierLogs.end()) continue;
             std::ifstream in(entry.path());
             r.log += std::string(std::istreambuf_iterator<char>(in), {});
         }
     }
     return r;
+}
+
+/// Runs the game as runIn does, in a fresh data directory named after `tag`, which stays until
+/// `cleanUp`, so screenshots written there can be read. Unless asked for fresh, the player
+/// has seen every dialogue before.
+inline Run run(const std::string& tag, const std::string& script, const std::string& arguments,
+               bool dialoguesWatched = true) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("gc-" + tag + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    if (dialoguesWatched) test_support::markDialoguesWatched(dir);
+    return runIn(dir, script, arguments);
 }
 
 inline void cleanUp(const Run& r) {

@@ -50,9 +50,8 @@ class DialogueBox : public platform::testing::EngineTest {
         ASSERT_EQ(problems, std::vector<std::string>{});
         scene([this](platform::Scene& s) {
             platform::Node* canvas = platform::ui::createCanvas(s, "Canvas")->node();
-            platform::Node* node = platform::ui::createRect(canvas, "DialogueBox", {640, 250},
-                                                            {760, 140})
-                                       ->node();
+            platform::Node* node =
+                platform::ui::createRect(canvas, "DialogueBox", {640, 250}, {760, 140})->node();
             label = platform::ui::createLabel(node, "Text", "", {0, 0}, {700, 100});
             box = node->addBehaviour<Story::DialogueRenderer>();
             box->text = label;

@@ -44,16 +44,17 @@ TEST(StoryLibrary, AMistakeIsReportedAtItsLineAndTheStoryLeftOut) {
     };
     const std::string frameStart = "{\n\"type\": \"Memory\",\n\"frames\": [\n";
     const Case cases[] = {
-        {"no English", frameStart + "{\"sprite\": \"story_station\",\n\"lines\": [{\"ru\": \"да\"}]}]}",
+        {"no English",
+         frameStart + "{\"sprite\": \"story_station\",\n\"lines\": [{\"ru\": \"да\"}]}]}",
          "s.json:5: line 1: no English text (\"en\")"},
         {"unknown picture", frameStart + "{\n\"sprite\": \"nowhere\", \"lines\": []}]}",
          "s.json:5: \"sprite\": no shape named \"nowhere\""},
-        {"story frame without picture", frameStart + "{\"lines\": [{\"ru\": \"а\", \"en\": \"a\"}]}]}",
+        {"story frame without picture",
+         frameStart + "{\"lines\": [{\"ru\": \"а\", \"en\": \"a\"}]}]}",
          "s.json:4: a story frame needs its \"sprite\""},
         {"negative duration",
-         frameStart +
-             "{\"sprite\": \"story_station\",\n\"lines\": [{\"ru\": \"а\", \"en\": \"a\", "
-             "\"duration\": -1}]}]}",
+         frameStart + "{\"sprite\": \"story_station\",\n\"lines\": [{\"ru\": \"а\", \"en\": \"a\", "
+                      "\"duration\": -1}]}]}",
          "s.json:5: line 1: \"duration\" must be a number of seconds, 0 or more"},
         {"unknown kind", "{\n\"type\": \"Song\", \"frames\": []}",
          "s.json:2: \"type\" must be \"Memory\", \"OracleTalk\" or \"Dialogue\""},

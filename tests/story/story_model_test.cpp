@@ -2,12 +2,13 @@
 // bytes), a tap finishes a line and the next tap moves on, timed lines move on by themselves,
 // and nothing types during the noise between frames.
 
+#include "story/story_model.h"
+
 #include <gtest/gtest.h>
 
 #include "../platform/engine_fixture.h"
 #include "core/common_state.h"
 #include "story/story_clock.h"
-#include "story/story_model.h"
 
 namespace {
 
@@ -122,7 +123,8 @@ TEST_F(StoryTyping, TheNoiseBetweenFramesFreezesTheTypingAndThenSettles) {
 TEST_F(StoryTyping, AColouredSpeakerNameShowsAtOnce) {
     StoryContainer story = storyOf({{"", {"<blue>ИИ:</blue> да", "<blue>AI:</blue> yes"}}});
     story.mStart(nullptr, true, [](std::string line) {
-        for (auto [from, to] : {std::pair{"<blue>", "<color=#66bfffff>"}, {"</blue>", "</color>"}}) {
+        for (auto [from, to] :
+             {std::pair{"<blue>", "<color=#66bfffff>"}, {"</blue>", "</color>"}}) {
             line.replace(line.find(from), std::string(from).size(), to);
         }
         return line;
