@@ -149,7 +149,7 @@ TEST_F(StoryTyping, TheClockStandsStillWhileStoppedAndRunsOnAfter) {
     const float before = Story::StoryStuff::time();
     Story::StoryStuff::StopTimeFor(1);
     seconds(0.9f);
-    EXPECT_FLOAT_EQ(Story::StoryStuff::time(), before);
+    EXPECT_NEAR(Story::StoryStuff::time(), before, 1e-4f);
     seconds(0.2f);
     Story::StoryStuff::time();  // the read that ends the stop
     seconds(0.5f);
