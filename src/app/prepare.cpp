@@ -31,9 +31,12 @@ void chooseLanguage(const std::string& language) {
 bool chooseStory(const std::string& name) {
     if (name.empty()) return true;
     const Story::StoryContainer* story = Story::stories().find(name);
-    if (!story) {
+    // Dialogues play in their level's dialogue box, not full screen.
+    if (!story || story->def.storyType == Story::StoryTypes::Dialogue) {
         std::string known;
-        for (const auto& [each, _] : Story::stories().stories()) known += " " + each;
+        for (const auto& [each, found] : Story::stories().stories()) {
+            if (found.def.storyType != Story::StoryTypes::Dialogue) known += " " + each;
+        }
         std::fprintf(stderr, "gridcruiser: no story named '%s' (stories:%s)\n", name.c_str(),
                      known.c_str());
         return false;

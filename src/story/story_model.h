@@ -28,8 +28,8 @@ class StoryScreen {
 struct FrameDef {
     /// Name of the picture's shape description; empty for a dialogue's frames.
     std::string mainSprite;
-    /// Entry language + langCount x r is line r in that language.
-    std::vector<std::string> texts{"1ый текст", "1st text"};
+    /// Entry language + langCount x r is line r in that language; the story files fill it.
+    std::vector<std::string> texts;
     /// Per line: seconds after which it moves on by itself; 0 waits for a tap.
     std::vector<float> textDurations{0};
     int langCount = 2;
