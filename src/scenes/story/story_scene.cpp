@@ -7,6 +7,7 @@
 #include "enemies/level_content.h"
 #include "enemies/level_manager.h"
 #include "help/multi_lang.h"
+#include "persistence/saves/settings_at_start.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/random.h"
@@ -94,6 +95,8 @@ platform::TextLabel* twoLanguageLabel(platform::Node* parent, const std::string&
 
 void build(platform::Scene& scene) {
     scene.createNode("BugLogger")->addBehaviour<BugLogger>();
+    // The player's language, before any text is laid out.
+    saves::ApplyStoredSettings();
     const StoryChoice choice = chooseStory();
     Story::StoryStuff::nextStory = choice.story;
 
@@ -111,8 +114,14 @@ void build(platform::Scene& scene) {
         platform::ui::createLabel(canvas, "StoryText", "", kText, kTextSize, kTextSize_,
                                   platform::TextAnchor::MiddleCenter, {0, 0});
     text->raycastTarget = false;
-    platform::Button* skip = platform::ui::createButton(
-        canvas, "SkipButton", texts::Get(story::text::kSkip).Text(), kSkip, {150, 44}, {0, 0});
+    const MLString skipText = texts::Get(story::text::kSkip);
+    platform::Button* skip =
+        platform::ui::createButton(canvas, "SkipButton", skipText.Text(), kSkip, {150, 44}, {0, 0});
+    if (platform::Node* caption = skip->node()->find("Text")) {
+        auto* languages = caption->addBehaviour<MultiLangText>();
+        languages->thisText = caption->getBehaviour<platform::TextLabel>();
+        languages->textInLanguages = skipText.textInLangs;
+    }
     platform::TextLabel* loading =
         twoLanguageLabel(canvas, "Loading", story::text::kLoading, kLoading, {600, 60}, 28);
     loading->node()->setActive(false);
