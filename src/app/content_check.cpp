@@ -17,6 +17,7 @@
 #include "enemies/level_manager.h"
 #include "enemies/level_text_keys.h"
 #include "help/help_text_keys.h"
+#include "help/json_lines.h"
 #include "help/text_table.h"
 #include "level/save_text_keys.h"
 #include "platform/render/sprite.h"
@@ -24,10 +25,12 @@
 #include "scenes/demo/demo_text_keys.h"
 #include "scenes/grades/grades_text_keys.h"
 #include "scenes/main/main_text_keys.h"
+#include "scenes/story/story_text_keys.h"
 #include "shuttle/items/items_content.h"
 #include "shuttle/items/items_text_keys.h"
 #include "shuttle/items/loot_tables.h"
 #include "shuttle/shuttle_content.h"
+#include "story/story_library.h"
 
 namespace app {
 namespace {
@@ -185,7 +188,8 @@ void checkTexts(const fs::path& root, std::ostream& out, Checker& check) {
     const std::span<const texts::TextKey> codeKeys[] = {
         scenes::main::text::kAll, scenes::demo::text::kAll, SimpleHelp::text::kAll,
         sell::text::kAll,         level_text::kAll,         save_text::kAll,
-        Items::text::kAll,        build::text::kAll,        scenes::grades::text::kAll};
+        Items::text::kAll,        build::text::kAll,        scenes::grades::text::kAll,
+        scenes::story::text::kAll};
     for (const std::string& e : texts::compareKeys(table, codeKeys, root.string() + "/")) {
         check.raw(out, e);
     }
@@ -229,6 +233,58 @@ void checkGradeTree(const fs::path& root, std::ostream& out, Checker& check) {
     for (const std::string& e : errors) check.raw(out, (root / e).string());
 }
 
+// Every story and dialogue, and every story a level or an enemy names: a level's story must
+// be a full-screen one, its intro dialogue and an enemy's dialogue a dialogue.
+void checkStories(const fs::path& root, std::ostream& out, Checker& check) {
+    std::error_code ec;
+    if (!fs::is_directory(root / "stories", ec)) return;
+    platform::SpriteLibrary& sprites = platform::SpriteLibrary::instance();
+    sprites.loadFolder((root / "shapes").string());
+    Story::StoryLibrary library;
+    std::vector<std::string> errors;
+    library.load(root.string(), errors, [&](std::string_view name) { return sprites.has(name); });
+    for (const std::string& e : errors) check.raw(out, (root / e).string());
+
+    struct Reference {
+        const char* file;
+        const char* array;
+        const char* key;
+        bool dialogue;
+    };
+    constexpr Reference kReferences[] = {{"levels/campaign.json", "levels", "story", false},
+                                         {"levels/campaign.json", "levels", "introDialogue", true},
+                                         {"enemies/enemies.json", "kinds", "dialogue", true}};
+    for (const Reference& ref : kReferences) {
+        const fs::path file = root / ref.file;
+        if (!fs::is_regular_file(file, ec)) continue;
+        content::JsonWithLines parsed;
+        std::string error;
+        int line = 0;
+        // A file that does not parse is reported by its own check.
+        if (!content::parseJsonWithLines(readText(file), parsed, error, line)) continue;
+        const auto list = parsed.root.find(ref.array);
+        if (list == parsed.root.end() || !list->is_array()) continue;
+        const auto& lines = parsed.arrays[ref.array];
+        for (std::size_t k = 0; k < list->size() && k < lines.size(); ++k) {
+            const auto name = (*list)[k].find(ref.key);
+            if (name == (*list)[k].end() || !name->is_string()) continue;
+            const std::string story = name->get<std::string>();
+            const int at = lines[k].lineOf(ref.key);
+            const Story::StoryContainer* found = library.find(story);
+            if (!found) {
+                check.problem(file, at,
+                              "\"" + std::string(ref.key) + "\": no story named \"" + story +
+                                  "\" in stories/");
+            } else if ((found->def.storyType == Story::StoryTypes::Dialogue) != ref.dialogue) {
+                check.problem(file, at,
+                              "\"" + std::string(ref.key) + "\": \"" + story + "\" is " +
+                                  (ref.dialogue ? "a full-screen story, not a dialogue"
+                                                : "a dialogue, not a full-screen story"));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int checkContent(const std::string& contentDirectory, std::ostream& out) {
@@ -249,6 +305,7 @@ int checkContent(const std::string& contentDirectory, std::ostream& out) {
     checkEnemiesAndLevels(root, out, check);
     checkShuttleAndLoot(root, out, check);
     checkGradeTree(root, out, check);
+    checkStories(root, out, check);
     return check.count();
 }
 

@@ -35,6 +35,8 @@ std::string usageText() {
            "                      money, blocks, level, wave, enemies alive, core health,\n"
            "                      the inventory, every energy node's charge, every wire and\n"
            "                      where the view is\n"
+           "  --story NAME        the story the Story scene plays (default: the level's story)\n"
+           "  --language ru|en    play in Russian or English (saved as the player's choice)\n"
            "  --list-scenes       print the scene names and exit\n"
            "  --dev-scenes        also offer the developers' scenes (Demo, Sandbox)\n"
            "  --check-content     read every content file, report problems, exit 1 on any\n"
@@ -105,6 +107,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 options.screenshotFrames.push_back(n);
                 start = comma + 1;
             }
+        } else if (arg == "--story") {
+            if (!value(v) || v.empty()) return fail("--story needs a story name");
+            options.story = v;
+        } else if (arg == "--language") {
+            if (!value(v) || (v != "ru" && v != "en")) {
+                return fail("--language needs ru or en");
+            }
+            options.language = v;
         } else if (arg == "--level") {
             if (!value(v)) return fail("--level needs a level number");
             if (!parseNumber(v, options.level) || options.level < 1) {

@@ -30,6 +30,10 @@ struct Options {
     /// The level the battle scene starts: campaign level N (1 = the first) or endless level N.
     int level = 1;
     bool endless = false;
+    /// The story the story scene plays; empty: the chosen level's own.
+    std::string story;
+    /// "ru" or "en"; empty keeps the stored setting (Russian without one).
+    std::string language;
     /// Headless: print a status line every this many seconds of game time (0 = never).
     float statusEvery = 0;
 };

@@ -7,11 +7,45 @@
 #include "core/common_state.h"
 #include "enemies/level_content.h"
 #include "enemies/level_manager.h"
+#include "persistence/saves/settings_at_start.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/render/sprite.h"
+#include "story/story_library.h"
+#include "story/story_renderer.h"
 
 namespace app {
+namespace {
+
+// The language of the command line becomes the player's stored choice, so the scenes that
+// apply the settings at their start keep it.
+void chooseLanguage(const std::string& language) {
+    if (language.empty()) return;
+    saves::ApplyStoredSettings();
+    Common::SetLanguage(language == "en" ? Language::Eng : Language::Rus);
+    Settings settings = Common::currentSettings.value_or(Settings{});
+    settings.Save();
+}
+
+// The story named on the command line plays in the story scene.
+bool chooseStory(const std::string& name) {
+    if (name.empty()) return true;
+    const Story::StoryContainer* story = Story::stories().find(name);
+    // Dialogues play in their level's dialogue box, not full screen.
+    if (!story || story->def.storyType == Story::StoryTypes::Dialogue) {
+        std::string known;
+        for (const auto& [each, found] : Story::stories().stories()) {
+            if (found.def.storyType != Story::StoryTypes::Dialogue) known += " " + each;
+        }
+        std::fprintf(stderr, "gridcruiser: no story named '%s' (stories:%s)\n", name.c_str(),
+                     known.c_str());
+        return false;
+    }
+    Story::StoryStuff::nextStory = *story;
+    return true;
+}
+
+}  // namespace
 
 bool prepareEngine(platform::Engine& engine, const Options& options) {
     if (!options.dataDirectory.empty()) platform::files::setDataDirectory(options.dataDirectory);
@@ -38,7 +72,11 @@ bool prepareEngine(platform::Engine& engine, const Options& options) {
     // The level numbers of the command line count from 1; the driver's from 0.
     LevelManager::chosenLevel = {.endless = options.endless, .number = options.level - 1};
     Common::endlessMode = options.endless;
-    const std::string scene = options.scene.empty() ? kDefaultScene : options.scene;
+    chooseLanguage(options.language);
+    if (!chooseStory(options.story)) return false;
+    const std::string scene = !options.scene.empty()   ? options.scene
+                              : !options.story.empty() ? std::string("Story")
+                                                       : std::string(kDefaultScene);
     if (!engine.hasScene(scene)) {
         const std::vector<std::string> developers = sceneNames(true);
         if (std::ranges::find(developers, scene) != developers.end()) {

@@ -5,19 +5,21 @@
 #include "scenes/grades/grades_scene.h"
 #include "scenes/main/main_scene.h"
 #include "scenes/sandbox/sandbox_scene.h"
+#include "scenes/story/story_scene.h"
 
 namespace app {
 
 void registerAllScenes(platform::Engine& engine, bool devScenes) {
     scenes::registerMainScene(engine);
     scenes::registerGradesScene(engine);
+    scenes::registerStoryScene(engine);
     if (!devScenes) return;
     scenes::registerSandboxScene(engine);
     scenes::registerDemoScene(engine);
 }
 
 std::vector<std::string> sceneNames(bool devScenes) {
-    std::vector<std::string> names{"Main", "ShuttleRange", "Grades"};
+    std::vector<std::string> names{"Main", "ShuttleRange", "Grades", "Story"};
     if (devScenes) names.insert(names.end(), {"Demo", "Sandbox"});
     return names;
 }

@@ -21,4 +21,8 @@ struct Level {
     int previousID = INT_MIN;
     /// Level handed to the spawner; -1 means the level's index in the campaign.
     int difficulty = -1;
+    /// The story played before the level; none when empty.
+    std::string storyContainer;
+    /// The dialogue played a second after the level starts; none when empty.
+    std::string introDialogue;
 };

@@ -151,6 +151,8 @@ std::vector<Level> loadCampaign(const std::string& contentDir, std::size_t kinds
                     level.Name = en->get<std::string>();
                 }
             }
+            level.storyContainer = r.text("story", false).value_or("");
+            level.introDialogue = r.text("introDialogue", false).value_or("");
             if (const Json* wait = r.field("needsBossEngine", false)) {
                 if (wait->is_boolean()) {
                     level.waitForCommonCompleteToEnd = wait->get<bool>();

@@ -7,6 +7,7 @@
 #include "core/common_log.h"
 #include "core/common_state.h"
 #include "core/common_time.h"
+#include "core/services/dialogues.h"
 #include "core/services/game_statistics.h"
 #include "core/services/level_saves.h"
 #include "core/services/service.h"
@@ -27,6 +28,8 @@ constexpr int kNoWaveShown = -100;
 constexpr float kSavedHold = 4;
 constexpr const char* kGeneralSave = "general.save";
 constexpr const char* kEndlessSave = "endless.save";
+// Game seconds from the start of a level to its intro dialogue.
+constexpr float kIntroDialogueDelay = 1;
 
 std::string numberedLabel(int number) {
     return texts::Get(level_text::kCaption).Text() + std::to_string(number + 1);
@@ -68,6 +71,7 @@ void LevelManager::start() {
             thisLevelNumber = chosenLevel.number;
             const Level& level = levels[*thisLevel];
             showLabel(shownName(level, thisLevelNumber));
+            playIntroDialogue(level);
         } else {
             showLabel(numberedLabel(thisLevelNumber));
         }
@@ -245,9 +249,17 @@ void LevelManager::endLevel() {
     if (LevelWave* last = lastWave.get()) last->EnemyCount = kNoWavesYet;
     const Level& level = levels[*next];
     showLabel(shownName(level, static_cast<int>(*next)));
+    playIntroDialogue(level);
     thisLevelNumber = static_cast<int>(*next);
     Common::doSmthLater([this] { GenerateThisLevel(std::nullopt); }, gapBetweenLevels - 1.5f, this,
                         false);
+}
+
+void LevelManager::playIntroDialogue(const Level& level) {
+    if (level.introDialogue.empty()) return;
+    const std::string name = level.introDialogue;
+    Common::doSmthLater([name] { services::service<Dialogues>().PlayDialogue(name); },
+                        kIntroDialogueDelay, this, false);
 }
 
 void LevelManager::showLabel(const std::string& text) {

@@ -109,6 +109,8 @@ class LevelManager : public platform::Behaviour, public LevelDriver {
     platform::Task generateWave(Wave wave, int index);
     void endLevel();
     void showLabel(const std::string& text);
+    /// The level's intro dialogue, a second of game time from now.
+    void playIntroDialogue(const Level& level);
     void showToHangarButton();
     const std::vector<Wave>* levelWaves() const;
 

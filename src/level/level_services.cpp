@@ -40,9 +40,10 @@ constexpr std::array kRequired{
     services::requirement<RefusalDisplay>(),
     services::requirement<BuildHistory>(),
     services::requirement<TurretGrades>(),
+    services::requirement<Dialogues>(),
 };
 
-constexpr std::array<std::string_view, 1> kPending{Dialogues::kServiceName};
+constexpr std::array<std::string_view, 0> kPending{};
 
 template <class S>
 void installFrom(std::span<const platform::Node* const> roots) {
@@ -93,6 +94,7 @@ void installServices(const platform::Node& node) {
     installFrom<GeneralSaver::InventorySnapshots>(roots);
     installFrom<RefusalDisplay>(roots);
     installFrom<BuildHistory>(roots);
+    installFrom<Dialogues>(roots);
 }
 
 }  // namespace level

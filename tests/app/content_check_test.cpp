@@ -101,6 +101,44 @@ TEST_F(ContentCheck, MistakesInACopyOfTheGamesContentNameTheirFiles) {
     }
 }
 
+TEST_F(ContentCheck, StoriesAndTheStoriesLevelsAndEnemiesNameAreChecked) {
+    fs::remove_all(dir);
+    fs::copy(fs::path(GC_SOURCE_DIR) / "content", dir, fs::copy_options::recursive);
+    auto edit = [&](const std::string& name, const std::string& from, const std::string& to) {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        std::string text = buffer.str();
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << name << ": " << from;
+        write(name, text.replace(at, from.size(), to));
+    };
+    // A dialogue line without its English, a level story that is a dialogue, an intro
+    // dialogue nobody wrote and an enemy's dialogue that is a full-screen story.
+    edit("stories/level2.shield.json", "\"en\": \"<yellow>Captain:", "\"de\": \"<yellow>Captain:");
+    edit("levels/campaign.json", "\"story\": \"the_boss\"", "\"story\": \"level3.approach\"");
+    edit("levels/campaign.json", "\"introDialogue\": \"level1.briefing\"",
+         "\"introDialogue\": \"level1.brief\"");
+    edit("enemies/enemies.json", "\"dialogue\": \"boss1.meeting\"", "\"dialogue\": \"the_boss\"");
+    std::ostringstream out;
+    const int problems = app::checkContent(dir.string(), out);
+    const std::string report = out.str();
+    EXPECT_EQ(problems, 5) << report;
+    for (const std::string& expected :
+         {(dir / "stories/level2.shield.json").string() + ":5: line 2: no English text",
+          // The broken dialogue is left out, so the level that names it is reported too.
+          (dir / "levels/campaign.json").string() +
+              ":47: \"introDialogue\": no story named \"level2.shield\"",
+          (dir / "levels/campaign.json").string() +
+              ":7: \"introDialogue\": no story named \"level1.brief\"",
+          (dir / "levels/campaign.json").string() +
+              ":143: \"story\": \"level3.approach\" is a dialogue, not a full-screen story",
+          (dir / "enemies/enemies.json").string() +
+              ":361: \"dialogue\": \"the_boss\" is a full-screen story, not a dialogue"}) {
+        EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+    }
+}
+
 TEST_F(ContentCheck, AMissingFolderIsAProblem) {
     std::ostringstream out;
     EXPECT_EQ(app::checkContent((dir / "nowhere").string(), out), 1);

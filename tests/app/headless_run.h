@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/dialogues_watched.h"
 #include "level/level_services.h"
 
 namespace headless {
@@ -62,17 +64,19 @@ struct Run {
     }
 };
 
-/// Runs the game with `arguments` and the script of content/scripts/`script` in a fresh data
-/// directory named after `tag`; "{dir}" in `arguments` names that directory, which stays until
-/// `cleanUp`, so screenshots written there can be read. Each of `presentFiles` is created empty
-/// in the data directory before the game starts (marker files the game looks for).
-inline Run run(const std::string& tag, const std::string& script, const std::string& arguments,
-               const std::vector<std::string>& presentFiles = {}) {
+/// Runs the game with `arguments` and the script of content/scripts/`script` in the data
+/// directory `dir` as it stands (a restart of an earlier run); "{dir}" in `arguments` names it.
+inline Run runIn(const std::filesystem::path& dir, const std::string& script,
+                 const std::string& arguments) {
     Run r;
-    r.dir = std::filesystem::temp_directory_path() / ("gc-" + tag + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(r.dir);
-    std::filesystem::create_directories(r.dir);
-    for (const std::string& name : presentFiles) std::ofstream(r.dir / name).flush();
+    r.dir = dir;
+    // A restart reads only the log files it wrote itself.
+    const std::filesystem::path logs = r.dir / "Logs";
+    std::vector<std::filesystem::path> earlierLogs;
+    if (std::filesystem::is_directory(logs)) {
+        for (const auto& entry : std::filesystem::directory_iterator(logs))
+            earlierLogs.push_back(entry.path());
+    }
     std::string args = arguments;
     for (std::size_t at = args.find("{dir}"); at != std::string::npos; at = args.find("{dir}"))
         args.replace(at, 5, r.dir.string());
@@ -91,14 +95,29 @@ inline Run run(const std::string& tag, const std::string& script, const std::str
             r.unexpectedErrors.push_back(line);
         }
     }
-    const std::filesystem::path logs = r.dir / "Logs";
     if (std::filesystem::is_directory(logs)) {
         for (const auto& entry : std::filesystem::directory_iterator(logs)) {
+            if (std::ranges::find(earlierLogs, entry.path()) != earlierLogs.end()) continue;
             std::ifstream in(entry.path());
             r.log += std::string(std::istreambuf_iterator<char>(in), {});
         }
     }
     return r;
+}
+
+/// Runs the game as runIn does, in a fresh data directory named after `tag`, which stays until
+/// `cleanUp`, so screenshots written there can be read; each of `presentFiles` is made empty
+/// there first (marker files the game looks for). Unless asked for fresh, the player
+/// has seen every dialogue before.
+inline Run run(const std::string& tag, const std::string& script, const std::string& arguments,
+               const std::vector<std::string>& presentFiles = {}, bool dialoguesWatched = true) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("gc-" + tag + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const std::string& name : presentFiles) std::ofstream(dir / name).flush();
+    if (dialoguesWatched) test_support::markDialoguesWatched(dir);
+    return runIn(dir, script, arguments);
 }
 
 inline void cleanUp(const Run& r) {

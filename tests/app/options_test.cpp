@@ -64,6 +64,9 @@ TEST(Options, BadInputIsRefusedWithAMessage) {
         {{"--level", "two"}, "not a level number"},
         {{"--endless", "-1"}, "not a level number"},
         {{"--endless", "1", "--level", "2"}, "exclude each other"},
+        {{"--story"}, "--story needs"},
+        {{"--language", "de"}, "needs ru or en"},
+        {{"--language"}, "needs ru or en"},
     };
     for (const auto& [args, message] : cases) {
         const auto r = parse(args);

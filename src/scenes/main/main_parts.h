@@ -62,6 +62,8 @@ constexpr glm::vec2 kFireButton{1140, 150};
 constexpr glm::vec2 kGhostButton{1010, 110};
 constexpr glm::vec2 kHealthBar{160, 640};
 constexpr glm::vec2 kItemNotice{640, 560};
+constexpr glm::vec2 kDialogueBox{640, 250};
+constexpr glm::vec2 kDialogueBoxSize{760, 140};
 }  // namespace layout
 
 /// Ortho half height of the battle camera, in world units.
@@ -128,6 +130,8 @@ void buildShuttleHud(MainParts& parts);
 void buildItems(platform::Scene& scene, MainParts& parts);
 /// The notice of a collected item; tapping it compares the item with the fitted one.
 void buildItemNotice(platform::Scene& scene, MainParts& parts);
+/// The in-level dialogue box, hidden until a dialogue plays. After the help box.
+void buildDialogueBox(MainParts& parts);
 /// A still enemy with kill money below the shuttle's start (the "ShuttleRange" scene).
 void buildPracticeTarget(platform::Scene& scene);
 

@@ -112,6 +112,7 @@ void build(platform::Scene& scene) {
     buildHelp(scene, parts);
     buildItemNotice(scene, parts);
     buildHud(scene, parts);
+    buildDialogueBox(parts);
     buildCruiserHelpers(scene, parts);
     buildLevel(scene, parts);
     buildSaver(scene, parts);

@@ -8,8 +8,11 @@
 #include <filesystem>
 
 #include "../../platform/engine_fixture.h"
+#include "../../support/dialogues_watched.h"
 #include "combat/entity_registry.h"
 #include "core/common_state.h"
+#include "core/services/dialogues.h"
+#include "core/services/service.h"
 #include "cruiser/block_registry.h"
 #include "cruiser/mother_block.h"
 #include "enemies/level_manager.h"
@@ -20,6 +23,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "scenes/main/main_scene.h"
+#include "story/dialogue_renderer.h"
 
 namespace {
 
@@ -34,6 +38,7 @@ class MainLevel : public platform::testing::EngineTest {
 
     void start(LevelChoice choice) {
         platform::files::setDataDirectory(dir);
+        test_support::markDialoguesWatched();
         Screen::width = 1280;
         Screen::height = 720;
         Log::setStderrEnabled(false);
@@ -148,6 +153,42 @@ TEST_F(MainLevel, TheCoresDeathStopsTheLevel) {
     const int shown = level->WavesShown();
     frames(60 * 30);  // the first wave's delay passes: it stays hidden
     EXPECT_EQ(level->WavesShown(), shown);
+}
+
+TEST_F(MainLevel, TheBriefingAndTheBossesDialoguePlayInTheBattlesBoxOnce) {
+    start({.endless = false, .number = 2});
+    // A player who has seen none of them yet.
+    CampaignProgressSaver::FastData::currentData = {};
+    platform::Node* box = engine.activeScene().root()->find("Canvas/DialogueBox");
+    ASSERT_NE(box, nullptr);
+    auto* dialogue = box->getBehaviour<Story::DialogueRenderer>();
+    ASSERT_NE(dialogue, nullptr);
+    frames(200);  // a second of game time after the start
+    ASSERT_TRUE(box->activeSelf());
+    EXPECT_EQ(dialogue->storyName(), "level3.approach");
+    EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.01f);
+    // The speaker's name shows at once, in its colour.
+    const auto* text = box->find("DialogueText")->getBehaviour<platform::TextLabel>();
+    EXPECT_EQ(text->text().rfind("<color=#", 0), 0u) << text->text();
+    for (int tap = 0; tap < 10 && box->activeSelf(); ++tap) {
+        dialogue->Next();
+        frames(2);
+    }
+    EXPECT_FALSE(box->activeSelf());
+
+    // What the boss asks when the camera comes near, twice.
+    for (int ask = 0; ask < 2; ++ask) services::service<Dialogues>().PlayDialogue("boss1.meeting");
+    frames(1);
+    EXPECT_TRUE(box->activeSelf());
+    EXPECT_EQ(dialogue->storyName(), "boss1.meeting");
+    for (int tap = 0; tap < 10 && box->activeSelf(); ++tap) {
+        dialogue->Next();
+        frames(2);
+    }
+    EXPECT_FALSE(box->activeSelf());
+    EXPECT_EQ(*CampaignProgressSaver::FastData::currentData.dialoguesWatched,
+              (std::vector<std::string>{"level3.approach", "boss1.meeting"}));
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace

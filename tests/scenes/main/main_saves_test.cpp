@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "../../platform/engine_fixture.h"
+#include "../../support/dialogues_watched.h"
 #include "combat/entity.h"
 #include "combat/entity_registry.h"
 #include "core/common_state.h"
@@ -58,6 +59,7 @@ class MainSaves : public platform::testing::EngineTest {
         EngineTest::SetUp();
         std::filesystem::remove_all(dir);
         platform::files::setDataDirectory(dir);
+        test_support::markDialoguesWatched();
         platform::Screen::width = 1280;
         platform::Screen::height = 720;
         platform::Log::setStderrEnabled(false);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../../platform/engine_fixture.h"
+#include "../../support/dialogues_watched.h"
 #include "combat/entity.h"
 #include "combat/shuttle_ref.h"
 #include "combat/turrets/gun.h"
@@ -65,6 +66,7 @@ class MainScene : public platform::testing::EngineTest {
 
     void SetUp() override {
         platform::files::setDataDirectory(dir);
+        test_support::markDialoguesWatched();
         Screen::width = 1280;
         Screen::height = 720;
         Log::setStderrEnabled(false);

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "../../platform/engine_fixture.h"
+#include "../../support/dialogues_watched.h"
 #include "combat/entity.h"
 #include "combat/entity_registry.h"
 #include "combat/shuttle_ref.h"
@@ -37,6 +38,7 @@ class ItemScene : public platform::testing::EngineTest {
 
     void SetUp() override {
         files::setDataDirectory(dir);
+        test_support::markDialoguesWatched();
         Screen::width = 1280;
         Screen::height = 720;
         Log::setStderrEnabled(false);

@@ -1,0 +1,152 @@
+#include "scenes/story/story_scene.h"
+
+#include <cmath>
+#include <memory>
+
+#include "core/common_log.h"
+#include "enemies/level_content.h"
+#include "enemies/level_manager.h"
+#include "help/multi_lang.h"
+#include "persistence/saves/settings_at_start.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine.h"
+#include "platform/random.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/ui_builder.h"
+#include "scenes/story/story_text_keys.h"
+#include "story/story_library.h"
+#include "story/story_renderer.h"
+#include "telemetry/bug_logger.h"
+
+namespace scenes {
+namespace {
+
+constexpr glm::vec2 kPicture{640, 440};
+constexpr glm::vec2 kPictureSize{1120, 504};
+constexpr glm::vec2 kText{640, 100};
+constexpr glm::vec2 kTextSize{1120, 150};
+constexpr glm::vec2 kSkip{1190, 680};
+constexpr glm::vec2 kLoading{640, 360};
+constexpr int kTextSize_ = 24;
+constexpr float kNoiseSeconds = 2;
+
+struct StoryChoice {
+    std::optional<Story::StoryContainer> story;
+    std::optional<int> levelId;
+};
+
+// The story handed over by whoever loaded the scene, else the chosen level's own; the level's
+// ID goes with it when the story is that level's, so watching it is recorded.
+StoryChoice chooseStory() {
+    StoryChoice choice;
+    std::vector<std::string> errors;
+    const std::vector<Level> levels = enemy_content::loadCampaign(
+        platform::contentDirectory(), LevelManager::mobsNames.size(), errors);
+    const int index = LevelManager::chosenLevel.number;
+    const Level* level = !LevelManager::chosenLevel.endless && index >= 0 &&
+                                 static_cast<std::size_t>(index) < levels.size()
+                             ? &levels[static_cast<std::size_t>(index)]
+                             : nullptr;
+    if (Story::StoryStuff::nextStory) {
+        choice.story = Story::StoryStuff::nextStory;
+    } else if (level && !level->storyContainer.empty()) {
+        if (const Story::StoryContainer* own = Story::stories().find(level->storyContainer)) {
+            choice.story = *own;
+        }
+    }
+    if (choice.story && level && level->storyContainer == choice.story->def.name) {
+        choice.levelId = level->ID;
+    }
+    return choice;
+}
+
+// A soft hiss for the screen noise; its volume follows the noise.
+std::shared_ptr<platform::AudioClip> noiseClip() {
+    auto clip = std::make_shared<platform::AudioClip>();
+    clip->name = "story_noise";
+    const auto count = static_cast<std::size_t>(clip->sampleRate * kNoiseSeconds);
+    clip->samples.resize(count);
+    std::uint32_t x = 0x9E3779B9u;
+    float low = 0;
+    for (float& s : clip->samples) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        const float white = static_cast<float>(x) / 4294967295.0f * 2 - 1;
+        low += 0.25f * (white - low);
+        s = 0.5f * low;
+    }
+    return clip;
+}
+
+platform::TextLabel* twoLanguageLabel(platform::Node* parent, const std::string& name,
+                                      const texts::TextKey& key, glm::vec2 position, glm::vec2 size,
+                                      int fontSize) {
+    const MLString text = texts::Get(key);
+    platform::TextLabel* label =
+        platform::ui::createLabel(parent, name, text.Text(), position, size, fontSize,
+                                  platform::TextAnchor::MiddleCenter, {0, 0});
+    label->raycastTarget = false;
+    auto* languages = label->node()->addBehaviour<MultiLangText>();
+    languages->thisText = label;
+    languages->textInLanguages = text.textInLangs;
+    return label;
+}
+
+void build(platform::Scene& scene) {
+    scene.createNode("BugLogger")->addBehaviour<BugLogger>();
+    // The player's language, before any text is laid out.
+    saves::ApplyStoredSettings();
+    const StoryChoice choice = chooseStory();
+    Story::StoryStuff::nextStory = choice.story;
+
+    platform::Node* canvas = platform::ui::createCanvas(scene, "Canvas")->node();
+    platform::ui::createImage(canvas, "Black", {640, 360}, {1280, 720}, {0, 0, 0, 1}, {}, {0, 0})
+        ->raycastTarget = false;
+    // The whole screen is the tap that moves the story on.
+    platform::Button* tap =
+        platform::ui::createButton(canvas, "Tap", "", {640, 360}, {1280, 720}, {0, 0});
+    tap->node()->getBehaviour<platform::Image>()->color = {0, 0, 0, 0};
+    platform::Image* picture = platform::ui::createImage(canvas, "Picture", kPicture, kPictureSize,
+                                                         {1, 1, 1, 1}, {}, {0, 0});
+    picture->raycastTarget = false;
+    platform::TextLabel* text =
+        platform::ui::createLabel(canvas, "StoryText", "", kText, kTextSize, kTextSize_,
+                                  platform::TextAnchor::MiddleCenter, {0, 0});
+    text->raycastTarget = false;
+    const MLString skipText = texts::Get(story::text::kSkip);
+    platform::Button* skip =
+        platform::ui::createButton(canvas, "SkipButton", skipText.Text(), kSkip, {150, 44}, {0, 0});
+    if (platform::Node* caption = skip->node()->find("Text")) {
+        auto* languages = caption->addBehaviour<MultiLangText>();
+        languages->thisText = caption->getBehaviour<platform::TextLabel>();
+        languages->textInLanguages = skipText.textInLangs;
+    }
+    platform::TextLabel* loading =
+        twoLanguageLabel(canvas, "Loading", story::text::kLoading, kLoading, {600, 60}, 28);
+    loading->node()->setActive(false);
+
+    platform::Node* player = scene.createNode("StoryRenderer");
+    auto* noise = player->createChild("Noise")->addBehaviour<platform::AudioSource>();
+    noise->clip = noiseClip();
+    noise->loop = true;
+
+    auto* renderer = player->addBehaviour<Story::StoryRenderer>();
+    renderer->text = text;
+    renderer->spriteReceiver = picture;
+    renderer->allGraphics = {picture, text};
+    renderer->loadingText = loading;
+    renderer->SkipButton = skip->node();
+    renderer->noiseSound = noise;
+    renderer->selectedLevelId = choice.levelId;
+    skip->onClick.AddListener([renderer] { renderer->Skip(); });
+    tap->onClick.AddListener([renderer] { renderer->Next(); });
+}
+
+}  // namespace
+
+void registerStoryScene(platform::Engine& engine) {
+    engine.registerScene("Story", build);
+}
+
+}  // namespace scenes

@@ -1,0 +1,53 @@
+// Stories and dialogues as a player meets them, through the real game: the first level's story
+// tapped through to the battle and recorded as watched, its skip offered only after that, and
+// the third level's briefing played once and still watched after a restart.
+
+#include <gtest/gtest.h>
+
+#include "headless_run.h"
+
+namespace {
+
+TEST(StorySession, AStoryWatchedToItsEndIsRecordedAndOnlyThenOffersItsSkip) {
+    const std::string story = "--scene Story --level 1 ";
+    const headless::Run first = headless::run("story", "story_skip.txt", story + "--frames 300");
+    EXPECT_NE(first.exitCode, 0);
+    EXPECT_NE(first.output.find("'Canvas/SkipButton' is hidden"), std::string::npos)
+        << first.output;
+
+    const headless::Run watched =
+        headless::runIn(first.dir, "story_tapped.txt", story + "--frames 900");
+    EXPECT_EQ(watched.exitCode, 0) << watched.output;
+    EXPECT_EQ(watched.unexpectedErrors, std::vector<std::string>{});
+    EXPECT_EQ(watched.logged("Story first_contact watched"), 1);
+    // The story hands over to the battle of its level.
+    EXPECT_NE(watched.output.find("scene=Main"), std::string::npos) << watched.output;
+
+    const headless::Run skipped =
+        headless::runIn(first.dir, "story_skip.txt", story + "--frames 300");
+    headless::cleanUp(skipped);
+    EXPECT_EQ(skipped.exitCode, 0) << skipped.output;
+    EXPECT_EQ(skipped.logged("Story first_contact started"), 1);
+    EXPECT_EQ(skipped.logged("Story first_contact watched"), 0);
+    EXPECT_NE(skipped.output.find("scene=Main"), std::string::npos) << skipped.output;
+}
+
+TEST(StorySession, ALevelsBriefingPlaysOnceAndStaysWatchedAfterARestart) {
+    const std::string level = "--level 3 --frames 400";
+    const headless::Run first =
+        headless::run("briefing", "dialogue_tapped.txt", level, {}, /*dialoguesWatched=*/false);
+    EXPECT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_EQ(first.unexpectedErrors, std::vector<std::string>{});
+    EXPECT_EQ(first.logged("Dialogue level3.approach started"), 1);
+    EXPECT_EQ(first.logged("Dialogue level3.approach watched"), 1);
+
+    // After a restart the box stays hidden, so the script's first tap finds nothing to tap.
+    const headless::Run again = headless::runIn(first.dir, "dialogue_tapped.txt", level);
+    headless::cleanUp(again);
+    EXPECT_NE(again.output.find("'Canvas/DialogueBox/Tap' is hidden"), std::string::npos)
+        << again.output;
+    EXPECT_EQ(again.logged("Dialogue level3.approach was watched before"), 1);
+    EXPECT_EQ(again.logged("Dialogue level3.approach started"), 0);
+}
+
+}  // namespace
