@@ -119,10 +119,13 @@ std::string parsePointer(const std::vector<std::string>& w, std::size_t verbAt, 
         out.push_back(std::move(e));
     };
     if (verb != "drag") {
-        if (rest != w.size()) return verb + " takes one target";
+        const bool ifShown =
+            verb == "tap" && rest + 2 == w.size() && w[rest] == "if" && w[rest + 1] == "shown";
+        if (rest != w.size() && !ifShown) return verb + " takes one target";
         if (verb == "tap") {
             add(K::PointerDown, 0, start);
             add(K::PointerUp, kTapHoldFrames, std::nullopt);
+            out[out.size() - 2].ifShown = out.back().ifShown = ifShown;
         } else {
             add(verb == "press" ? K::PointerDown : K::PointerUp, 0, start);
         }
@@ -193,9 +196,17 @@ bool InputScript::applyPointer(const InputEvent& e, platform::Input& input,
     using K = InputEvent::Kind;
     const std::size_t pointer = e.touch ? 1 : 0;
     glm::vec2 point = at_[pointer];
+    if (e.ifShown && e.kind == K::PointerUp && skippedPress_[pointer]) {
+        skippedPress_[pointer] = false;
+        return true;
+    }
     if (e.target) {
         std::string why;
         const std::optional<glm::vec2> found = locator.locate(*e.target, why);
+        if (!found && e.ifShown) {
+            skippedPress_[pointer] = true;
+            return true;
+        }
         if (!found) {
             error = "line " + std::to_string(e.line) + ": " + why;
             return false;

@@ -30,6 +30,9 @@
 //   110 touch tap Canvas/ChangeMode    finger 0 in place of the mouse's primary button
 //                                      (`mouse tap` is the default spelled out; after
 //                                      `mouse present 0` the UI hears only touches)
+//   120 tap Canvas/DialogueBox/Tap if shown   a tap that is left out, press and release,
+//                                      when its control is hidden or missing then (a
+//                                      dialogue the player may have seen before)
 //
 // Events of one frame apply in file order, before that frame runs.
 
@@ -83,6 +86,8 @@ struct InputEvent {
     bool touch = false;
     std::optional<ScriptTarget> target;
     float along = 0;
+    /// A tap "if shown": left out, with its release, when the target cannot be found.
+    bool ifShown = false;
 };
 
 struct InputScript {
@@ -102,6 +107,8 @@ struct InputScript {
     // Per pointer (mouse, finger 0): where it went down and where it is now.
     glm::vec2 pressedAt_[2] = {};
     glm::vec2 at_[2] = {};
+    // Per pointer: the press of a tap "if shown" was left out, so its release is too.
+    bool skippedPress_[2] = {};
 };
 
 }  // namespace app

@@ -192,4 +192,29 @@ TEST(InputScript, ATargetThatCannotBeFoundStopsAtItsLine) {
     EXPECT_FALSE(input.getMouseButton(0));
 }
 
+// A tap "if shown" is left out whole, press and release, while its control is not there, and
+// is an ordinary tap once it is.
+TEST(InputScript, ATapIfShownIsLeftOutWhileItsControlIsMissing) {
+    app::InputScript script =
+        parsed("1 tap Canvas/Box if shown\n1 mouse move 5 5\n10 tap Canvas/Box if shown\n");
+    FakeLocator locator;
+    platform::Input input;
+    for (int f = 1; f <= 4; ++f) {
+        EXPECT_EQ(frame(script, f, input, locator), "") << f;
+        EXPECT_FALSE(input.getMouseButton(0) || input.getMouseButtonUp(0)) << f;
+    }
+    EXPECT_EQ(input.mousePosition(), glm::vec2(5, 5));
+    locator.places["Canvas/Box"] = {70, 80};
+    EXPECT_EQ(frame(script, 10, input, locator), "");
+    EXPECT_TRUE(input.getMouseButtonDown(0));
+    EXPECT_EQ(frame(script, 11, input, locator), "");
+    EXPECT_EQ(frame(script, 12, input, locator), "");
+    EXPECT_TRUE(input.getMouseButtonUp(0));
+    EXPECT_EQ(input.mousePosition(), glm::vec2(70, 80));
+    std::string error;
+    app::InputScript bad;
+    EXPECT_FALSE(app::InputScript::parse("1 press Canvas/Box if shown\n", bad, error));
+    EXPECT_EQ(error, "line 1: press takes one target");
+}
+
 }  // namespace
