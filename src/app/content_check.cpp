@@ -20,6 +20,8 @@
 #include "help/text_table.h"
 #include "level/save_text_keys.h"
 #include "platform/render/sprite.h"
+#include "presentation/menu/menu_content.h"
+#include "presentation/menu/menu_text_keys.h"
 #include "scenes/demo/demo_text_keys.h"
 #include "scenes/main/main_text_keys.h"
 #include "shuttle/items/items_content.h"
@@ -183,7 +185,7 @@ void checkTexts(const fs::path& root, std::ostream& out, Checker& check) {
     const std::span<const texts::TextKey> codeKeys[] = {
         scenes::main::text::kAll, scenes::demo::text::kAll, SimpleHelp::text::kAll,
         sell::text::kAll,         level_text::kAll,         save_text::kAll,
-        Items::text::kAll,        build::text::kAll};
+        Items::text::kAll,        build::text::kAll,        menu_text::kAll};
     for (const std::string& e : texts::compareKeys(table, codeKeys, root.string() + "/")) {
         check.raw(out, e);
     }
@@ -217,6 +219,15 @@ void checkShuttleAndLoot(const fs::path& root, std::ostream& out, Checker& check
     }
 }
 
+// The menus' numbers, the music's tracks and the map's colours.
+void checkMenus(const fs::path& root, std::ostream& out, Checker& check) {
+    std::error_code ec;
+    if (!fs::is_directory(root / "menu", ec)) return;
+    std::vector<std::string> errors;
+    menu_content::load(root.string(), errors);
+    for (const std::string& e : errors) check.raw(out, (root / e).string());
+}
+
 }  // namespace
 
 int checkContent(const std::string& contentDirectory, std::ostream& out) {
@@ -236,6 +247,7 @@ int checkContent(const std::string& contentDirectory, std::ostream& out) {
     checkTexts(root, out, check);
     checkEnemiesAndLevels(root, out, check);
     checkShuttleAndLoot(root, out, check);
+    checkMenus(root, out, check);
     return check.count();
 }
 

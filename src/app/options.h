@@ -30,6 +30,8 @@ struct Options {
     /// The level the battle scene starts: campaign level N (1 = the first) or endless level N.
     int level = 1;
     bool endless = false;
+    /// --level or --endless was given: a start without --scene goes straight to the battle.
+    bool levelChosen = false;
     /// Headless: print a status line every this many seconds of game time (0 = never).
     float statusEvery = 0;
 };

@@ -38,7 +38,10 @@ bool prepareEngine(platform::Engine& engine, const Options& options) {
     // The level numbers of the command line count from 1; the driver's from 0.
     LevelManager::chosenLevel = {.endless = options.endless, .number = options.level - 1};
     Common::endlessMode = options.endless;
-    const std::string scene = options.scene.empty() ? kDefaultScene : options.scene;
+    // A level named on the command line starts at once; otherwise the game opens on the menu.
+    const std::string scene = !options.scene.empty() ? options.scene
+                              : options.levelChosen  ? kBattleScene
+                                                     : kDefaultScene;
     if (!engine.hasScene(scene)) {
         const std::vector<std::string> developers = sceneNames(true);
         if (std::ranges::find(developers, scene) != developers.end()) {

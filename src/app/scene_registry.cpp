@@ -2,12 +2,16 @@
 
 #include "platform/engine.h"
 #include "scenes/demo/demo_scene.h"
+#include "scenes/level_select/level_select_scene.h"
 #include "scenes/main/main_scene.h"
+#include "scenes/menu/menu_scene.h"
 #include "scenes/sandbox/sandbox_scene.h"
 
 namespace app {
 
 void registerAllScenes(platform::Engine& engine, bool devScenes) {
+    scenes::registerMenuScene(engine);
+    scenes::registerLevelSelectScene(engine);
     scenes::registerMainScene(engine);
     if (!devScenes) return;
     scenes::registerSandboxScene(engine);
@@ -15,7 +19,7 @@ void registerAllScenes(platform::Engine& engine, bool devScenes) {
 }
 
 std::vector<std::string> sceneNames(bool devScenes) {
-    std::vector<std::string> names{"Main", "ShuttleRange"};
+    std::vector<std::string> names{"Menu", "LevelSelect", "Main", "ShuttleRange"};
     if (devScenes) names.insert(names.end(), {"Demo", "Sandbox"});
     return names;
 }
