@@ -64,16 +64,20 @@ struct Run {
 
 /// Runs the game with `arguments` and the script of content/scripts/`script` in a fresh data
 /// directory named after `tag`; "{dir}" in `arguments` names that directory, which stays until
-/// `cleanUp`, so screenshots written there can be read.
-inline Run run(const std::string& tag, const std::string& script, const std::string& arguments) {
+/// `cleanUp`, so screenshots written there can be read. `environment` goes before the command
+/// ("LANG=ru_RU.UTF-8"); with `fresh` false the directory of an earlier run of the same tag is
+/// kept, as a second start of the game finds its saves.
+inline Run run(const std::string& tag, const std::string& script, const std::string& arguments,
+               const std::string& environment = "", bool fresh = true) {
     Run r;
     r.dir = std::filesystem::temp_directory_path() / ("gc-" + tag + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(r.dir);
+    if (fresh) std::filesystem::remove_all(r.dir);
     std::filesystem::create_directories(r.dir);
     std::string args = arguments;
     for (std::size_t at = args.find("{dir}"); at != std::string::npos; at = args.find("{dir}"))
         args.replace(at, 5, r.dir.string());
-    const std::string command = std::string(GC_GAME_EXECUTABLE) + " --headless " + args +
+    const std::string command = environment + (environment.empty() ? "" : " ") +
+                                std::string(GC_GAME_EXECUTABLE) + " --headless " + args +
                                 " --data-dir " + r.dir.string() + " --input " + GC_SOURCE_DIR +
                                 "/content/scripts/" + script + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");

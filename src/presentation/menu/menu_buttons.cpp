@@ -39,7 +39,10 @@ void MenuButtons::awake() {
         } else {
             currentSettings = Settings{};
             // Until the player picks a language, the system's.
-            Common::SetLanguage(core::SystemLanguage());
+            const Language system = core::SystemLanguage();
+            Common::SetLanguage(system);
+            Common::DebugLog(std::string("No settings yet: the language of the system, ") +
+                             (system == Language::Rus ? "Rus" : "Eng"));
         }
     }
     Common::wasIntroPlayed = true;

@@ -83,8 +83,8 @@ void buildMainButtons(MenuParts& p, Node* menuRoot) {
 
     platform::Button* settings =
         languageButton(menuRoot, "Settings", text::kSettings, {0, -50}, {340, 60});
-    settings->onClick.AddListener([&p] {
-        if (SettingsMenu* panel = p.settings) {
+    settings->onClick.AddListener([&b] {
+        if (SettingsMenu* panel = b.settingsMenu.get()) {
             panel->node()->setActive(true);
             // The stored settings are read again each time the panel opens.
             panel->Init(true);

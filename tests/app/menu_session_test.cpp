@@ -1,0 +1,108 @@
+// The menus as a new player meets them, through the real game and authored scripts: the first
+// start asks for the language, the map starts the first level, the settings panel's choices
+// reach the settings file and a later start finds them, the endless button starts endless mode
+// and the map's Escape returns to the menu.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "headless_run.h"
+#include "persistence/save_file.h"
+#include "persistence/saves/endless_saver.h"
+#include "persistence/settings.h"
+#include "persistence/stored/endless_world_data.h"
+#include "platform/files.h"
+
+namespace {
+
+/// The settings file the run left, or none.
+std::optional<Settings> storedSettings(const headless::Run& run) {
+    platform::files::setDataDirectory(run.dir);
+    return SaveFile::read<Settings>(Settings::kFileName);
+}
+
+/// The scene the run ended in, from its last line.
+std::string lastScene(const headless::Run& run) {
+    const std::size_t at = run.output.rfind("scene=");
+    if (at == std::string::npos) return {};
+    return run.output.substr(at + 6, run.output.find(' ', at) - at - 6);
+}
+
+TEST(MenuSession, APlainStartOpensTheMenuAndTheMapStartsTheFirstLevel) {
+    const headless::Run run =
+        headless::run("menu-level", "menu_to_level.txt", "--frames 330 --status 5", "LANG=C");
+    headless::cleanUp(run);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.unexpectedErrors.empty()) << run.unexpectedErrors.front();
+    EXPECT_EQ(run.logged("No settings yet: the language of the system, Eng"), 1) << run.log;
+    EXPECT_EQ(run.logged("Level 1 chosen on the map"), 1) << run.log;
+    EXPECT_EQ(lastScene(run), "Main");
+    ASSERT_FALSE(run.statuses.empty()) << run.output;
+    EXPECT_EQ(run.statuses.back().level, 1);
+    EXPECT_GT(run.statuses.back().waveCount, 0);
+}
+
+TEST(MenuSession, TheSystemsRussianIsTheLanguageUntilThePlayerPicksOne) {
+    const headless::Run run = headless::run("menu-ru", "menu_language_again.txt", "--frames 5",
+                                            "LANG=ru_RU.UTF-8 LANGUAGE=ru");
+    headless::cleanUp(run);
+    EXPECT_EQ(run.logged("No settings yet: the language of the system, Rus"), 1) << run.log;
+}
+
+TEST(MenuSession, SettingsChosenOnThePanelAreSavedAndKeptForTheNextStart) {
+    const headless::Run first =
+        headless::run("menu-settings", "menu_settings.txt", "--frames 120", "LANG=C");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_TRUE(first.unexpectedErrors.empty()) << first.unexpectedErrors.front();
+    const std::optional<Settings> saved = storedSettings(first);
+    ASSERT_TRUE(saved) << first.output;
+    // Russian was chosen first; the panel then switched to English and turned the music down
+    // from the authored 0.7.
+    EXPECT_EQ(saved->language, Language::Eng);
+    EXPECT_LT(saved->MusicVolume, 0.6f);
+    EXPECT_GT(saved->MusicVolume, 0.1f);
+
+    // The next start applies them and asks for no language: the choice panel stays hidden, so
+    // a tap on it stops the script.
+    const headless::Run second =
+        headless::run("menu-settings", "menu_language_again.txt", "--frames 20", "LANG=C", false);
+    headless::cleanUp(second);
+    EXPECT_EQ(second.exitCode, 2) << second.output;
+    EXPECT_NE(second.output.find("hidden"), std::string::npos) << second.output;
+    // The log folder holds both starts: only the first went by the system's language.
+    EXPECT_EQ(second.logged("No settings yet"), 1);
+}
+
+TEST(MenuSession, TheEndlessButtonContinuesTheStoredRun) {
+    // A player who has chosen a language and reached endless level 5 earlier.
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("gc-menu-endless-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    platform::files::setDataDirectory(dir);
+    SaveFile::write(Settings::kFileName, Settings{Language::Eng, 1, 1, 1});
+    EndlessSaver::EndlessWorldData stored;
+    stored.level = 4;
+    stored.money = 1234;
+    SaveFile::write(EndlessSaver::kFileName, stored);
+
+    const headless::Run run = headless::run("menu-endless", "menu_endless.txt",
+                                            "--frames 200 --status 3", "LANG=C", false);
+    headless::cleanUp(run);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.unexpectedErrors.empty()) << run.unexpectedErrors.front();
+    EXPECT_EQ(lastScene(run), "Main");
+    ASSERT_FALSE(run.statuses.empty()) << run.output;
+    EXPECT_EQ(run.statuses.back().level, 5);
+    EXPECT_EQ(run.statuses.back().money, 1234);
+}
+
+TEST(MenuSession, EscapeOnTheMapGoesBackToTheMenu) {
+    const headless::Run run = headless::run("menu-back", "menu_back.txt", "--frames 260", "LANG=C");
+    headless::cleanUp(run);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(lastScene(run), "Menu");
+}
+
+}  // namespace
