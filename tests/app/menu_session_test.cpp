@@ -98,6 +98,17 @@ TEST(MenuSession, TheEndlessButtonContinuesTheStoredRun) {
     EXPECT_EQ(run.statuses.back().money, 1234);
 }
 
+TEST(MenuSession, TheBattlesMenuButtonReachesTheMenuAndALevelOptionSkipsIt) {
+    const headless::Run run =
+        headless::run("main-menu", "main_to_menu.txt", "--level 1 --frames 160", "LANG=C");
+    headless::cleanUp(run);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.unexpectedErrors.empty()) << run.unexpectedErrors.front();
+    // The script's first taps are on the battle's own controls: --level started it at once.
+    EXPECT_EQ(lastScene(run), "Menu");
+    EXPECT_EQ(run.logged("There is no scene"), 0);
+}
+
 TEST(MenuSession, EscapeOnTheMapGoesBackToTheMenu) {
     const headless::Run run = headless::run("menu-back", "menu_back.txt", "--frames 260", "LANG=C");
     headless::cleanUp(run);

@@ -42,18 +42,17 @@ void buildRoute(Node* icons, std::size_t count) {
         const glm::vec2 b = routePoint(i + 1, count);
         for (int k = 1; k < 6; ++k) {
             const glm::vec2 p = a + (b - a) * (static_cast<float>(k) / 6);
-            platform::ui::createImage(icons, "Route", p, {10, 10}, {1, 1, 1, 0.6f}, "map_route")
+            platform::ui::createImage(icons, "Route", p, {18, 18}, {0.8f, 0.9f, 1, 0.9f},
+                                      "map_route")
                 ->raycastTarget = false;
         }
     }
 }
 
-/// "Level N" in both languages, or the level's own name.
-MLString levelCaption(const Level& level, std::size_t index) {
+/// "Level N" in both languages (the levels' authored names come in one language only).
+MLString levelCaption(std::size_t index) {
     MLString caption = texts::Get(level_text::kCaption);
-    for (std::string& t : caption.textInLangs) {
-        t = level.Name.empty() ? t + std::to_string(index + 1) : level.Name;
-    }
+    for (std::string& t : caption.textInLangs) t += std::to_string(index + 1);
     return caption;
 }
 
@@ -71,7 +70,7 @@ void buildIcon(Node* icons, const Level& level, std::size_t index, std::size_t c
         platform::ui::createLabel(node, "Number", number, {0, 0}, {80, 60}, 34);
     label->color = {0.05f, 0.08f, 0.14f, 1};
     label->raycastTarget = false;
-    const MLString caption = levelCaption(level, index);
+    const MLString caption = levelCaption(index);
     platform::TextLabel* name =
         platform::ui::createLabel(node, "Caption", caption.Text(), {0, 66}, {200, 30}, 20);
     name->raycastTarget = false;

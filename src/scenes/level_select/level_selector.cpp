@@ -5,6 +5,7 @@
 #include "core/multi_scene_object.h"
 #include "enemies/level_manager.h"
 #include "persistence/saves/campaign_progress.h"
+#include "persistence/saves/settings_at_start.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/node.h"
@@ -22,6 +23,8 @@ void paint(LevelIcon& icon, const glm::vec4& colour) {
 }  // namespace
 
 void LevelSelector::awake() {
+    // Started on its own (not from the menu), the map still speaks the player's language.
+    if (!Common::wasIntroPlayed) saves::ApplyStoredSettings();
     LevelIcon::allIcons.clear();
     Refresh();
     const MultiSceneObject* carrier = MultiSceneObject::FindObjectWithName(Common::SFXSourceName);

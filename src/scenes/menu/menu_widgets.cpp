@@ -42,7 +42,7 @@ platform::Node* modalPanel(platform::Node* parent, const std::string& name, glm:
                            glm::vec2 size) {
     platform::Node* root = platform::ui::createStretched(parent, name)->node();
     // Catches the taps meant for the menu behind it.
-    root->addBehaviour<platform::Image>()->color = {0, 0, 0, 0.6f};
+    root->addBehaviour<platform::Image>()->color = {0.01f, 0.02f, 0.04f, 0.92f};
     createImage(root, "Box", centre, size, {1, 1, 1, 1}, "ui_panel");
     return root;
 }
