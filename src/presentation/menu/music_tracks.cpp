@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <string>
 
@@ -193,13 +194,45 @@ std::vector<std::string_view> trackNames() {
     return names;
 }
 
-std::shared_ptr<const platform::AudioClip> track(std::string_view name) {
-    static std::map<std::string, std::shared_ptr<const platform::AudioClip>, std::less<>> cache;
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
+namespace {
+
+std::map<std::string, std::shared_ptr<const platform::AudioClip>, std::less<>>& cache() {
+    static std::map<std::string, std::shared_ptr<const platform::AudioClip>, std::less<>> made;
+    return made;
+}
+
+const Score* scoreOf(std::string_view name) {
     for (const Score& s : scores()) {
-        if (name == s.name) return cache.emplace(std::string(name), render(s)).first->second;
+        if (name == s.name) return &s;
     }
     return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<const platform::AudioClip> track(std::string_view name) {
+    if (auto it = cache().find(name); it != cache().end()) return it->second;
+    const Score* score = scoreOf(name);
+    return score ? cache().emplace(std::string(name), render(*score)).first->second : nullptr;
+}
+
+std::vector<std::shared_ptr<const platform::AudioClip>> tracks(
+    const std::vector<std::string>& names) {
+    // The tables are built before the workers share them.
+    sineTable();
+    midiToHz(0);
+    std::vector<std::pair<std::string, std::future<std::shared_ptr<platform::AudioClip>>>> work;
+    for (const std::string& name : names) {
+        const Score* score = scoreOf(name);
+        if (!score || cache().count(name) != 0) continue;
+        const bool queued =
+            std::any_of(work.begin(), work.end(), [&](const auto& w) { return w.first == name; });
+        if (!queued) work.emplace_back(name, std::async(std::launch::async, render, *score));
+    }
+    for (auto& [name, clip] : work) cache().emplace(name, clip.get());
+    std::vector<std::shared_ptr<const platform::AudioClip>> out;
+    for (const std::string& name : names) out.push_back(track(name));
+    return out;
 }
 
 }  // namespace music

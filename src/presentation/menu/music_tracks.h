@@ -14,5 +14,9 @@ namespace music {
 std::vector<std::string_view> trackNames();
 /// The track of that name, synthesised on first use; null for an unknown name.
 std::shared_ptr<const platform::AudioClip> track(std::string_view name);
+/// The tracks of those names in that order, the missing ones synthesised side by side (a
+/// worker each), so a menu with three tracks waits for the longest rather than for all.
+std::vector<std::shared_ptr<const platform::AudioClip>> tracks(
+    const std::vector<std::string>& names);
 
 }  // namespace music

@@ -54,7 +54,7 @@ void buildMusic(platform::Scene& scene, const menu_content::MusicDef& def) {
     // A player already playing from an earlier visit keeps going; this one then goes at once,
     // so its tracks are only made when it is the first.
     if (MusicPlayer::current.get()) return;
-    for (const std::string& name : def.tracks) player->tunes.push_back(music::track(name));
+    player->tunes = music::tracks(def.tracks);
     player->SetGlobalVolume(def.volume);
 }
 

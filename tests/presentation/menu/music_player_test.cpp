@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "../../platform/engine_fixture.h"
 #include "platform/node.h"
@@ -129,6 +131,15 @@ TEST_F(Music, OnePlayerLivesAcrossScenesUntilAKickerReplacesIt) {
 TEST(MusicTracks, TheGameHasAtLeastThreeAudibleTracksOfItsOwn) {
     const auto names = music::trackNames();
     ASSERT_GE(names.size(), 3u);
+    // Made side by side, in the order asked, once each, an unknown name left empty.
+    const std::vector<std::string> asked{std::string(names[2]), std::string(names[0]),
+                                         std::string(names[2]), "No such tune"};
+    const auto made = music::tracks(asked);
+    ASSERT_EQ(made.size(), 4u);
+    EXPECT_EQ(made[0], music::track(names[2]));
+    EXPECT_EQ(made[1], music::track(names[0]));
+    EXPECT_EQ(made[0], made[2]);
+    EXPECT_EQ(made[3], nullptr);
     for (std::string_view name : names) {
         const auto clip = music::track(name);
         ASSERT_NE(clip, nullptr) << name;
