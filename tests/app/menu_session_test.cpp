@@ -3,6 +3,8 @@
 // reach the settings file and a later start finds them, the endless button starts endless mode
 // and the map's Escape returns to the menu.
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +29,20 @@ std::string lastScene(const headless::Run& run) {
     const std::size_t at = run.output.rfind("scene=");
     if (at == std::string::npos) return {};
     return run.output.substr(at + 6, run.output.find(' ', at) - at - 6);
+}
+
+/// The colour at a pixel of a PNG (x right, y down), or black when it cannot be read.
+SDL_Color pixelAt(const std::string& png, int x, int y) {
+    SDL_Color c{0, 0, 0, 0};
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return c;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return c;
+    const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    c = {p[0], p[1], p[2], p[3]};
+    SDL_FreeSurface(rgba);
+    return c;
 }
 
 TEST(MenuSession, APlainStartOpensTheMenuAndTheMapStartsTheFirstLevel) {
@@ -107,6 +123,34 @@ TEST(MenuSession, TheBattlesMenuButtonReachesTheMenuAndALevelOptionSkipsIt) {
     // The script's first taps are on the battle's own controls: --level started it at once.
     EXPECT_EQ(lastScene(run), "Menu");
     EXPECT_EQ(run.logged("There is no scene"), 0);
+}
+
+TEST(MenuSession, APassedLevelIsCompletedOnTheMapAndOpensTheNext) {
+    // The first level held and passed, then a later start through the menu to the map.
+    const headless::Run battle =
+        headless::run("menu-progress", "level_one.txt", "--scene Main --frames 6600", "LANG=C");
+    ASSERT_EQ(battle.exitCode, 0) << battle.output;
+    platform::files::setDataDirectory(battle.dir);
+    SaveFile::write(Settings::kFileName, Settings{Language::Eng, 1, 1, 1});
+    const headless::Run map =
+        headless::run("menu-progress", "menu_tour.txt", "--frames 200 --screenshot {dir}/map.png",
+                      "LANG=C", false);
+    const std::string shot = (map.dir / "map.png").string();
+    ASSERT_EQ(map.exitCode, 0) << map.output;
+    EXPECT_EQ(lastScene(map), "LevelSelect");
+    // Icons 1 and 2 of three on the route (centres at 120,320 and 640,410 of 1280 x 720), read
+    // on their outer ring: the completed green of content/menu/menu.json, then the open yellow.
+    const SDL_Color done = pixelAt(shot, 155, 320);
+    const SDL_Color open = pixelAt(shot, 675, 410);
+    const SDL_Color locked = pixelAt(shot, 1195, 190);
+    headless::cleanUp(map);
+    EXPECT_GT(done.g, 180);
+    EXPECT_LT(done.r, 120);
+    EXPECT_GT(open.r, 200);
+    EXPECT_GT(open.g, 170);
+    EXPECT_LT(open.b, 120);
+    EXPECT_LT(locked.r, 130);
+    EXPECT_LT(locked.g, 130);
 }
 
 TEST(MenuSession, EscapeOnTheMapGoesBackToTheMenu) {
