@@ -13,6 +13,7 @@
 #include "platform/ui/ui_builder.h"
 #include "presentation/menu/menu_buttons.h"
 #include "presentation/menu/menu_content.h"
+#include "presentation/menu/menu_intro.h"
 #include "presentation/menu/menu_tabs.h"
 #include "presentation/menu/menu_text_keys.h"
 #include "presentation/menu/music_player.h"
@@ -215,6 +216,18 @@ Node* buildLanguageChoice(MenuParts& p) {
     return root;
 }
 
+// Above the menu and its panels; the menu removes it on later visits of the same run.
+void buildIntro(MenuParts& p) {
+    Node* intro = platform::ui::createStretched(p.canvas, "Intro")->node();
+    auto* cover = intro->addBehaviour<platform::Image>();
+    cover->color = {0.01f, 0.02f, 0.04f, 1};
+    cover->raycastTarget = false;
+    auto* lift = intro->addBehaviour<MenuIntro>();
+    lift->cover = cover;
+    lift->menu = p.buttons;
+    p.buttons->intro = intro;
+}
+
 void build(platform::Scene& scene) {
     scene.createNode("BugLogger")->addBehaviour<BugLogger>();
     MenuParts p;
@@ -244,6 +257,7 @@ void build(platform::Scene& scene) {
     buildSettings(p);
     p.buttons->settingsMenu = p.settings;
     p.buttons->languageSelectMenu = buildLanguageChoice(p);
+    buildIntro(p);
 }
 
 }  // namespace
