@@ -117,6 +117,7 @@ class Menu : public Panel {
     MenuButtons* menu = nullptr;
     platform::TextLabel* info = nullptr;
     platform::Node* language = nullptr;
+    platform::Node* intro = nullptr;
 
     void buildMenu() {
         build([this](platform::Scene& s) { addMenu(s); });
@@ -133,6 +134,8 @@ class Menu : public Panel {
         menu->languageSelectMenu = language;
         menu->endlessSessionInfo = info;
         menu->levelInLanguages = {"RUS-WORD", "level"};
+        intro = platform::ui::createRect(canvas, "Intro", {0, 0}, {10, 10})->node();
+        menu->intro = intro;
     }
 };
 
@@ -144,10 +147,16 @@ TEST_F(Menu, TheFirstStartAsksForTheLanguageAndTheChoiceIsWritten) {
     ASSERT_TRUE(SaveFile::exists(Settings::kFileName));
     EXPECT_EQ(stored().language, Language::Rus);
     EXPECT_FLOAT_EQ(stored().MusicVolume, 0.6f);
-    // The next start finds the file and asks no more.
+    // Back to the menu in the same run: no intro again.
+    buildMenu();
+    engine.frame(1.0f / 60);
+    EXPECT_EQ(engine.activeScene().root()->find("Canvas/Intro"), nullptr);
+    // The next start finds the file and asks no more; its intro plays.
     Common::wasIntroPlayed = false;
     buildMenu();
+    engine.frame(1.0f / 60);
     EXPECT_FALSE(language->activeSelf());
+    EXPECT_NE(engine.activeScene().root()->find("Canvas/Intro"), nullptr);
 }
 
 TEST_F(Menu, AStoredEndlessRunShowsItsNextLevelInTheLanguage) {
