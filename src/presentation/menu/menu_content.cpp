@@ -33,7 +33,7 @@ bool volumeOk(float v) {
     return std::isfinite(v) && v >= 0 && v <= 1;
 }
 
-void readMusic(catalog::EntryReader& r, const nlohmann::json& object, MusicDef& music) {
+void readMusic(catalog::EntryReader& r, MusicDef& music) {
     if (auto v = r.number("fadeDuration"); v && *v > 0)
         music.fadeDuration = *v;
     else if (v)
@@ -68,7 +68,6 @@ void readMusic(catalog::EntryReader& r, const nlohmann::json& object, MusicDef& 
         if (starts) music.startEndTimes[i].x = std::max(0.0f, (*starts)[i]);
         if (ends) music.startEndTimes[i].y = std::max(0.0f, (*ends)[i]);
     }
-    (void)object;
 }
 
 void readSettings(catalog::EntryReader& r, Settings& s) {
@@ -112,7 +111,7 @@ MenuDef load(const std::string& contentDir, std::vector<std::string>& errors) {
         if (auto v = r.number("transitionSeconds"); v && *v >= 0) def.sceneTransitionSeconds = *v;
     });
     section(*file, "music", problems,
-            [&](catalog::EntryReader& r, const nlohmann::json& o) { readMusic(r, o, def.music); });
+            [&](catalog::EntryReader& r, const nlohmann::json&) { readMusic(r, def.music); });
     section(*file, "settings", problems, [&](catalog::EntryReader& r, const nlohmann::json&) {
         readSettings(r, def.defaultSettings);
     });

@@ -73,6 +73,8 @@ void MusicPlayer::start() {
     src->clip = tunes[static_cast<std::size_t>(currentTrackIndex)];
     src->PlayDelayed(startDelay);
     const auto index = static_cast<std::size_t>(currentTrackIndex);
+    // A seek starts the clip at once; it stays unheard until the fade in begins after the
+    // start delay.
     if (index < startEndTimes.size() && startEndTimes[index].x > 0) {
         src->setTime(startEndTimes[index].x);
     }
