@@ -46,11 +46,11 @@ void MenuButtons::awake() {
         }
     }
     Common::wasIntroPlayed = true;
-    showEndlessRun();
+    ShowEndlessRun();
     Common::SetTimeScale(1);
 }
 
-void MenuButtons::showEndlessRun() {
+void MenuButtons::ShowEndlessRun() {
     const auto run = EndlessSaver::LoadProgress(EndlessSaver::kFileName, false);
     platform::TextLabel* info = endlessSessionInfo.get();
     if (platform::Node* button = deleteEndlessText.get()) button->setActive(run.has_value());
@@ -72,7 +72,7 @@ void MenuButtons::SelectLanguage(int language) {
     Common::SetLanguage(static_cast<Language>(language));
     if (platform::Node* panel = languageSelectMenu.get()) panel->setActive(false);
     // Every label was rewritten by the language change; the endless line is built here.
-    showEndlessRun();
+    ShowEndlessRun();
     if (SettingsMenu* panel = settingsMenu.get()) panel->SetLanguage(language);
     settings_file::Write(currentSettings);
 }

@@ -47,8 +47,8 @@ class MenuButtons : public platform::Cloneable<MenuButtons> {
     void OpenUrl(const std::string& Url);
     void CloseApp();
 
-    void awake() override;
+    /// Shows the stored endless run's next level in the current language, or nothing.
+    void ShowEndlessRun();
 
-  private:
-    void showEndlessRun();
+    void awake() override;
 };

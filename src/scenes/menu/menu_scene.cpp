@@ -140,7 +140,11 @@ void buildLanguagePage(MenuParts& p, Node* page) {
         const float x = lang == 0 ? -130.0f : 130.0f;
         platform::Button* button =
             languageButton(page, nodes[lang], *names[lang], {x, -60}, {200, 50});
-        button->onClick.AddListener([&s, lang] { s.SetLanguage(lang); });
+        MenuButtons& b = *p.buttons;
+        button->onClick.AddListener([&s, &b, lang] {
+            s.SetLanguage(lang);
+            b.ShowEndlessRun();
+        });
         platform::Image* flag = platform::ui::createImage(page, std::string(nodes[lang]) + "Flag",
                                                           {x, 30}, {96, 64}, {1, 1, 1, 1});
         flag->sprite = p.flags[static_cast<std::size_t>(lang)];
