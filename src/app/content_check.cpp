@@ -21,6 +21,8 @@
 #include "help/text_table.h"
 #include "level/save_text_keys.h"
 #include "platform/render/sprite.h"
+#include "presentation/menu/menu_content.h"
+#include "presentation/menu/menu_text_keys.h"
 #include "progression/grade_tree_def.h"
 #include "scenes/demo/demo_text_keys.h"
 #include "scenes/grades/grades_text_keys.h"
@@ -186,10 +188,10 @@ void checkTexts(const fs::path& root, std::ostream& out, Checker& check) {
     table.load(root.string(), errors);
     for (const std::string& e : errors) check.raw(out, (root / e).string());
     const std::span<const texts::TextKey> codeKeys[] = {
-        scenes::main::text::kAll, scenes::demo::text::kAll, SimpleHelp::text::kAll,
-        sell::text::kAll,         level_text::kAll,         save_text::kAll,
-        Items::text::kAll,        build::text::kAll,        scenes::grades::text::kAll,
-        scenes::story::text::kAll};
+        scenes::main::text::kAll,  scenes::demo::text::kAll, SimpleHelp::text::kAll,
+        sell::text::kAll,          level_text::kAll,         save_text::kAll,
+        Items::text::kAll,         build::text::kAll,        scenes::grades::text::kAll,
+        scenes::story::text::kAll, menu_text::kAll};
     for (const std::string& e : texts::compareKeys(table, codeKeys, root.string() + "/")) {
         check.raw(out, e);
     }
@@ -285,6 +287,15 @@ void checkStories(const fs::path& root, std::ostream& out, Checker& check) {
     }
 }
 
+// The menus' numbers, the music's tracks and the map's colours.
+void checkMenus(const fs::path& root, std::ostream& out, Checker& check) {
+    std::error_code ec;
+    if (!fs::is_directory(root / "menu", ec)) return;
+    std::vector<std::string> errors;
+    menu_content::load(root.string(), errors);
+    for (const std::string& e : errors) check.raw(out, (root / e).string());
+}
+
 }  // namespace
 
 int checkContent(const std::string& contentDirectory, std::ostream& out) {
@@ -306,6 +317,7 @@ int checkContent(const std::string& contentDirectory, std::ostream& out) {
     checkShuttleAndLoot(root, out, check);
     checkGradeTree(root, out, check);
     checkStories(root, out, check);
+    checkMenus(root, out, check);
     return check.count();
 }
 

@@ -145,6 +145,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (levelGiven && options.endless) return fail("--level and --endless exclude each other");
+    options.levelChosen = levelGiven || options.endless;
     if (!options.screenshot.empty() && !options.headless) {
         return fail("--screenshot works only with --headless");
     }

@@ -34,6 +34,8 @@ struct Options {
     std::string story;
     /// "ru" or "en"; empty keeps the stored setting (Russian without one).
     std::string language;
+    /// --level or --endless was given: a start without --scene goes straight to the battle.
+    bool levelChosen = false;
     /// Headless: print a status line every this many seconds of game time (0 = never).
     float statusEvery = 0;
 };

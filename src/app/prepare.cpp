@@ -74,8 +74,11 @@ bool prepareEngine(platform::Engine& engine, const Options& options) {
     Common::endlessMode = options.endless;
     chooseLanguage(options.language);
     if (!chooseStory(options.story)) return false;
+    // A level named on the command line starts at once, a story its scene; otherwise the game
+    // opens on the menu.
     const std::string scene = !options.scene.empty()   ? options.scene
                               : !options.story.empty() ? std::string("Story")
+                              : options.levelChosen    ? std::string(kBattleScene)
                                                        : std::string(kDefaultScene);
     if (!engine.hasScene(scene)) {
         const std::vector<std::string> developers = sceneNames(true);

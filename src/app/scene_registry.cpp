@@ -3,13 +3,17 @@
 #include "platform/engine.h"
 #include "scenes/demo/demo_scene.h"
 #include "scenes/grades/grades_scene.h"
+#include "scenes/level_select/level_select_scene.h"
 #include "scenes/main/main_scene.h"
+#include "scenes/menu/menu_scene.h"
 #include "scenes/sandbox/sandbox_scene.h"
 #include "scenes/story/story_scene.h"
 
 namespace app {
 
 void registerAllScenes(platform::Engine& engine, bool devScenes) {
+    scenes::registerMenuScene(engine);
+    scenes::registerLevelSelectScene(engine);
     scenes::registerMainScene(engine);
     scenes::registerGradesScene(engine);
     scenes::registerStoryScene(engine);
@@ -19,7 +23,8 @@ void registerAllScenes(platform::Engine& engine, bool devScenes) {
 }
 
 std::vector<std::string> sceneNames(bool devScenes) {
-    std::vector<std::string> names{"Main", "ShuttleRange", "Grades", "Story"};
+    std::vector<std::string> names{"Menu",         "LevelSelect", "Main",
+                                   "ShuttleRange", "Grades",      "Story"};
     if (devScenes) names.insert(names.end(), {"Demo", "Sandbox"});
     return names;
 }

@@ -12,7 +12,9 @@ class Engine;
 namespace app {
 
 /// The scene a plain start opens.
-inline const char* const kDefaultScene = "Main";
+inline const char* const kDefaultScene = "Menu";
+/// The scene a start with a chosen level opens.
+inline const char* const kBattleScene = "Main";
 
 void registerAllScenes(platform::Engine& engine, bool devScenes = false);
 /// The names registerAllScenes registers with the same flag, players' scenes first.

@@ -26,3 +26,22 @@ void Application::setClipboardText(const std::string& text) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::vector<std::string> Application::preferredLanguages() {
+    std::vector<std::string> codes;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return codes;
+    for (const SDL_Locale* l = locales; l->language; ++l) {
+        std::string code = l->language;
+        for (char& c : code) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        codes.push_back(std::move(code));
+    }
+    SDL_free(locales);
+    return codes;
+}
+
+}  // namespace platform

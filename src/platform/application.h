@@ -2,6 +2,7 @@
 // What the game asks of the operating system: quitting, opening an address, the clipboard.
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -15,6 +16,9 @@ class Application {
     static bool OpenURL(const std::string& url);
     static std::string clipboardText();
     static void setClipboardText(const std::string& text);
+    /// The user's preferred languages, most preferred first, as lower-case language codes
+    /// ("ru", "en"); empty when the system names none.
+    static std::vector<std::string> preferredLanguages();
 
   private:
     static inline bool quitRequested_ = false;

@@ -139,6 +139,35 @@ TEST_F(ContentCheck, StoriesAndTheStoriesLevelsAndEnemiesNameAreChecked) {
     }
 }
 
+TEST_F(ContentCheck, TheMenusMistakesAreReportedAtTheirLine) {
+    std::ifstream in(fs::path(GC_SOURCE_DIR) / "content/menu/menu.json", std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string good = buffer.str();
+    struct Case {
+        std::string from, to, expected;
+    };
+    const Case cases[] = {
+        {"\"Patrol\"", "\"Polka\"", "menu.json:6: music: \"tracks\": \"Polka\" is no track"},
+        {"\"musicVolume\": 0.7", "\"musicVolume\": 1.5",
+         "menu.json:11: settings: \"musicVolume\" must be between 0 and 1"},
+        {"\"completedColor\": [0.35, 0.85, 0.45, 1]", "\"completedColor\": [1, 0]",
+         "menu.json:13: map: \"completedColor\" must be an array of 4 numbers"},
+        {"\"fadeDuration\": 2.5", "\"fadeDuration\": 0",
+         "menu.json:4: music: \"fadeDuration\" must be above 0"},
+    };
+    fs::create_directories(dir / "menu");
+    for (const Case& c : cases) {
+        std::string text = good;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        write("menu/menu.json", text.replace(at, c.from.size(), c.to));
+        std::ostringstream out;
+        EXPECT_EQ(app::checkContent(dir.string(), out), 1) << out.str();
+        EXPECT_NE(out.str().find(c.expected), std::string::npos) << c.expected << "\n" << out.str();
+    }
+}
+
 TEST_F(ContentCheck, AMissingFolderIsAProblem) {
     std::ostringstream out;
     EXPECT_EQ(app::checkContent((dir / "nowhere").string(), out), 1);

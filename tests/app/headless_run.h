@@ -66,8 +66,9 @@ struct Run {
 
 /// Runs the game with `arguments` and the script of content/scripts/`script` in the data
 /// directory `dir` as it stands (a restart of an earlier run); "{dir}" in `arguments` names it.
+/// `environment` goes before the command ("LANG=ru_RU.UTF-8").
 inline Run runIn(const std::filesystem::path& dir, const std::string& script,
-                 const std::string& arguments) {
+                 const std::string& arguments, const std::string& environment = "") {
     Run r;
     r.dir = dir;
     // A restart reads only the log files it wrote itself.
@@ -80,7 +81,8 @@ inline Run runIn(const std::filesystem::path& dir, const std::string& script,
     std::string args = arguments;
     for (std::size_t at = args.find("{dir}"); at != std::string::npos; at = args.find("{dir}"))
         args.replace(at, 5, r.dir.string());
-    const std::string command = std::string(GC_GAME_EXECUTABLE) + " --headless " + args +
+    const std::string command = environment + (environment.empty() ? "" : " ") +
+                                std::string(GC_GAME_EXECUTABLE) + " --headless " + args +
                                 " --data-dir " + r.dir.string() + " --input " + GC_SOURCE_DIR +
                                 "/content/scripts/" + script + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
@@ -118,6 +120,20 @@ inline Run run(const std::string& tag, const std::string& script, const std::str
     for (const std::string& name : presentFiles) std::ofstream(dir / name).flush();
     if (dialoguesWatched) test_support::markDialoguesWatched(dir);
     return runIn(dir, script, arguments);
+}
+
+/// As run, with `environment` before the command; with `fresh` false the directory of an
+/// earlier run of the same tag is kept, as a second start of the game finds its saves.
+inline Run runWith(const std::string& tag, const std::string& script, const std::string& arguments,
+                   const std::string& environment, bool fresh = true) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("gc-" + tag + "-" + std::to_string(getpid()));
+    if (fresh) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        test_support::markDialoguesWatched(dir);
+    }
+    return runIn(dir, script, arguments, environment);
 }
 
 inline void cleanUp(const Run& r) {

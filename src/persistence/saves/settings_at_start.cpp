@@ -4,13 +4,18 @@
 
 #include "core/common_log.h"
 #include "core/common_state.h"
+#include "core/system_language.h"
 #include "persistence/saves/save_guard.h"
 
 namespace saves {
 
 std::optional<Settings> ApplyStoredSettings() {
     auto stored = ReadOrSetAside<Settings>(Settings::kFileName, SaveKind::Settings);
-    if (!stored) return std::nullopt;
+    if (!stored) {
+        // The player has not chosen yet: the system's language until they do.
+        Common::SetLanguage(core::SystemLanguage());
+        return std::nullopt;
+    }
     stored->Apply();
     Common::currentSettings = *stored;
     char volumes[96];

@@ -12,8 +12,9 @@ inline std::optional<Settings> currentSettings;
 
 namespace saves {
 
-/// Applies "settings.save" to the global state and returns it. Without a file the settings in
-/// effect stay; an unreadable file is set aside and they stay too.
+/// Applies "settings.save" to the global state and returns it. Without a file the language
+/// follows the system's and the volumes in effect stay; an unreadable file is set aside and
+/// the volumes stay too.
 std::optional<Settings> ApplyStoredSettings();
 
 }  // namespace saves

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 
+#include "core/system_language.h"
 #include "persistence/saves/campaign_progress.h"
 #include "persistence/saves/endless_saver.h"
 #include "persistence/saves/general_saver.h"
@@ -79,7 +80,11 @@ const std::vector<SaveCase>& saveCases() {
              SaveFile::write(Settings::kFileName, Settings{Language::Eng, 0.5f, 0.5f, 0.5f});
          },
          [] { SaveFile::write(Settings::kFileName, GeneralSaver::GeneralData{}); },
-         [] { return !saves::ApplyStoredSettings() && Common::GetLanguage() == Language::Rus; }},
+         // No readable file: the language of the system until the player picks one.
+         [] {
+             return !saves::ApplyStoredSettings() &&
+                    Common::GetLanguage() == core::SystemLanguage();
+         }},
     };
     return cases;
 }

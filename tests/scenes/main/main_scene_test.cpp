@@ -327,8 +327,9 @@ TEST_F(MainScene, TheHelpButtonShowsTheSelectedItemsHelpText) {
     help->node()->getBehavioursInChildren<TextLabel>(texts, false);
     bool named = false;
     for (const TextLabel* t : texts)
-        named = named || t->text().find(items.front()->multiLangName->textInLanguages[0]) !=
-                             std::string::npos;
+        named = named || t->text().find(
+                             items.front()->multiLangName->textInLanguages[static_cast<std::size_t>(
+                                 Common::GetLanguage())]) != std::string::npos;
     EXPECT_TRUE(named) << "the help page names the item";
 }
 

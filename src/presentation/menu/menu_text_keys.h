@@ -1,0 +1,45 @@
+#pragma once
+// The texts of the main menu, its settings panel and the campaign map.
+
+#include "help/text_table.h"
+
+namespace menu_text {
+
+inline constexpr texts::TextKey kTitle{"menu.title"};
+inline constexpr texts::TextKey kCampaign{"menu.campaign"};
+inline constexpr texts::TextKey kEndless{"menu.endless"};
+inline constexpr texts::TextKey kEndlessDelete{"menu.endless_delete"};
+inline constexpr texts::TextKey kSettings{"menu.settings"};
+inline constexpr texts::TextKey kAbout{"menu.about"};
+inline constexpr texts::TextKey kExit{"menu.exit"};
+inline constexpr texts::TextKey kClose{"menu.close"};
+/// Followed by a space and the level number of a stored endless run.
+inline constexpr texts::TextKey kLevelWord{"menu.level_word"};
+inline constexpr texts::TextKey kAboutText{"menu.about_text"};
+inline constexpr texts::TextKey kChooseLanguage{"menu.choose_language"};
+inline constexpr texts::TextKey kLanguageRu{"menu.language_ru"};
+inline constexpr texts::TextKey kLanguageEn{"menu.language_en"};
+
+inline constexpr texts::TextKey kSettingsTitle{"settings.title"};
+inline constexpr texts::TextKey kTabSound{"settings.tab_sound"};
+inline constexpr texts::TextKey kTabLanguage{"settings.tab_language"};
+inline constexpr texts::TextKey kGlobalVolume{"settings.global"};
+inline constexpr texts::TextKey kMusicVolume{"settings.music"};
+inline constexpr texts::TextKey kEffectsVolume{"settings.effects"};
+inline constexpr texts::TextKey kSave{"settings.save"};
+inline constexpr texts::TextKey kCancel{"settings.cancel"};
+inline constexpr texts::TextKey kReset{"settings.reset"};
+
+inline constexpr texts::TextKey kMapTitle{"map.title"};
+inline constexpr texts::TextKey kMapStart{"map.start"};
+inline constexpr texts::TextKey kMapBack{"map.back"};
+inline constexpr texts::TextKey kMapReset{"map.reset"};
+
+inline constexpr texts::TextKey kAll[] = {
+    kTitle,         kCampaign,      kEndless,   kEndlessDelete, kSettings,       kAbout,
+    kExit,          kClose,         kLevelWord, kAboutText,     kChooseLanguage, kLanguageRu,
+    kLanguageEn,    kSettingsTitle, kTabSound,  kTabLanguage,   kGlobalVolume,   kMusicVolume,
+    kEffectsVolume, kSave,          kCancel,    kReset,         kMapTitle,       kMapStart,
+    kMapBack,       kMapReset};
+
+}  // namespace menu_text

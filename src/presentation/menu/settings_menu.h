@@ -1,0 +1,71 @@
+#pragma once
+// The settings panel of the menus: three volume sliders, the language buttons with the
+// current language's flag, and save, cancel and reset. Changes take effect at once; only
+// save, reset and the first language choice write them to the settings file.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "persistence/settings.h"
+#include "platform/behaviour.h"
+#include "platform/clone.h"
+#include "platform/fresh.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
+
+namespace Common {
+/// One flag per language, published by the settings panel.
+inline std::vector<std::shared_ptr<const platform::Sprite>> languageFlags;
+}  // namespace Common
+
+class SettingsMenu : public platform::Cloneable<SettingsMenu> {
+  public:
+    std::string_view typeName() const override { return "SettingsMenu"; }
+
+    // Authored.
+    Settings defaultSettings;
+    platform::Ref<platform::Slider> globalVolume;
+    platform::Ref<platform::Slider> musicVolume;
+    platform::Ref<platform::Slider> SFXVolume;
+    platform::Ref<platform::Image> flagImage;
+    std::vector<std::shared_ptr<const platform::Sprite>> languageFlags;
+
+    /// The record the panel edits; none until the start step has run.
+    std::optional<Settings>& settings() { return state_->settings; }
+    bool init() const { return state_->init; }
+
+    /// Publishes the flags, reads the file and applies it; once unless forced.
+    void Init(bool forceInit);
+    /// The stored settings, or the defaults when there is no file (or it could not be read).
+    void LoadSettings();
+    /// False, with an error logged, before the start step.
+    bool CheckInit() const;
+    void ApplySettings();
+    void SaveCurrentSettings();
+    void CancelSettings();
+    void ReturnToDefaults();
+    void UpdateUI();
+    void RefreshLang();
+    void OnVolumeChanged();
+    void SetLanguage(int lang);
+
+    void start() override { Init(false); }
+
+  private:
+    struct State {
+        std::optional<Settings> settings;
+        bool init = false;
+        bool blockOnVolumeChanged = false;
+    };
+    platform::Fresh<State> state_;
+};
+
+namespace settings_file {
+/// The stored settings; none without a file, and none for a damaged file, which is set
+/// aside and reported.
+std::optional<Settings> Read();
+/// Takes the current values into the record and writes it; false (reported) when it failed.
+bool Write(Settings& settings);
+}  // namespace settings_file
