@@ -39,6 +39,7 @@ std::string usageText() {
            "  --language ru|en    play in Russian or English (saved as the player's choice)\n"
            "  --list-scenes       print the scene names and exit\n"
            "  --dev-scenes        also offer the developers' scenes (Demo, Sandbox)\n"
+           "  --no-dialogues      dialogues count as seen (scripted battles in any data folder)\n"
            "  --check-content     read every content file, report problems, exit 1 on any\n"
            "  --help              print this text and exit\n";
 }
@@ -63,6 +64,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             options.listScenes = true;
         } else if (arg == "--dev-scenes") {
             options.devScenes = true;
+        } else if (arg == "--no-dialogues") {
+            options.noDialogues = true;
         } else if (arg == "--debug-view") {
             options.debugView = true;
         } else if (arg == "--check-content") {

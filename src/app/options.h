@@ -21,6 +21,8 @@ struct Options {
     bool listScenes = false;
     /// Also offer the developers' scenes (the widget board, the physics sandbox).
     bool devScenes = false;
+    /// Dialogues count as seen: scripted battles keep their timing in any data folder.
+    bool noDialogues = false;
     bool checkContent = false;
     bool debugView = false;
     /// Headless: write what the window would show as a PNG ("{frame}" in the name becomes

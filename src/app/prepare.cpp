@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/render/sprite.h"
+#include "story/dialogue_renderer.h"
 #include "story/story_library.h"
 #include "story/story_renderer.h"
 
@@ -73,6 +74,7 @@ bool prepareEngine(platform::Engine& engine, const Options& options) {
     LevelManager::chosenLevel = {.endless = options.endless, .number = options.level - 1};
     Common::endlessMode = options.endless;
     chooseLanguage(options.language);
+    Story::DialogueRenderer::treatAllAsWatched = options.noDialogues;
     if (!chooseStory(options.story)) return false;
     // A level named on the command line starts at once, a story its scene; otherwise the game
     // opens on the menu.

@@ -23,6 +23,10 @@ bool watchedBefore(std::string_view name) {
 }  // namespace
 
 void DialogueRenderer::PlayDialogue(std::string_view story) {
+    if (treatAllAsWatched) {
+        platform::Log::info("Dialogue " + std::string(story) + " left out (--no-dialogues)");
+        return;
+    }
     if (watchedBefore(story)) {
         platform::Log::info("Dialogue " + std::string(story) + " was watched before");
         return;

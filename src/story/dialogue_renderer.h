@@ -18,6 +18,10 @@ class DialogueRenderer : public platform::Cloneable<DialogueRenderer>, public Di
   public:
     std::string_view typeName() const override { return "DialogueRenderer"; }
 
+    /// Scripted runs of the battle (the command line's --no-dialogues): every dialogue counts as
+    /// seen, so a script's timing does not depend on what the data folder has played before.
+    static inline bool treatAllAsWatched = false;
+
     // Authored.
     platform::Ref<platform::TextLabel> text;
     bool stopTimeTillDialogueEnd = true;

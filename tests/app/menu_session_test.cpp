@@ -86,8 +86,9 @@ TEST(MenuSession, SettingsChosenOnThePanelAreSavedAndKeptForTheNextStart) {
     headless::cleanUp(second);
     EXPECT_EQ(second.exitCode, 2) << second.output;
     EXPECT_NE(second.output.find("hidden"), std::string::npos) << second.output;
-    // The log folder holds both starts: only the first went by the system's language.
-    EXPECT_EQ(second.logged("No settings yet"), 1);
+    // Only the first start went by the system's language.
+    EXPECT_EQ(first.logged("No settings yet"), 1);
+    EXPECT_EQ(second.logged("No settings yet"), 0);
 }
 
 TEST(MenuSession, TheEndlessButtonContinuesTheStoredRun) {

@@ -10,6 +10,7 @@ app::ParseResult parse(std::vector<std::string> args) {
 
 TEST(Options, HeadlessRunWithEveryOption) {
     EXPECT_TRUE(parse({"--debug-view"}).options->debugView);
+    EXPECT_TRUE(parse({"--no-dialogues"}).options->noDialogues);
     const auto r =
         parse({"--headless", "--frames", "120", "--frame-ms", "10", "--seed", "42", "--scene",
                "Sandbox", "--input", "moves.txt", "--data-dir", "/tmp/x", "--status", "0.5"});

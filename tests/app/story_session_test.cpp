@@ -50,4 +50,16 @@ TEST(StorySession, ALevelsBriefingPlaysOnceAndStaysWatchedAfterARestart) {
     EXPECT_EQ(again.logged("Dialogue level3.approach started"), 0);
 }
 
+// A scripted battle keeps its timing in a folder that has seen no dialogue yet.
+TEST(StorySession, NoDialoguesLeavesTheBriefingOutOfAScriptedBattle) {
+    const headless::Run run = headless::run("no-dialogues", "level_one.txt",
+                                            "--scene Main --no-dialogues --frames 6600 --status 5",
+                                            {}, /*dialoguesWatched=*/false);
+    headless::cleanUp(run);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.logged("Dialogue level1.briefing left out (--no-dialogues)"), 1) << run.log;
+    EXPECT_EQ(run.logged("Dialogue level1.briefing started"), 0);
+    EXPECT_EQ(run.logged("Level passed!"), 1) << run.log;
+}
+
 }  // namespace
