@@ -36,7 +36,8 @@ std::string usageText() {
            "                      the inventory, every energy node's charge, every wire and\n"
            "                      where the view is\n"
            "  --list-scenes       print the scene names and exit\n"
-           "  --dev-scenes        also offer the developers' scenes (Demo, Sandbox)\n"
+           "  --dev-scenes        also offer the developers' scenes (Demo, Sandbox, "
+           "DriftingCruiser)\n"
            "  --check-content     read every content file, report problems, exit 1 on any\n"
            "  --help              print this text and exit\n";
 }

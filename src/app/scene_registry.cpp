@@ -12,11 +12,12 @@ void registerAllScenes(platform::Engine& engine, bool devScenes) {
     if (!devScenes) return;
     scenes::registerSandboxScene(engine);
     scenes::registerDemoScene(engine);
+    scenes::registerDriftingCruiserScene(engine);
 }
 
 std::vector<std::string> sceneNames(bool devScenes) {
     std::vector<std::string> names{"Main", "ShuttleRange"};
-    if (devScenes) names.insert(names.end(), {"Demo", "Sandbox"});
+    if (devScenes) names.insert(names.end(), {"Demo", "Sandbox", "DriftingCruiser"});
     return names;
 }
 

@@ -28,7 +28,8 @@ TEST(SceneList, PlayersSeeTheirScenesAndDevelopersAskForTheirs) {
     int rc = -1;
     EXPECT_EQ(run("--list-scenes", rc), "Main\nShuttleRange\n");
     EXPECT_EQ(rc, 0);
-    EXPECT_EQ(run("--list-scenes --dev-scenes", rc), "Main\nShuttleRange\nDemo\nSandbox\n");
+    EXPECT_EQ(run("--list-scenes --dev-scenes", rc),
+              "Main\nShuttleRange\nDemo\nSandbox\nDriftingCruiser\n");
     const std::string refused = run("--headless --frames 5 --scene Demo", rc);
     EXPECT_EQ(rc, 2);
     EXPECT_NE(refused.find("'Demo' is a developers' scene: add --dev-scenes"), std::string::npos)

@@ -113,6 +113,7 @@ void build(platform::Scene& scene) {
     buildItemNotice(scene, parts);
     buildHud(scene, parts);
     buildCruiserHelpers(scene, parts);
+    buildGuidance(scene, parts);
     buildLevel(scene, parts);
     buildSaver(scene, parts);
     wireBootstrap(parts);
@@ -126,6 +127,13 @@ void registerMainScene(platform::Engine& engine) {
     engine.registerScene("ShuttleRange", [](platform::Scene& scene) {
         main::build(scene);
         main::buildPracticeTarget(scene);
+    });
+}
+
+void registerDriftingCruiserScene(platform::Engine& engine) {
+    engine.registerScene("DriftingCruiser", [](platform::Scene& scene) {
+        main::build(scene);
+        main::buildCruiserDrift(scene);
     });
 }
 
