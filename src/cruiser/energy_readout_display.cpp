@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/common_grid.h"
 #include "core/common_state.h"
 #include "cruiser/energy_readout_text_keys.h"
 #include "energy/energy_manager.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/ui_builder.h"
 
 namespace {
+
+constexpr float kLineWidth = 760;
 
 void fill(std::string& text, std::string_view mark, float value) {
     char number[24];
@@ -28,10 +31,10 @@ platform::TextLabel* EnergyReadoutDisplay::line(std::size_t i) {
     auto& lines = state->lines;
     while (lines.size() <= i && def.canvas) {
         platform::TextLabel* label = platform::ui::createLabel(
-            def.canvas, "EnergyNetwork" + std::to_string(lines.size()), "", {0, 0}, {760, 24},
-            def.fontSize, platform::TextAnchor::MiddleCenter);
+            def.canvas, "EnergyNetwork" + std::to_string(lines.size()), "", {0, 0},
+            {kLineWidth, 24}, def.fontSize, platform::TextAnchor::MiddleCenter);
         label->raycastTarget = false;
-        label->alignment = platform::TextAnchor::MiddleLeft;
+        label->alignment = platform::TextAnchor::MiddleRight;
         lines.push_back(label);
         platform::TextLabel* tag =
             platform::ui::createLabel(def.canvas, "EnergyTag" + std::to_string(state->tags.size()),
@@ -93,6 +96,16 @@ void compose(std::string& text, const energy::NetworkFigures& figures, const std
     text += "  " + extra;
 }
 
+// The first free cell above the node's footprint, so the network's number stands on the sky
+// and not on a block's picture of the same colour.
+glm::vec3 tagPoint(const PowerNode* node) {
+    if (!node) return {};
+    constexpr int kLook = 8;
+    Vector2Int cell{node->thisCell.x, node->thisCell.y + node->size.y};
+    for (int i = 0; i < kLook && EnergyManager::FindBlockAtCell(cell); ++i) ++cell.y;
+    return Common::CellToWorld(cell);
+}
+
 }  // namespace
 
 void EnergyReadoutDisplay::redraw() {
@@ -114,6 +127,8 @@ void EnergyReadoutDisplay::redraw() {
         label->node()->setActive(true);
         state->tags[shown - 1]->color = label->color;
         state->tags[shown - 1]->node()->setActive(true);
+        if (state->tagPoints.size() < shown) state->tagPoints.resize(shown);
+        state->tagPoints[shown - 1] = tagPoint(EnergyManager::nodeOfSlot(figures.anchor));
         // The log file keeps the figures in English, for bug reports and scripts.
         compose(text, figures, network.textInLangs[kEng], starving.textInLangs[kEng]);
         log += (log.empty() ? "" : " | ") + text;
@@ -133,7 +148,9 @@ void EnergyReadoutDisplay::redraw() {
     }
     for (std::size_t i = marked; i < state->marks.size(); ++i)
         state->marks[i]->node()->setActive(false);
-    if (!log.empty()) platform::Log::info("Energy readout: " + log);
+    // Only what changed: a refresh between steps often finds the same figures.
+    if (!log.empty() && log != state->lastLog) platform::Log::info("Energy readout: " + log);
+    state->lastLog = std::move(log);
 }
 
 void EnergyReadoutDisplay::place() {
@@ -147,11 +164,12 @@ void EnergyReadoutDisplay::place() {
         const std::size_t i = shown++;
         // The lines stand in one column; each network's number sits over its first station.
         if (auto* rect = state->lines[i]->node()->getBehaviour<platform::RectTransform>())
-            rect->setAnchoredPosition(def.firstLine - half - glm::vec2(0, def.lineStep * i));
+            rect->setAnchoredPosition(
+                def.firstLine - half -
+                glm::vec2(kLineWidth / 2, def.lineStep * static_cast<float>(i)));
         if (i >= state->tags.size()) continue;
-        const PowerNode* anchor = EnergyManager::nodeOfSlot(figures.anchor);
-        if (!anchor || !camera) continue;
-        const glm::vec3 at = camera->WorldToScreenPoint(anchor->node()->position());
+        if (!camera || i >= state->tagPoints.size()) continue;
+        const glm::vec3 at = camera->WorldToScreenPoint(state->tagPoints[i]);
         if (auto* rect = state->tags[i]->node()->getBehaviour<platform::RectTransform>())
             rect->setAnchoredPosition(glm::vec2(at.x, at.y) - half);
     }
@@ -190,6 +208,7 @@ void EnergyReadoutDisplay::showSplits() {
 }
 
 void EnergyReadoutDisplay::update() {
+    EnergyManager::RefreshReadout();
     showSplits();
     if (Common::IsLittleMode) {
         if (state->shownVersion != UINT64_MAX) hideAll();

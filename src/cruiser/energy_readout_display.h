@@ -26,10 +26,10 @@ class EnergyReadoutDisplay : public platform::Cloneable<EnergyReadoutDisplay> {
         /// Where the network lines go (a canvas node), and the camera that maps them there.
         platform::Node* canvas = nullptr;
         platform::Ref<platform::Camera> camera;
-        /// Where the first network's line stands (its centre, canvas pixels), and the step
-        /// down to the next.
-        glm::vec2 firstLine{600, 640};
-        float lineStep = 26;
+        /// Where the first network's line ends on the right (canvas pixels), and the step
+        /// down to the next: the column right of the banners, above the right-hand buttons.
+        glm::vec2 firstLine{1265, 600};
+        float lineStep = 24;
         int fontSize = 16;
         glm::vec4 color{0.75f, 0.95f, 1, 1};
         glm::vec4 starvingColor{1, 0.55f, 0.2f, 1};
@@ -51,11 +51,14 @@ class EnergyReadoutDisplay : public platform::Cloneable<EnergyReadoutDisplay> {
     struct State {
         std::vector<platform::TextLabel*> lines;
         std::vector<platform::TextLabel*> tags;
+        /// World point of each line's number, found when the lines are redrawn.
+        std::vector<glm::vec3> tagPoints;
         std::vector<platform::SpriteRenderer*> marks;
         platform::SpriteRenderer* splitMark = nullptr;
         std::uint64_t shownVersion = UINT64_MAX;
         float splitFor = 0;
         std::string buffer;
+        std::string lastLog;
     };
     platform::Fresh<State> state;
 

@@ -68,6 +68,10 @@ class EnergyManager {
     static PowerNode* nodeOfSlot(std::uint32_t slot) {
         return slot < graphViews_.size() ? graphViews_[slot] : nullptr;
     }
+    /// Brings the readout up to date with a network that changed since the last step (a block
+    /// built, sold or lost), without stepping: in slowed cruiser time the next step may be
+    /// seconds away. Does nothing while the network is as the last step saw it.
+    static void RefreshReadout();
     /// The splits found since the last call, oldest first; the list is emptied.
     static std::vector<NetworkSplit> TakeSplits();
 

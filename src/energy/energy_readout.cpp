@@ -66,7 +66,7 @@ void EnergyReadout::findNetworks(const EnergyGraph& graph) {
     }
 }
 
-void EnergyReadout::afterStep(const EnergyGraph& graph, float dt) {
+void EnergyReadout::afterStep(const EnergyGraph& graph, float dt, bool stepped) {
     const std::size_t n = graph.nodes.size();
     if (before_.size() != n) beforeStep(graph, true);
     findNetworks(graph);
@@ -89,16 +89,20 @@ void EnergyReadout::afterStep(const EnergyGraph& graph, float dt) {
         } else if (net.anchor == kNoNode) {
             net.anchor = slot;
         }
-        const bool gotNothing = held(node) <= before_[i] + 1e-6f;
-        if (role_[i] == kPlain && node.enabled && gotNothing &&
-            held(node) < starveShare * node.maxEnergy) {
-            starving_[i] = 1;
-            ++net.starvingCount;
-        }
     }
     for (const EnergyStation& station : graph.stations) {
         if (graph.nodes[station.node].enabled)
             networks_[networkOfNode_[station.node]].produces += station.perSecond;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const EnergyNode& node = graph.nodes[i];
+        if (role_[i] != kPlain || !node.enabled || held(node) >= starveShare * node.maxEnergy)
+            continue;
+        NetworkFigures& net = networks_[networkOfNode_[i]];
+        const bool gotNothing = stepped ? held(node) <= before_[i] + 1e-6f : net.produces == 0;
+        if (!gotNothing) continue;
+        starving_[i] = 1;
+        ++net.starvingCount;
     }
     after_.resize(n);
     for (std::size_t i = 0; i < n; ++i) after_[i] = held(graph.nodes[i]);

@@ -35,8 +35,10 @@ class EnergyReadout {
     /// Just before a step, with the stores as the nodes hold them; `rebuilt` when the arrays
     /// were built afresh (their slots mean other nodes now).
     void beforeStep(const EnergyGraph& graph, bool rebuilt);
-    /// Just after the step of dt seconds.
-    void afterStep(const EnergyGraph& graph, float dt);
+    /// Just after the step of dt seconds. Without `stepped` the arrays were only read (the
+    /// network changed between steps): nothing moved, so a low node starves when its
+    /// network makes nothing.
+    void afterStep(const EnergyGraph& graph, float dt, bool stepped = true);
 
     const std::vector<NetworkFigures>& networks() const { return networks_; }
     /// The network of a node slot, or kNoNode.

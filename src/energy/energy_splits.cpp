@@ -1,5 +1,6 @@
 // Finding where a removed node cut its network in two: its neighbours are remembered at the
-// removal and looked up in the readout after the next step.
+// removal and looked up in the readout after the next step or refresh; and refreshing the
+// readout between steps.
 
 #include <algorithm>
 
@@ -53,6 +54,17 @@ void EnergyManager::findSplits() {
         if (apart) splits_.push_back({pending.cell});
     }
     pendingSplits_.clear();
+}
+
+void EnergyManager::RefreshReadout() {
+    if (EnergyMapBatch::depth_ > 0) return;
+    flushPendingMap();
+    if (!graphStale()) return;
+    gatherGraph();
+    // Read as a step that moved nothing: the figures of the changed network, nothing drawn.
+    readout_.beforeStep(graph_, true);
+    readout_.afterStep(graph_, EnergyTimeStep, false);
+    findSplits();
 }
 
 std::vector<EnergyManager::NetworkSplit> EnergyManager::TakeSplits() {

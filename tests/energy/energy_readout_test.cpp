@@ -77,4 +77,16 @@ TEST(EnergyReadout, WhatIsDrawnBetweenStepsIsSpentPerSecondAndADisabledStationMa
     EXPECT_FLOAT_EQ(r.networks()[0].spends, 0);
 }
 
+TEST(EnergyReadout, ReadBetweenStepsALowNodeStarvesOnlyWhereNothingIsMade) {
+    EnergyGraph g = smallCruiser();
+    g.nodes[1].energy = 0;  // a battery wired just now, still empty
+    EnergyReadout r;
+    r.beforeStep(g, true);
+    r.afterStep(g, 0.1f, false);
+    EXPECT_FALSE(r.starving(1));  // its station will fill it
+    EXPECT_TRUE(r.starving(3));
+    EXPECT_TRUE(r.starving(4));
+    EXPECT_FLOAT_EQ(r.networks()[0].stores, 10);
+}
+
 }  // namespace

@@ -25,9 +25,11 @@ namespace {
 
 using platform::Node;
 
-constexpr glm::vec2 kHintPanel{640, 560};
-constexpr glm::vec2 kHintSize{620, 150};
-constexpr float kHintLineStep = 30;
+// Upper left, under the health bar, above the tools column of the build menu and clear of the
+// cruiser and the level's title; the readout stands on the right and the banners at the top.
+constexpr glm::vec2 kHintPanel{280, 555};
+constexpr glm::vec2 kHintSize{500, 124};
+constexpr float kHintLineStep = 28;
 
 // The hint shows when the settings do not yet say it was seen; it is marked seen at once, so a
 // run that ends early does not bring it back.
@@ -54,7 +56,13 @@ void buildFirstRunHint(MainParts& parts) {
                      {kHintSize.x, 28}, 20);
     BuildMenu* menu = parts.buildMenu;
     FirstRunHint::Step steps[] = {
-        {nullptr, [] { return !Common::IsLittleMode; }},
+        // The level opens in cruiser mode for a few frames before it switches to shuttle
+        // mode: the step is the player's own switch back.
+        {nullptr,
+         [sawShuttleMode = false]() mutable {
+             sawShuttleMode = sawShuttleMode || Common::IsLittleMode;
+             return sawShuttleMode && !Common::IsLittleMode;
+         }},
         {nullptr, [menu] { return menu && menu->active && menu->CurBuildItem(); }},
         {nullptr,
          [baseline = std::optional<std::size_t>()]() mutable {
@@ -64,7 +72,7 @@ void buildFirstRunHint(MainParts& parts) {
          }},
     };
     for (std::size_t i = 0; i < std::size(steps); ++i) {
-        const float y = kHintSize.y - 56 - kHintLineStep * static_cast<float>(i);
+        const float y = kHintSize.y - 48 - kHintLineStep * static_cast<float>(i);
         steps[i].label =
             twoLanguageLabel(panel, "Step" + std::to_string(i + 1), text::kHintSteps[i],
                              {kHintSize.x / 2, y}, {kHintSize.x - 20, 26}, 18);
@@ -81,9 +89,10 @@ void buildEnergyReadout(platform::Scene& scene, MainParts& parts) {
     display->def.canvas = platform::ui::createStretched(parts.canvas, "EnergyNetworks")->node();
     display->def.camera = parts.mainCamera;
     display->def.mark = platform::SpriteLibrary::instance().get("cell_marker");
-    // The split warning stands below the refusal banner, so both can show.
+    // The split warning stands below the refusal banner and left of the readout, so all
+    // three can show at once.
     platform::RectTransform* banner =
-        platform::ui::createRect(parts.canvas, "NetworkSplit", {640, 610}, {640, 40}, {0, 0});
+        platform::ui::createRect(parts.canvas, "NetworkSplit", {340, 580}, {640, 40}, {0, 0});
     darkPanel(banner->node(), "Back", {320, 20}, {640, 40}, 0.9f);
     platform::TextLabel* label =
         twoLanguageLabel(banner->node(), "Text", text::kHintTitle, {320, 20}, {640, 40}, 18);
