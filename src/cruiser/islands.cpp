@@ -134,7 +134,8 @@ void CreateFloatingBlockFromIsland(const std::vector<Block*>& blocks, glm::vec2 
     body->setMass(static_cast<float>(weight));
     body->setVelocity(carried.velocity);
     body->setAngularVelocity(carried.spinDegrees);
-    platform::Log::info("Island of " + std::to_string(blocks.size()) + " blocks breaks away at " +
+    platform::Log::info("Island of " + std::to_string(blocks.size()) +
+                        (blocks.size() == 1 ? " block" : " blocks") + " breaks away at " +
                         formatVector(glm::vec2(centre.x, centre.y)) + " with velocity " +
                         formatVector(carried.velocity) + " and spin " +
                         formatNumber(carried.spinDegrees) + " deg/s");

@@ -49,7 +49,7 @@ TEST(GuidanceSession, APieceOfAMovingCruiserLeavesWithItsMotion) {
         const headless::Run run =
             headless::run("island", "island_motion.txt", std::string(c.scene) + " --frames 700");
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        ASSERT_EQ(run.logged("Island of 1 blocks breaks away"), 1) << run.log;
+        ASSERT_EQ(run.logged("Island of 1 block breaks away"), 1) << run.log;
         const Motion m = islandMotion(run.log);
         if (c.moving) {
             // The drift is (0.3, 0.1) turning at 2 deg/s; the piece sits right of the centre,
