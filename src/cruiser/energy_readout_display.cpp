@@ -25,58 +25,6 @@ void fill(std::string& text, std::string_view mark, float value) {
         text.replace(at, mark.size(), number);
 }
 
-}  // namespace
-
-platform::TextLabel* EnergyReadoutDisplay::line(std::size_t i) {
-    auto& lines = state->lines;
-    while (lines.size() <= i && def.canvas) {
-        platform::TextLabel* label = platform::ui::createLabel(
-            def.canvas, "EnergyNetwork" + std::to_string(lines.size()), "", {0, 0},
-            {kLineWidth, 24}, def.fontSize, platform::TextAnchor::MiddleCenter);
-        label->raycastTarget = false;
-        label->alignment = platform::TextAnchor::MiddleRight;
-        lines.push_back(label);
-        platform::TextLabel* tag =
-            platform::ui::createLabel(def.canvas, "EnergyTag" + std::to_string(state->tags.size()),
-                                      std::to_string(state->tags.size() + 1), {0, 0}, {30, 30},
-                                      def.fontSize + 4, platform::TextAnchor::MiddleCenter);
-        tag->raycastTarget = false;
-        state->tags.push_back(tag);
-    }
-    return i < lines.size() ? lines[i] : nullptr;
-}
-
-platform::SpriteRenderer* EnergyReadoutDisplay::mark(std::size_t i) {
-    auto& marks = state->marks;
-    while (marks.size() <= i) {
-        platform::Node* n = node()->createChild("Starving" + std::to_string(marks.size()));
-        auto* sprite = n->addBehaviour<platform::SpriteRenderer>();
-        sprite->sprite = def.mark;
-        sprite->color = def.starvingColor;
-        sprite->sortingOrder = 32;
-        n->setLocalScale({0.6f, 0.6f, 1});
-        marks.push_back(sprite);
-    }
-    return marks[i];
-}
-
-std::vector<std::string> EnergyReadoutDisplay::shownLines() const {
-    std::vector<std::string> out;
-    for (const platform::TextLabel* label : state->lines) {
-        if (label->node()->activeSelf()) out.push_back(label->text());
-    }
-    return out;
-}
-
-void EnergyReadoutDisplay::hideAll() {
-    for (platform::TextLabel* label : state->lines) label->node()->setActive(false);
-    for (platform::TextLabel* tag : state->tags) tag->node()->setActive(false);
-    for (platform::SpriteRenderer* m : state->marks) m->node()->setActive(false);
-    state->shownVersion = UINT64_MAX;
-}
-
-namespace {
-
 bool worthALine(const energy::NetworkFigures& figures) {
     // A lone node without a station says nothing worth a line.
     return figures.nodeCount >= 2 || figures.produces != 0;
@@ -106,7 +54,60 @@ glm::vec3 tagPoint(const PowerNode* node) {
     return Common::CellToWorld(cell);
 }
 
+template <class T>
+void setShown(const platform::Ref<T>& ref, bool shown) {
+    if (T* t = ref.get()) t->node()->setActive(shown);
+}
+
+void placeRect(const platform::TextLabel* label, glm::vec2 position) {
+    if (!label) return;
+    if (auto* rect = label->node()->getBehaviour<platform::RectTransform>())
+        rect->setAnchoredPosition(position);
+}
+
 }  // namespace
+
+platform::TextLabel* EnergyReadoutDisplay::line(std::size_t i) {
+    platform::Node* canvas = def.canvas.get();
+    auto& lines = state->lines;
+    while (lines.size() <= i && canvas) {
+        const std::string n = std::to_string(lines.size());
+        platform::TextLabel* label =
+            platform::ui::createLabel(canvas, "EnergyNetwork" + n, "", {0, 0}, {kLineWidth, 24},
+                                      def.fontSize, platform::TextAnchor::MiddleRight);
+        label->raycastTarget = false;
+        lines.emplace_back(label);
+        platform::TextLabel* tag =
+            platform::ui::createLabel(canvas, "EnergyTag" + n, std::to_string(lines.size()), {0, 0},
+                                      {30, 30}, def.fontSize + 4);
+        tag->raycastTarget = false;
+        state->tags.emplace_back(tag);
+        state->tagPoints.emplace_back();
+    }
+    return i < lines.size() ? lines[i].get() : nullptr;
+}
+
+platform::SpriteRenderer* EnergyReadoutDisplay::mark(std::size_t i) {
+    auto& marks = state->marks;
+    while (marks.size() <= i) {
+        platform::Node* n = node()->createChild("Starving" + std::to_string(marks.size()));
+        auto* sprite = n->addBehaviour<platform::SpriteRenderer>();
+        sprite->sprite = def.mark;
+        sprite->color = def.starvingColor;
+        sprite->sortingOrder = 32;
+        n->setLocalScale({0.6f, 0.6f, 1});
+        marks.emplace_back(sprite);
+    }
+    return marks[i].get();
+}
+
+void EnergyReadoutDisplay::hideAll() {
+    for (const auto& label : state->lines) setShown(label, false);
+    for (const auto& tag : state->tags) setShown(tag, false);
+    for (const auto& m : state->marks) setShown(m, false);
+    state->shownLines = 0;
+    state->shownVersion = UINT64_MAX;
+}
 
 void EnergyReadoutDisplay::redraw() {
     const energy::EnergyReadout& readout = EnergyManager::readout();
@@ -119,23 +120,26 @@ void EnergyReadoutDisplay::redraw() {
     std::string log;
     for (const energy::NetworkFigures& figures : readout.networks()) {
         if (!worthALine(figures)) continue;
-        platform::TextLabel* label = line(shown++);
+        platform::TextLabel* label = line(shown);
         if (!label) break;
+        const std::size_t i = shown++;
         compose(text, figures, network.Text(), starving.Text());
         label->setText(std::to_string(shown) + ": " + text);
         label->color = figures.starvingCount > 0 ? def.starvingColor : def.color;
         label->node()->setActive(true);
-        state->tags[shown - 1]->color = label->color;
-        state->tags[shown - 1]->node()->setActive(true);
-        if (state->tagPoints.size() < shown) state->tagPoints.resize(shown);
-        state->tagPoints[shown - 1] = tagPoint(EnergyManager::nodeOfSlot(figures.anchor));
+        if (platform::TextLabel* tag = state->tags[i].get()) {
+            tag->color = label->color;
+            tag->node()->setActive(true);
+        }
+        state->tagPoints[i] = tagPoint(EnergyManager::nodeOfSlot(figures.anchor));
         // The log file keeps the figures in English, for bug reports and scripts.
         compose(text, figures, network.textInLangs[kEng], starving.textInLangs[kEng]);
         log += (log.empty() ? "" : " | ") + text;
     }
+    state->shownLines = shown;
     for (std::size_t i = shown; i < state->lines.size(); ++i) {
-        state->lines[i]->node()->setActive(false);
-        state->tags[i]->node()->setActive(false);
+        setShown(state->lines[i], false);
+        setShown(state->tags[i], false);
     }
 
     std::size_t marked = 0;
@@ -146,8 +150,7 @@ void EnergyReadoutDisplay::redraw() {
         m->setPosition({at.x, at.y, at.z - 0.2f});
         m->setActive(true);
     }
-    for (std::size_t i = marked; i < state->marks.size(); ++i)
-        state->marks[i]->node()->setActive(false);
+    for (std::size_t i = marked; i < state->marks.size(); ++i) setShown(state->marks[i], false);
     // Only what changed: a refresh between steps often finds the same figures.
     if (!log.empty() && log != state->lastLog) platform::Log::info("Energy readout: " + log);
     state->lastLog = std::move(log);
@@ -155,56 +158,48 @@ void EnergyReadoutDisplay::redraw() {
 
 void EnergyReadoutDisplay::place() {
     const platform::Camera* camera = def.camera.get();
-    const auto& networks = EnergyManager::readout().networks();
     const glm::vec2 half(platform::Screen::width / 2, platform::Screen::height / 2);
-    std::size_t shown = 0;
-    for (const energy::NetworkFigures& figures : networks) {
-        if (!worthALine(figures)) continue;
-        if (shown >= state->lines.size()) break;
-        const std::size_t i = shown++;
-        // The lines stand in one column; each network's number sits over its first station.
-        if (auto* rect = state->lines[i]->node()->getBehaviour<platform::RectTransform>())
-            rect->setAnchoredPosition(
-                def.firstLine - half -
-                glm::vec2(kLineWidth / 2, def.lineStep * static_cast<float>(i)));
-        if (i >= state->tags.size()) continue;
-        if (!camera || i >= state->tagPoints.size()) continue;
+    for (std::size_t i = 0; i < state->shownLines; ++i) {
+        // The lines stand in one column; each network's number sits over its first station,
+        // which the camera may have moved on screen.
+        placeRect(
+            state->lines[i].get(),
+            def.firstLine - half - glm::vec2(kLineWidth / 2, def.lineStep * static_cast<float>(i)));
+        if (!camera) continue;
         const glm::vec3 at = camera->WorldToScreenPoint(state->tagPoints[i]);
-        if (auto* rect = state->tags[i]->node()->getBehaviour<platform::RectTransform>())
-            rect->setAnchoredPosition(glm::vec2(at.x, at.y) - half);
+        placeRect(state->tags[i].get(), glm::vec2(at.x, at.y) - half);
     }
 }
 
 void EnergyReadoutDisplay::showSplits() {
     const std::vector<EnergyManager::NetworkSplit> splits = EnergyManager::TakeSplits();
     if (!splits.empty()) {
-        const EnergyManager::NetworkSplit& last = splits.back();
-        platform::Log::info("Energy network split at cell " + std::to_string(last.cell.x) + " " +
-                            std::to_string(last.cell.y));
-        if (MultiLangText* text = def.splitText.get()) {
-            text->textInLanguages = texts::Get(readout::text::kSplit).textInLangs;
-            text->startStep();
-        }
-        if (def.splitBanner) def.splitBanner->setActive(true);
+        const Vector2Int cell = splits.back().cell;
+        platform::Log::info("Energy network split at cell " + std::to_string(cell.x) + " " +
+                            std::to_string(cell.y));
+        if (platform::Node* banner = def.splitBanner.get()) banner->setActive(true);
         if (!state->splitMark) {
             platform::Node* n = node()->createChild("SplitCell");
-            state->splitMark = n->addBehaviour<platform::SpriteRenderer>();
-            state->splitMark->sprite = def.mark;
-            state->splitMark->color = def.starvingColor;
-            state->splitMark->sortingOrder = 33;
+            auto* sprite = n->addBehaviour<platform::SpriteRenderer>();
+            sprite->sprite = def.mark;
+            sprite->color = def.starvingColor;
+            sprite->sortingOrder = 33;
             n->setLocalScale({1.3f, 1.3f, 1});
+            state->splitMark = sprite;
         }
-        const glm::vec3 centre = Common::CellToWorld(last.cell);
-        state->splitMark->node()->setPosition({centre.x, centre.y, -1});
-        state->splitMark->node()->setActive(true);
+        if (platform::SpriteRenderer* m = state->splitMark.get()) {
+            const glm::vec3 centre = Common::CellToWorld(cell);
+            m->node()->setPosition({centre.x, centre.y, -1});
+            m->node()->setActive(true);
+        }
         state->splitFor = def.splitSeconds;
     }
     if (state->splitFor <= 0) return;
     state->splitFor -= platform::engine().time().unscaledDeltaTime();
     if (state->splitFor > 0) return;
     state->splitFor = 0;
-    if (def.splitBanner) def.splitBanner->setActive(false);
-    if (state->splitMark) state->splitMark->node()->setActive(false);
+    if (platform::Node* banner = def.splitBanner.get()) banner->setActive(false);
+    setShown(state->splitMark, false);
 }
 
 void EnergyReadoutDisplay::update() {

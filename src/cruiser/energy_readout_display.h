@@ -1,15 +1,14 @@
 #pragma once
-// Shows the energy readout in cruiser mode: a line beside each network's first station (or
-// first node) with what it makes, holds and spends per second, and a mark over every node that
-// starves. In any mode, a network cut in two by a lost block is named on a banner with a mark
-// over the cell. Texts are redrawn only when a step has brought new figures.
+// Shows the energy readout in cruiser mode: a line per network in a column on the right with
+// what it makes, holds and spends per second, the network's number over its first station (or
+// first node), and a mark over every node that starves. In any mode, a network cut in two by
+// a lost block is named on a banner with a mark over the cell. Texts are redrawn only when the
+// readout has new figures.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "core/common_grid.h"
-#include "help/multi_lang.h"
 #include "platform/behaviour.h"
 #include "platform/clone.h"
 #include "platform/fresh.h"
@@ -23,8 +22,9 @@ class EnergyReadoutDisplay : public platform::Cloneable<EnergyReadoutDisplay> {
     std::string_view typeName() const override { return "EnergyReadoutDisplay"; }
 
     struct Def {
-        /// Where the network lines go (a canvas node), and the camera that maps them there.
-        platform::Node* canvas = nullptr;
+        /// Where the lines and numbers go (a rect over the whole canvas), and the camera that
+        /// maps the numbers there.
+        platform::Ref<platform::Node> canvas;
         platform::Ref<platform::Camera> camera;
         /// Where the first network's line ends on the right (canvas pixels), and the step
         /// down to the next: the column right of the banners, above the right-hand buttons.
@@ -35,27 +35,24 @@ class EnergyReadoutDisplay : public platform::Cloneable<EnergyReadoutDisplay> {
         glm::vec4 starvingColor{1, 0.55f, 0.2f, 1};
         /// The mark laid over a starving node, and over the cell of a split.
         std::shared_ptr<const platform::Sprite> mark;
-        /// The split banner's text, and how long it and its mark show (real seconds).
-        platform::Ref<MultiLangText> splitText;
-        platform::Node* splitBanner = nullptr;
+        /// The split warning's banner, and how long it and its mark show (real seconds).
+        platform::Ref<platform::Node> splitBanner;
         float splitSeconds = 4;
     } def;
-
-    /// For scripts and tests: what the lines say now, and the last split's cell.
-    std::vector<std::string> shownLines() const;
-    bool splitShown() const { return state->splitFor > 0; }
 
     void update() override;
 
   private:
     struct State {
-        std::vector<platform::TextLabel*> lines;
-        std::vector<platform::TextLabel*> tags;
+        // Made by the display as it needs them: one line and one number per network.
+        std::vector<platform::Ref<platform::TextLabel>> lines;
+        std::vector<platform::Ref<platform::TextLabel>> tags;
         /// World point of each line's number, found when the lines are redrawn.
         std::vector<glm::vec3> tagPoints;
-        std::vector<platform::SpriteRenderer*> marks;
-        platform::SpriteRenderer* splitMark = nullptr;
+        std::vector<platform::Ref<platform::SpriteRenderer>> marks;
+        platform::Ref<platform::SpriteRenderer> splitMark;
         std::uint64_t shownVersion = UINT64_MAX;
+        std::size_t shownLines = 0;
         float splitFor = 0;
         std::string buffer;
         std::string lastLog;
@@ -66,6 +63,7 @@ class EnergyReadoutDisplay : public platform::Cloneable<EnergyReadoutDisplay> {
     void place();
     void showSplits();
     void hideAll();
+    /// Line i and its number, made when missing; null without a canvas.
     platform::TextLabel* line(std::size_t i);
     platform::SpriteRenderer* mark(std::size_t i);
 };

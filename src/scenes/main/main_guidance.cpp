@@ -10,6 +10,7 @@
 #include "cruiser/block_registry.h"
 #include "cruiser/build/build_menu.h"
 #include "cruiser/energy_readout_display.h"
+#include "cruiser/energy_readout_text_keys.h"
 #include "help/multi_lang.h"
 #include "persistence/save_file.h"
 #include "persistence/saves/settings_at_start.h"
@@ -94,9 +95,7 @@ void buildEnergyReadout(platform::Scene& scene, MainParts& parts) {
     platform::RectTransform* banner =
         platform::ui::createRect(parts.canvas, "NetworkSplit", {340, 580}, {640, 40}, {0, 0});
     darkPanel(banner->node(), "Back", {320, 20}, {640, 40}, 0.9f);
-    platform::TextLabel* label =
-        twoLanguageLabel(banner->node(), "Text", text::kHintTitle, {320, 20}, {640, 40}, 18);
-    display->def.splitText = label->node()->getBehaviour<MultiLangText>();
+    twoLanguageLabel(banner->node(), "Text", readout::text::kSplit, {320, 20}, {640, 40}, 18);
     banner->node()->setActive(false);
     display->def.splitBanner = banner->node();
 }
