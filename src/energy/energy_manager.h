@@ -63,10 +63,10 @@ class EnergyManager {
     };
     /// What each network does, as of the last step.
     static const energy::EnergyReadout& readout() { return readout_; }
-    static energy::EnergyReadout& editReadout() { return readout_; }
-    /// The node behind a slot of the readout, or null.
+    /// The node behind a slot of the readout, or null; null for every slot once the network
+    /// has changed (a node may be gone), until the next step or refresh.
     static PowerNode* nodeOfSlot(std::uint32_t slot) {
-        return slot < graphViews_.size() ? graphViews_[slot] : nullptr;
+        return !graphStale() && slot < graphViews_.size() ? graphViews_[slot] : nullptr;
     }
     /// Brings the readout up to date with a network that changed since the last step (a block
     /// built, sold or lost), without stepping: in slowed cruiser time the next step may be
