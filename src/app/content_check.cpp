@@ -11,6 +11,7 @@
 #include "cruiser/build/build_text_keys.h"
 #include "cruiser/catalog/block_catalog.h"
 #include "cruiser/catalog/cruiser_controls.h"
+#include "cruiser/energy_readout_text_keys.h"
 #include "cruiser/sell/sell_text_keys.h"
 #include "enemies/enemy_kinds.h"
 #include "enemies/level_content.h"
@@ -191,7 +192,7 @@ void checkTexts(const fs::path& root, std::ostream& out, Checker& check) {
         scenes::main::text::kAll,  scenes::demo::text::kAll, SimpleHelp::text::kAll,
         sell::text::kAll,          level_text::kAll,         save_text::kAll,
         Items::text::kAll,         build::text::kAll,        scenes::grades::text::kAll,
-        scenes::story::text::kAll, menu_text::kAll};
+        scenes::story::text::kAll, menu_text::kAll,          readout::text::kAll};
     for (const std::string& e : texts::compareKeys(table, codeKeys, root.string() + "/")) {
         check.raw(out, e);
     }

@@ -38,7 +38,8 @@ std::string usageText() {
            "  --story NAME        the story the Story scene plays (default: the level's story)\n"
            "  --language ru|en    play in Russian or English (saved as the player's choice)\n"
            "  --list-scenes       print the scene names and exit\n"
-           "  --dev-scenes        also offer the developers' scenes (Demo, Sandbox)\n"
+           "  --dev-scenes        also offer the developers' scenes (Demo, Sandbox, "
+           "DriftingCruiser)\n"
            "  --no-dialogues      dialogues count as seen (scripted battles in any data folder)\n"
            "  --check-content     read every content file, report problems, exit 1 on any\n"
            "  --help              print this text and exit\n";

@@ -20,12 +20,13 @@ void registerAllScenes(platform::Engine& engine, bool devScenes) {
     if (!devScenes) return;
     scenes::registerSandboxScene(engine);
     scenes::registerDemoScene(engine);
+    scenes::registerDriftingCruiserScene(engine);
 }
 
 std::vector<std::string> sceneNames(bool devScenes) {
     std::vector<std::string> names{"Menu",         "LevelSelect", "Main",
                                    "ShuttleRange", "Grades",      "Story"};
-    if (devScenes) names.insert(names.end(), {"Demo", "Sandbox"});
+    if (devScenes) names.insert(names.end(), {"Demo", "Sandbox", "DriftingCruiser"});
     return names;
 }
 

@@ -1,6 +1,9 @@
 #include "cruiser/islands.h"
 
+#include <cstdio>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+#include <string>
 
 #include "core/common_grid.h"
 #include "core/common_log.h"
@@ -10,6 +13,8 @@
 #include "cruiser/island_index.h"
 #include "energy/energy_manager.h"
 #include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/node.h"
 #include "platform/physics/rigid_body.h"
 
 namespace Common {
@@ -17,6 +22,34 @@ namespace {
 
 // Push of a floating island, spread over one physics step of the running time scale.
 constexpr float kIslandPush = 45;
+
+// How fast a point of the body that carried the blocks moves, so a piece that breaks off a
+// moving cruiser keeps going with it. Nothing carries a cruiser that stands still.
+struct CarriedMotion {
+    glm::vec2 velocity{0, 0};
+    float spinDegrees = 0;
+};
+
+CarriedMotion motionOfCarrier(const Block& block, glm::vec2 point) {
+    const platform::Node* parent = block.node()->parent();
+    const auto* carrier = parent ? parent->getBehaviourInParent<platform::RigidBody2D>() : nullptr;
+    if (!carrier) return {};
+    const float spin = carrier->angularVelocity();
+    const glm::vec2 arm = point - carrier->worldCenterOfMass();
+    // v + w x r, with the spin in radians.
+    const float w = glm::radians(spin);
+    return {carrier->velocity() + glm::vec2(-arm.y, arm.x) * w, spin};
+}
+
+std::string formatNumber(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(v));
+    return text;
+}
+
+std::string formatVector(glm::vec2 v) {
+    return "(" + formatNumber(v.x) + ", " + formatNumber(v.y) + ")";
+}
 
 IslandIndex& searchIndex() {
     static IslandIndex index;
@@ -68,6 +101,15 @@ void CreateFloatingBlockFromIsland(const std::vector<Block*>& blocks, glm::vec2 
         block->MakeFloating();
         weight += cells;
     }
+    // The island's own world centre, where it leaves the carrier's motion (equal to the cell
+    // centre below while the cruiser stands where it was built).
+    glm::vec2 worldSum{0, 0};
+    for (const Block* block : blocks) {
+        const glm::vec3 at = block->node()->position();
+        worldSum += glm::vec2(at.x, at.y) * static_cast<float>(block->cellCount());
+    }
+    const CarriedMotion carried = motionOfCarrier(
+        *blocks.front(), weight > 0 ? worldSum / static_cast<float>(weight) : worldSum);
     const glm::vec2 centreCell =
         weight > 0 ? sum / static_cast<float>(weight)
                    : glm::vec2(static_cast<float>(firstCell.x), static_cast<float>(firstCell.y));
@@ -90,6 +132,13 @@ void CreateFloatingBlockFromIsland(const std::vector<Block*>& blocks, glm::vec2 
         return;
     }
     body->setMass(static_cast<float>(weight));
+    body->setVelocity(carried.velocity);
+    body->setAngularVelocity(carried.spinDegrees);
+    platform::Log::info("Island of " + std::to_string(blocks.size()) +
+                        (blocks.size() == 1 ? " block" : " blocks") + " breaks away at " +
+                        formatVector(glm::vec2(centre.x, centre.y)) + " with velocity " +
+                        formatVector(carried.velocity) + " and spin " +
+                        formatNumber(carried.spinDegrees) + " deg/s");
     // Frozen time would make the push unbounded; the island then just stays.
     const float timeScale = platform::engine().time().timeScale();
     const glm::vec2 away = glm::vec2(centre.x, centre.y) - islandSource;

@@ -52,8 +52,12 @@ void EnergyManager::Step() {
     // Changes are applied in the order they came, so bringing the map up to date early gives
     // what it would have been had no batch held them back.
     flushPendingMap();
+    const std::uint64_t epoch = graphEpoch_;
     gatherGraph();
+    readout_.beforeStep(graph_, epoch != graphEpoch_);
     energy::stepEnergy(graph_, EnergyTimeStep);
+    readout_.afterStep(graph_, EnergyTimeStep);
+    findSplits();
     showGraph();
 }
 
@@ -160,6 +164,7 @@ void EnergyManager::applyMapChanges() {
 
 void EnergyManager::RemoveNode(PowerNode* energyNode) {
     if (!energyNode) return;
+    noteRemoval(*energyNode);
     NetworkChanged();
     std::erase(powerNodes, energyNode);
     if (auto* station = dynamic_cast<PowerStation*>(energyNode)) {
@@ -191,6 +196,8 @@ void EnergyManager::ClearAllData() {
     junctionBoxes.clear();
     powerStations.clear();
     wireConnections.clear();
+    pendingSplits_.clear();
+    splits_.clear();
 }
 
 void EnergyManager::indexFootprints() {

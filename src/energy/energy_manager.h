@@ -11,6 +11,8 @@
 #include "core/common_grid.h"
 #include "energy/cell_lookup.h"
 #include "energy/energy_graph.h"
+#include "energy/energy_readout.h"
+#include "platform/object.h"
 #include "platform/task.h"
 
 namespace platform {
@@ -55,6 +57,24 @@ class EnergyManager {
     /// The scene node of the block at a cell, or null.
     static platform::Node* FindBlockAtCell(Vector2Int cell);
 
+    /// Where a removed node left the nodes it joined in more than one network.
+    struct NetworkSplit {
+        Vector2Int cell;
+    };
+    /// What each network does, as of the last step.
+    static const energy::EnergyReadout& readout() { return readout_; }
+    /// The node behind a slot of the readout, or null; null for every slot once the network
+    /// has changed (a node may be gone), until the next step or refresh.
+    static PowerNode* nodeOfSlot(std::uint32_t slot) {
+        return !graphStale() && slot < graphViews_.size() ? graphViews_[slot] : nullptr;
+    }
+    /// Brings the readout up to date with a network that changed since the last step (a block
+    /// built, sold or lost), without stepping: in slowed cruiser time the next step may be
+    /// seconds away. Does nothing while the network is as the last step saw it.
+    static void RefreshReadout();
+    /// The splits found since the last call, oldest first; the list is emptied.
+    static std::vector<NetworkSplit> TakeSplits();
+
   private:
     friend class PowerNode;
     friend class JunctionBox;
@@ -89,6 +109,16 @@ class EnergyManager {
     static void gatherEdges(const std::vector<std::shared_ptr<WireConnection>>& wires);
     static void showGraph();
     static inline energy::EnergyGraph graph_;
+    static inline energy::EnergyReadout readout_;
+    // A removed node's neighbours, checked after the next step for ending up apart.
+    struct PendingSplit {
+        Vector2Int cell;
+        std::vector<platform::Ref<PowerNode>> neighbours;
+    };
+    static void noteRemoval(PowerNode& node);
+    static void findSplits();
+    static inline std::vector<PendingSplit> pendingSplits_;
+    static inline std::vector<NetworkSplit> splits_;
     // The node behind each entry of graph_.nodes.
     static inline std::vector<PowerNode*> graphViews_;
     static inline std::uint64_t graphEpoch_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The player's settings: the text language and three volumes, stored as the root of
-// "settings.save", taken from and applied to the global state (Common).
+// "settings.save", taken from and applied to the global state (Common), and whether the
+// first-run hint has been seen.
 
 #include <optional>
 #include <string_view>
@@ -17,6 +18,10 @@ class Settings {
     float GlobalVolume = 0;
     float MusicVolume = 0;
     float SFXVolume = 0;
+    /// The first-run hint has been shown. Stored last and only read when present, so files
+    /// written before it load with false, and readers that look members up by name (or read
+    /// the first four in order) still read files that carry it.
+    bool firstRunHintSeen = false;
 
     /// Copies the current language and volumes from the global state into the record.
     void GetCurrentSettings();
@@ -42,5 +47,6 @@ struct nrbf::Schema<Settings> {
         io.field("GlobalVolume", s.GlobalVolume);
         io.field("MusicVolume", s.MusicVolume);
         io.field("SFXVolume", s.SFXVolume);
+        io.addedField("firstRunHintSeen", s.firstRunHintSeen);
     }
 };

@@ -47,9 +47,17 @@ TEST_F(HeadlessRun, SameSeedAndScriptGiveTheSameStateOtherSeedsDoNot) {
     const std::string common =
         "--headless --frames 240 --data-dir " + dir.string() + " --input " + script.string();
     int rc1 = 0, rc2 = 0, rc3 = 0;
-    const std::string a = run(common + " --seed 7", rc1);
-    const std::string b = run(common + " --seed 7", rc2);
-    const std::string c = run(common + " --seed 8", rc3);
+    // Each run a first start: a later start differs on purpose (the first-run hint stays
+    // away), so the saves of one run are cleared before the next.
+    auto firstStart = [&](const std::string& seed, int& rc) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            if (entry.path() != script) std::filesystem::remove_all(entry.path());
+        }
+        return run(common + seed, rc);
+    };
+    const std::string a = firstStart(" --seed 7", rc1);
+    const std::string b = firstStart(" --seed 7", rc2);
+    const std::string c = firstStart(" --seed 8", rc3);
     EXPECT_EQ(rc1, 0) << a;
     EXPECT_EQ(resultLine(a), resultLine(b));
     EXPECT_NE(resultLine(a), resultLine(c));

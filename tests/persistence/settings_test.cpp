@@ -80,6 +80,7 @@ TEST_F(SettingsTest, StoredAsOneSettingsRecordWithTheEnumerationByValue) {
         {"GlobalVolume", MemberType::of(PrimitiveType::Single)},
         {"MusicVolume", MemberType::of(PrimitiveType::Single)},
         {"SFXVolume", MemberType::of(PrimitiveType::Single)},
+        {"firstRunHintSeen", MemberType::of(PrimitiveType::Boolean)},
     };
     EXPECT_EQ(root.info->members, members);
     EXPECT_EQ(*root.values[0].get<std::int32_t>(), 1);
@@ -98,6 +99,50 @@ TEST_F(SettingsTest, CloneIsAnIndependentCopy) {
 TEST_F(SettingsTest, ADamagedFileIsPassedOnAsAnError) {
     std::ofstream(folder_ / "settings.save", std::ios::binary) << "\x00\x01garbage";
     EXPECT_THROW(Settings::Load(), nrbf::FormatError);
+}
+
+}  // namespace
+
+namespace {
+
+// The record as files written before the first-run mark hold it.
+struct OldSettings {
+    Language language = Language::Rus;
+    float GlobalVolume = 0, MusicVolume = 0, SFXVolume = 0;
+};
+
+}  // namespace
+
+template <>
+struct nrbf::Schema<OldSettings> {
+    static constexpr std::string_view name = "Settings";
+    template <class Io, class Self>
+    static void fields(Io& io, Self& s) {
+        io.field("language", s.language);
+        io.field("GlobalVolume", s.GlobalVolume);
+        io.field("MusicVolume", s.MusicVolume);
+        io.field("SFXVolume", s.SFXVolume);
+    }
+};
+
+namespace {
+
+TEST_F(SettingsTest, TheFirstRunMarkIsReadWhenPresentAndOlderFilesAndReadersStillWork) {
+    // A file from before the mark loads, unmarked.
+    SaveFile::write(Settings::kFileName, OldSettings{Language::Eng, 0.5f, 0.5f, 0.5f});
+    std::optional<Settings> loaded = Settings::Load();
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->language, Language::Eng);
+    EXPECT_FALSE(loaded->firstRunHintSeen);
+    // The mark comes back, and a reader of the old record still reads the new file.
+    setCommon(Language::Eng, 0.25f, 0.5f, 0.75f);
+    Settings marked;
+    marked.firstRunHintSeen = true;
+    marked.Save();
+    EXPECT_TRUE(Settings::Load()->firstRunHintSeen);
+    const auto old = SaveFile::read<OldSettings>(Settings::kFileName);
+    ASSERT_TRUE(old.has_value());
+    EXPECT_EQ(old->SFXVolume, 0.75f);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 //           io.field("language", s.language);
 //           io.list("blocks", s.blocks);   // the runtime's generic list
 //           io.array("title", s.title);    // a plain array
+//           io.addedField("hintSeen", s.hintSeen);  // added later: old files lack it
 //       }
 //   };
 //
@@ -176,6 +177,10 @@ class FieldHasher {
     template <class V>
     void field(std::string_view, const V& v) {
         add(v);
+    }
+    template <class V>
+    void addedField(std::string_view name, const V& v) {
+        field(name, v);
     }
     template <class E>
     void list(std::string_view, const std::vector<E>& v) {
@@ -346,6 +351,10 @@ class FieldWriter {
     void field(std::string_view name, const V& v) {
         add(
             name, [] { return detail::memberTypeOf<V>(); }, [&] { return encoder_.value(v); });
+    }
+    template <class V>
+    void addedField(std::string_view name, const V& v) {
+        field(name, v);
     }
     template <class E>
     void list(std::string_view name, const std::vector<E>& v) {
@@ -574,6 +583,12 @@ class FieldReader {
     template <class V>
     void field(std::string_view name, V& v) {
         read(name, [&](const Value& x) { decoder_.value(x, v); });
+    }
+    /// A member a later version added: files written before it lack it, and then the value
+    /// keeps its default.
+    template <class V>
+    void addedField(std::string_view name, V& v) {
+        if (object_.info->indexOf(name) >= 0) field(name, v);
     }
     template <class E>
     void list(std::string_view name, std::vector<E>& v) {

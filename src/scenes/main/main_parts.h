@@ -124,6 +124,8 @@ void buildHud(platform::Scene& scene, MainParts& parts);
 /// The cruiser-mode helpers: undo (button and Ctrl+Z), recentre, and the refusal notice on
 /// the build notification banner; tuned from content/cruiser/controls.json. After the HUD.
 void buildCruiserHelpers(platform::Scene& scene, MainParts& parts);
+/// The first-run hint and the energy readout of each network. After the cruiser helpers.
+void buildGuidance(platform::Scene& scene, MainParts& parts);
 /// The shuttle's controls: joystick, fire and ghost buttons, health bar, ghost countdown.
 void buildShuttleHud(MainParts& parts);
 /// The item archive and loot tables from content, installed into the item tables.
@@ -134,5 +136,7 @@ void buildItemNotice(platform::Scene& scene, MainParts& parts);
 void buildDialogueBox(MainParts& parts);
 /// A still enemy with kill money below the shuttle's start (the "ShuttleRange" scene).
 void buildPracticeTarget(platform::Scene& scene);
+/// Sets the cruiser drifting and turning (the developers' "DriftingCruiser" scene).
+void buildCruiserDrift(platform::Scene& scene);
 
 }  // namespace scenes::main

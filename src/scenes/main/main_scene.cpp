@@ -114,6 +114,7 @@ void build(platform::Scene& scene) {
     buildHud(scene, parts);
     buildDialogueBox(parts);
     buildCruiserHelpers(scene, parts);
+    buildGuidance(scene, parts);
     buildLevel(scene, parts);
     buildSaver(scene, parts);
     wireBootstrap(parts);
@@ -127,6 +128,13 @@ void registerMainScene(platform::Engine& engine) {
     engine.registerScene("ShuttleRange", [](platform::Scene& scene) {
         main::build(scene);
         main::buildPracticeTarget(scene);
+    });
+}
+
+void registerDriftingCruiserScene(platform::Engine& engine) {
+    engine.registerScene("DriftingCruiser", [](platform::Scene& scene) {
+        main::build(scene);
+        main::buildCruiserDrift(scene);
     });
 }
 

@@ -10,5 +10,7 @@ class Engine;
 namespace scenes {
 
 void registerMainScene(platform::Engine& engine);
+/// For developers: "DriftingCruiser", the battle with a cruiser that drifts and turns.
+void registerDriftingCruiserScene(platform::Engine& engine);
 
 }  // namespace scenes

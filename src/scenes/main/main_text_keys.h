@@ -13,6 +13,9 @@ inline constexpr texts::TextKey kFire{"hud.fire"};
 inline constexpr texts::TextKey kGhost{"hud.ghost"};
 inline constexpr texts::TextKey kUndo{"hud.undo"};
 inline constexpr texts::TextKey kRecentre{"hud.recentre"};
+inline constexpr texts::TextKey kHintTitle{"hint.title"};
+/// The first-run hint's steps, in order.
+inline constexpr texts::TextKey kHintSteps[] = {{"hint.mode"}, {"hint.pick"}, {"hint.build"}};
 inline constexpr texts::TextKey kPauseTitle{"pause.title"};
 inline constexpr texts::TextKey kPauseResume{"pause.resume"};
 inline constexpr texts::TextKey kPauseDissolve{"pause.dissolve"};
@@ -62,6 +65,10 @@ inline constexpr texts::TextKey kAll[] = {kMode,
                                           kSellTool,
                                           kSellAccept,
                                           kSellCancel,
-                                          kSellWarning};
+                                          kSellWarning,
+                                          kHintTitle,
+                                          kHintSteps[0],
+                                          kHintSteps[1],
+                                          kHintSteps[2]};
 
 }  // namespace scenes::main::text
