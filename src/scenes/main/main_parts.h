@@ -11,6 +11,7 @@
 #include "combat/loot_templates.h"
 #include "cruiser/catalog/block_catalog.h"
 #include "help/text_table.h"
+#include "help/two_language_ui.h"
 #include "platform/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
@@ -93,18 +94,12 @@ struct MainParts {
     std::vector<platform::Node*> buildControls;
 };
 
-/// A label whose text follows the language, from the content text of key.
-platform::TextLabel* twoLanguageLabel(platform::Node* parent, const std::string& name,
-                                      const texts::TextKey& key, glm::vec2 position, glm::vec2 size,
-                                      int fontSize = 18);
+using texts::twoLanguageButton;
+using texts::twoLanguageLabel;
+
 /// The dark panel behind the scene's boxes, placed from the parent's lower-left corner.
 platform::Image* darkPanel(platform::Node* parent, const std::string& name, glm::vec2 centre,
                            glm::vec2 size, float alpha = 0.95f);
-/// A button anchored at the lower-left corner of its parent, with a two-language caption
-/// from the content text of key.
-platform::Button* twoLanguageButton(platform::Node* parent, const std::string& name,
-                                    const texts::TextKey& key, glm::vec2 position, glm::vec2 size);
-
 /// The sound-effect source that outlives the scene; it must exist before the bootstrap
 /// looks for it.
 void buildSoundSource(platform::Scene& scene);

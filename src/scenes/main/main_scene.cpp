@@ -28,37 +28,10 @@ namespace main {
 /// wires and some armour.
 constexpr std::int64_t kStartMoney = 400;
 
-platform::TextLabel* twoLanguageLabel(platform::Node* parent, const std::string& name,
-                                      const texts::TextKey& key, glm::vec2 position, glm::vec2 size,
-                                      int fontSize) {
-    const MLString text = texts::Get(key);
-    platform::TextLabel* label =
-        platform::ui::createLabel(parent, name, text.Text(), position, size, fontSize,
-                                  platform::TextAnchor::MiddleCenter, {0, 0});
-    label->raycastTarget = false;
-    auto* languages = label->node()->addBehaviour<MultiLangText>();
-    languages->thisText = label;
-    languages->textInLanguages = text.textInLangs;
-    return label;
-}
-
 platform::Image* darkPanel(platform::Node* parent, const std::string& name, glm::vec2 centre,
                            glm::vec2 size, float alpha) {
     return platform::ui::createImage(parent, name, centre, size, {0.08f, 0.11f, 0.17f, alpha},
                                      "ui_panel", {0, 0});
-}
-
-platform::Button* twoLanguageButton(platform::Node* parent, const std::string& name,
-                                    const texts::TextKey& key, glm::vec2 position, glm::vec2 size) {
-    const MLString text = texts::Get(key);
-    platform::Button* button =
-        platform::ui::createButton(parent, name, text.Text(), position, size, {0, 0});
-    if (platform::Node* caption = button->node()->find("Text")) {
-        auto* languages = caption->addBehaviour<MultiLangText>();
-        languages->thisText = caption->getBehaviour<platform::TextLabel>();
-        languages->textInLanguages = text.textInLangs;
-    }
-    return button;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "enemies/level_content.h"
 #include "enemies/level_manager.h"
 #include "help/multi_lang.h"
+#include "help/two_language_ui.h"
 #include "persistence/saves/settings_at_start.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
@@ -79,19 +80,7 @@ std::shared_ptr<platform::AudioClip> noiseClip() {
     return clip;
 }
 
-platform::TextLabel* twoLanguageLabel(platform::Node* parent, const std::string& name,
-                                      const texts::TextKey& key, glm::vec2 position, glm::vec2 size,
-                                      int fontSize) {
-    const MLString text = texts::Get(key);
-    platform::TextLabel* label =
-        platform::ui::createLabel(parent, name, text.Text(), position, size, fontSize,
-                                  platform::TextAnchor::MiddleCenter, {0, 0});
-    label->raycastTarget = false;
-    auto* languages = label->node()->addBehaviour<MultiLangText>();
-    languages->thisText = label;
-    languages->textInLanguages = text.textInLangs;
-    return label;
-}
+using texts::twoLanguageLabel;
 
 void build(platform::Scene& scene) {
     scene.createNode("BugLogger")->addBehaviour<BugLogger>();
