@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "battle_scene.h"
 #include "combat/projectiles/bullet.h"
 #include "combat/turrets/gun.h"
 #include "core/common_grid.h"
@@ -37,7 +38,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using bench::kFrame;
 constexpr float kFrameMs = 1000.0f / 60.0f;
 constexpr std::size_t kCruiserBlocks = 150;
 constexpr int kTurrets = 40;
@@ -77,25 +78,6 @@ std::size_t countLive(platform::Engine& engine) {
     return found.size();
 }
 
-BuildItem* itemFor(platform::Engine& engine, int id) {
-    std::vector<BuildItem*> items;
-    engine.activeScene().root()->getBehavioursInChildren<BuildItem>(items, true);
-    for (BuildItem* item : items) {
-        if (item->ID == id) return item;
-    }
-    return nullptr;
-}
-
-bool buildAt(platform::Engine& engine, BuildMenu& menu, BuildItem& item, Vector2Int cell) {
-    const glm::vec3 at = Common::CellToWorld(cell);
-    menu.SelectCellAt({at.x, at.y});
-    item.SelectThis();
-    if (!menu.CanBuildHere()) return false;
-    menu.BuildSelected();
-    engine.frame(kFrame);
-    return true;
-}
-
 // Cells around the core, nearest ring first, so each new block touches the cruiser.
 std::vector<Vector2Int> cellsByRing(Vector2Int core, int rings) {
     std::vector<Vector2Int> cells;
@@ -124,27 +106,27 @@ Cruiser buildCruiser(platform::Engine& engine, BuildMenu& menu) {
     const Vector2Int core = core::gridGeometry().half();
     menu.ToggleBuildMode(true);
     const int turretKinds[] = {100, 101, 102, 103, 104};
-    BuildItem* armour = itemFor(engine, 1);
-    BuildItem* station = itemFor(engine, 11);
+    BuildItem* armour = bench::itemFor(engine, 1);
+    BuildItem* station = bench::itemFor(engine, 11);
     const std::vector<Vector2Int> cells = cellsByRing(core, 12);
     std::size_t next = 0;
     const std::size_t smallBlocks = kCruiserBlocks - kStations;
     for (; next < cells.size() && Common::AllBlocks.size() < smallBlocks; ++next) {
         const bool turret = made.turrets < kTurrets && next % 3 == 0;
-        BuildItem* item = turret ? itemFor(engine, turretKinds[made.turrets % 5]) : armour;
-        if (!item || !buildAt(engine, menu, *item, cells[next])) continue;
+        BuildItem* item = turret ? bench::itemFor(engine, turretKinds[made.turrets % 5]) : armour;
+        if (!item || !bench::buildAt(engine, menu, *item, cells[next], kFrame)) continue;
         if (turret) {
             ++made.turrets;
             made.turretCells.push_back(cells[next]);
         }
     }
     for (; next < cells.size() && made.stations < kStations && station; ++next) {
-        if (buildAt(engine, menu, *station, cells[next])) {
+        if (bench::buildAt(engine, menu, *station, cells[next], kFrame)) {
             ++made.stations;
             made.stationCells.push_back(cells[next]);
         }
     }
-    BuildItem* wire = itemFor(engine, 202);
+    BuildItem* wire = bench::itemFor(engine, 202);
     if (wire && !made.stationCells.empty()) {
         for (std::size_t t = 0; t < made.turretCells.size(); ++t) {
             const Vector2Int from = made.stationCells[t % made.stationCells.size()];
@@ -206,27 +188,16 @@ void topUpProjectiles(platform::Engine& engine, const platform::Template& shot, 
 }  // namespace
 
 int main() {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "gc-battle-bench";
-    platform::files::setDataDirectory(data);
-    platform::Log::setStderrEnabled(false);
-    platform::Screen::width = 1280;
-    platform::Screen::height = 720;
-    Common::audioMixer = std::make_shared<platform::AudioMixer>();
-    Common::audioMixer->expose(Common::sfxVolumeName);
-    Common::audioMixer->expose(Common::MusicVolumeName);
-    Common::audioMixer->expose(Common::GlobalVolumeName);
+    const std::filesystem::path data = bench::prepareHeadless("gc-battle-bench");
 
     platform::Engine engine(1234);
-    scenes::registerMainScene(engine);
-    engine.loadScene("Main");
-    engine.frame(0);
-    for (int i = 0; i < 5; ++i) engine.frame(kFrame);
+    bench::startBattle(engine);
 
     // The level's own waves stay out: the bench makes its ships itself.
     platform::Node* levelNode = engine.activeScene().find("LevelManager");
     LevelManager* level = levelNode ? levelNode->getBehaviour<LevelManager>() : nullptr;
     BuildMenu* menu = Common::buildMenu.get();
-    BuildItem* cannon = itemFor(engine, 100);
+    BuildItem* cannon = bench::itemFor(engine, 100);
     if (!level || !menu || !cannon) {
         std::printf("battle_bench: the main scene lacks its level, build menu or cannon\n");
         return 1;

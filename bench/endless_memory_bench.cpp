@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "battle_scene.h"
 #include "combat/loot/collectable.h"
 #include "combat/projectiles/bullet.h"
 #include "core/common_grid.h"
@@ -37,7 +38,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using bench::kFrame;
 constexpr int kTurrets = 24;
 constexpr int kStations = 6;  // four turrets each
 constexpr double kReportEvery = 60;
@@ -64,25 +65,6 @@ std::size_t countNodes(const platform::Node& node) {
     return n;
 }
 
-BuildItem* itemFor(platform::Engine& engine, int id) {
-    std::vector<BuildItem*> items;
-    engine.activeScene().root()->getBehavioursInChildren<BuildItem>(items, true);
-    for (BuildItem* item : items) {
-        if (item->ID == id) return item;
-    }
-    return nullptr;
-}
-
-bool buildAt(platform::Engine& engine, BuildMenu& menu, BuildItem& item, Vector2Int cell) {
-    const glm::vec3 at = Common::CellToWorld(cell);
-    menu.SelectCellAt({at.x, at.y});
-    item.SelectThis();
-    if (!menu.CanBuildHere()) return false;
-    menu.BuildSelected();
-    engine.frame(0);
-    return true;
-}
-
 void laySuperconductor(platform::Engine& engine, BuildMenu& menu, BuildItem& wire, Vector2Int from,
                        Vector2Int to) {
     wire.SelectThis();
@@ -106,24 +88,25 @@ int buildCruiser(platform::Engine& engine, BuildMenu& menu) {
             for (int x = -r; x <= r; ++x) {
                 if (std::max(std::abs(x), std::abs(y)) != r) continue;
                 if (static_cast<int>(turrets.size()) >= kTurrets) break;
-                BuildItem* item = itemFor(engine, kinds[turrets.size() % 5]);
+                BuildItem* item = bench::itemFor(engine, kinds[turrets.size() % 5]);
                 const Vector2Int cell{core.x + x, core.y + y};
-                if (item && buildAt(engine, menu, *item, cell)) turrets.push_back(cell);
+                if (item && bench::buildAt(engine, menu, *item, cell, 0.0f))
+                    turrets.push_back(cell);
             }
         }
     }
     std::vector<Vector2Int> stations;
-    BuildItem* station = itemFor(engine, 11);
+    BuildItem* station = bench::itemFor(engine, 11);
     for (int x = -6; x <= 6 && station && static_cast<int>(stations.size()) < kStations; x += 2) {
         for (const int y : {4, -5}) {
             const Vector2Int cell{core.x + x, core.y + y};
             if (static_cast<int>(stations.size()) < kStations &&
-                buildAt(engine, menu, *station, cell)) {
+                bench::buildAt(engine, menu, *station, cell, 0.0f)) {
                 stations.push_back(cell);
             }
         }
     }
-    if (BuildItem* wire = itemFor(engine, 202); wire && !stations.empty()) {
+    if (BuildItem* wire = bench::itemFor(engine, 202); wire && !stations.empty()) {
         for (std::size_t t = 0; t < turrets.size(); ++t) {
             laySuperconductor(engine, menu, *wire, stations[t % stations.size()], turrets[t]);
         }
@@ -144,25 +127,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "endless_memory_bench: minutes of game time must be above 0\n");
         return 2;
     }
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / "gc-endless-memory-bench";
-    platform::files::setDataDirectory(data);
-    platform::Log::setStderrEnabled(false);
-    platform::Screen::width = 1280;
-    platform::Screen::height = 720;
-    Common::audioMixer = std::make_shared<platform::AudioMixer>();
-    Common::audioMixer->expose(Common::sfxVolumeName);
-    Common::audioMixer->expose(Common::MusicVolumeName);
-    Common::audioMixer->expose(Common::GlobalVolumeName);
+    const std::filesystem::path data = bench::prepareHeadless("gc-endless-memory-bench");
     LevelManager::chosenLevel = {.endless = true, .number = 0};
     Common::endlessMode = true;
 
     platform::Engine engine(4321);
-    scenes::registerMainScene(engine);
-    engine.loadScene("Main");
-    engine.frame(0);
-    // The core registers and the build menu opens for business in the first frames.
-    for (int i = 0; i < 5; ++i) engine.frame(kFrame);
+    bench::startBattle(engine);
     platform::Node* levelNode = engine.activeScene().find("LevelManager");
     LevelManager* level = levelNode ? levelNode->getBehaviour<LevelManager>() : nullptr;
     BuildMenu* menu = Common::buildMenu.get();

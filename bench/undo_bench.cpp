@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "battle_scene.h"
 #include "core/common_grid.h"
 #include "core/common_state.h"
 #include "cruiser/block.h"
@@ -35,22 +36,13 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using bench::kFrame;
 constexpr int kBlocks = 1000;  // the core included
 constexpr int kSide = 32;
 constexpr int kSteps = 20;
 constexpr int kArmour = 1;  // the cruiser's filling
 constexpr int kBattery = 10;
 constexpr int kCopperWire = 201;
-
-BuildItem* itemFor(platform::Engine& engine, int id) {
-    std::vector<BuildItem*> items;
-    engine.activeScene().root()->getBehavioursInChildren<BuildItem>(items, true);
-    for (BuildItem* item : items) {
-        if (item->ID == id) return item;
-    }
-    return nullptr;
-}
 
 /// The cruiser: a square of cells around the core, row by row, a battery in every tenth.
 ShipLayout::Ship bigCruiser(Vector2Int core) {
@@ -102,21 +94,10 @@ std::string stateOf() {
 }  // namespace
 
 int main() {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "gc-undo-bench";
-    platform::files::setDataDirectory(data);
-    platform::Log::setStderrEnabled(false);
-    platform::Screen::width = 1280;
-    platform::Screen::height = 720;
-    Common::audioMixer = std::make_shared<platform::AudioMixer>();
-    Common::audioMixer->expose(Common::sfxVolumeName);
-    Common::audioMixer->expose(Common::MusicVolumeName);
-    Common::audioMixer->expose(Common::GlobalVolumeName);
+    const std::filesystem::path data = bench::prepareHeadless("gc-undo-bench");
 
     platform::Engine engine(1234);
-    scenes::registerMainScene(engine);
-    engine.loadScene("Main");
-    engine.frame(0);
-    for (int i = 0; i < 5; ++i) engine.frame(kFrame);
+    bench::startBattle(engine);
 
     platform::Node* levelNode = engine.activeScene().find("LevelManager");
     LevelManager* level = levelNode ? levelNode->getBehaviour<LevelManager>() : nullptr;
@@ -124,8 +105,8 @@ int main() {
     UnistallBlock* seller = Common::blockUninstaller.get();
     UndoHistory* history = engine.activeScene().root()->getBehaviourInChildren<UndoHistory>();
     CommonStuff* stuff = engine.activeScene().root()->getBehaviourInChildren<CommonStuff>();
-    BuildItem* battery = itemFor(engine, kBattery);
-    BuildItem* wire = itemFor(engine, kCopperWire);
+    BuildItem* battery = bench::itemFor(engine, kBattery);
+    BuildItem* wire = bench::itemFor(engine, kCopperWire);
     if (!level || !menu || !seller || !history || !stuff || !battery || !wire) {
         std::printf("undo_bench: the main scene lacks a part it needs\n");
         return 1;
@@ -222,8 +203,7 @@ int main() {
         slowest = std::max(slowest, history->workMilliseconds - was);
     }
     const double wall =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const std::string after = stateOf();
 
     std::printf("cruiser: %zu blocks, %zu wires, %zu energy nodes; %zu steps recorded\n",
