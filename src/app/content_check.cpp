@@ -21,6 +21,7 @@
 #include "help/json_lines.h"
 #include "help/text_table.h"
 #include "level/save_text_keys.h"
+#include "platform/files.h"
 #include "platform/render/sprite.h"
 #include "presentation/menu/menu_content.h"
 #include "presentation/menu/menu_text_keys.h"
@@ -41,15 +42,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<fs::path> filesIn(const fs::path& folder, const std::string& extension) {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (entry.is_regular_file() && entry.path().extension() == extension) {
-            files.push_back(entry.path());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
+    return platform::files::filesWithExtension(folder.string(), extension)
+        .value_or(std::vector<fs::path>{});
 }
 
 std::string readText(const fs::path& file) {

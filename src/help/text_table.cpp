@@ -8,6 +8,7 @@
 
 #include "core/common_log.h"
 #include "help/json_lines.h"
+#include "platform/files.h"
 #include "platform/render/sprite.h"
 
 namespace texts {
@@ -89,20 +90,12 @@ void TextTable::add(const std::string& fileName, const std::string& text,
 
 void TextTable::load(const std::string& contentDir, std::vector<std::string>& errors) {
     entries_.clear();
-    const fs::path folder = fs::path(contentDir) / "texts";
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (const auto& item : fs::directory_iterator(folder, ec)) {
-        if (item.is_regular_file() && item.path().extension() == ".json") {
-            files.push_back(item.path());
-        }
-    }
-    if (ec) {
+    const auto files = platform::files::filesWithExtension(contentDir + "/texts", ".json");
+    if (!files) {
         errors.push_back("texts: no texts folder");
         return;
     }
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
+    for (const fs::path& file : *files) {
         std::ifstream in(file, std::ios::binary);
         std::stringstream buffer;
         buffer << in.rdbuf();

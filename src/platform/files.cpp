@@ -149,6 +149,20 @@ bool createDirectory(const std::string& path) {
     return !ec && fs::is_directory(path, ec);
 }
 
+std::optional<std::vector<fs::path>> filesWithExtension(const std::string& folder,
+                                                        std::string_view extension) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file(ec) && entry.path().extension() == extension) {
+            files.push_back(entry.path());
+        }
+    }
+    if (ec) return std::nullopt;
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 std::vector<FileInfo> listFiles(const std::string& folder) {
     std::vector<FileInfo> result;
     std::error_code ec;

@@ -31,5 +31,9 @@ struct FileInfo {
 };
 /// Regular files directly inside the folder, sorted by name.
 std::vector<FileInfo> listFiles(const std::string& folder);
+/// The regular files directly inside the folder whose name ends in extension (".json"),
+/// sorted by name; nothing when the folder cannot be read.
+std::optional<std::vector<std::filesystem::path>> filesWithExtension(const std::string& folder,
+                                                                     std::string_view extension);
 
 }  // namespace platform::files

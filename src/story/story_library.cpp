@@ -6,6 +6,7 @@
 
 #include "core/common_log.h"
 #include "help/json_lines.h"
+#include "platform/files.h"
 #include "platform/render/sprite.h"
 
 namespace Story {
@@ -164,20 +165,12 @@ void StoryLibrary::add(const std::string& fileName, const std::string& text,
 void StoryLibrary::load(const std::string& contentDir, std::vector<std::string>& errors,
                         const std::function<bool(std::string_view)>& knownSprite) {
     stories_.clear();
-    const fs::path folder = fs::path(contentDir) / "stories";
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") {
-            files.push_back(entry.path());
-        }
-    }
-    if (ec) {
+    const auto files = platform::files::filesWithExtension(contentDir + "/stories", ".json");
+    if (!files) {
         errors.push_back("stories: no stories folder");
         return;
     }
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
+    for (const fs::path& file : *files) {
         std::ifstream in(file, std::ios::binary);
         std::stringstream buffer;
         buffer << in.rdbuf();

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/files.h"
 #include "platform/log.h"
 
 #ifndef GC_CONTENT_SOURCE_DIR
@@ -302,18 +303,13 @@ SpriteLibrary& SpriteLibrary::instance() {
 
 int SpriteLibrary::loadFolder(const std::string& folder) {
     namespace fs = std::filesystem;
-    std::error_code ec;
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    }
-    if (ec) {
+    const auto files = files::filesWithExtension(folder, ".json");
+    if (!files) {
         Log::warning("no shape folder at " + folder);
         return 0;
     }
-    std::sort(files.begin(), files.end());
     int loaded = 0;
-    for (const fs::path& file : files) {
+    for (const fs::path& file : *files) {
         std::ifstream in(file);
         std::stringstream buffer;
         buffer << in.rdbuf();
