@@ -277,20 +277,7 @@ platform::Node* addEngineFlame(platform::Node& part, Boss1& boss) {
 std::shared_ptr<platform::Template> readBoss(catalog::EntryReader& r,
                                              const content::JsonWithLines& file, Problems& problems,
                                              const catalog::BlockEffects& effects) {
-    const auto name = r.text("name");
-    if (name && *name != kBossName) {
-        r.fail("name", "kind \"" + *name + "\" is out of order: this place holds \"" +
-                           std::string(kBossName) + "\"");
-    }
-    const auto sprite = r.text("sprite");
-    const auto color = readColor(r, "color");
-    const auto shotColor = readColor(r, "shotColor");
-    const auto size = r.number("size");
-    const auto speed = r.number("speed");
-    const auto acceleration = r.number("acceleration");
-    const auto rotationSpeed = r.number("rotationSpeed");
-    const auto move = r.text("move");
-    const auto preferable = r.number("preferableDistance");
+    const auto flight = readFlight(r, kBossName);
     const auto changeDirection = r.number("changeDirectionChance");
     const auto dialogue = r.text("dialogue");
     const auto dialogueDistance = r.number("dialogueStartDistance");
@@ -300,21 +287,15 @@ std::shared_ptr<platform::Template> readBoss(catalog::EntryReader& r,
     const auto lootColor = readColor(r, "engineLootColor");
     const auto lootFollow = r.number("engineLootFollowSpeed");
     const auto blast = readBlast(r);
-    if (move && *move != "DotStop" && *move != "NonStop") {
-        r.fail("move", "\"move\" must be DotStop or NonStop");
-    }
-    if (speed && *speed <= 0) r.fail("speed", "\"speed\" must be above 0");
-    if (acceleration && *acceleration <= 0)
-        r.fail("acceleration", "\"acceleration\" must be above 0");
     if (damping && *damping <= 0) r.fail("speedDamping", "\"speedDamping\" must be above 0");
     if (destroyFrames && *destroyFrames < 2)
         r.fail("destroyFrames", "\"destroyFrames\" must be 2 or more");
-    if (sprite) knownSprite(r, "sprite", *sprite);
     // The turrets and the engine piece are drawn from shapes of fixed names.
     for (const char* shape : {"boss_gun", "boss_gun_wreck", "boss_engine_piece"}) {
         if (r.ok()) knownSprite(r, "sprite", shape);
     }
-    if (!r.ok()) return nullptr;
+    if (!flight || !r.ok()) return nullptr;
+    const FlightValues& f = *flight;
 
     // The parts, each at its own line.
     std::vector<PartValues> parts;
@@ -360,18 +341,18 @@ std::shared_ptr<platform::Template> readBoss(catalog::EntryReader& r,
     body->setGravityScale(0);
     body->setIsKinematic(true);
     auto* hull = proto->addBehaviour<platform::SpriteRenderer>();
-    hull->sprite = platform::SpriteLibrary::instance().get(*sprite);
-    hull->color = *color;
+    hull->sprite = platform::SpriteLibrary::instance().get(f.sprite);
+    hull->color = f.color;
     hull->sortingOrder = kPartSorting - 2;
-    hull->size = {*size, *size};
+    hull->size = {f.size, f.size};
     auto* boss = proto->addBehaviour<Boss1>();
     SimpleMobDef& def = boss->def;
-    def._speed = *speed;
-    def.Acceleration = *acceleration;
-    def.rotationSpeed = *rotationSpeed;
+    def._speed = f.speed;
+    def.Acceleration = f.acceleration;
+    def.rotationSpeed = f.rotationSpeed;
     def.AngularOffset = 90;  // as every enemy: the nose is drawn facing down
-    def.moveType = *move == "NonStop" ? MoveTypes::NonStop : MoveTypes::DotStop;
-    def.preferableDistance = *preferable;
+    def.moveType = f.nonStop ? MoveTypes::NonStop : MoveTypes::DotStop;
+    def.preferableDistance = f.preferableDistance;
     def.changeDirectionChance = *changeDirection;
     def.searchProtector = false;
     boss->bossDef.dialogue = *dialogue;
@@ -404,7 +385,7 @@ std::shared_ptr<platform::Template> readBoss(catalog::EntryReader& r,
         part->partDef.boss = boss;
         part->partDef.engineCount = std::max(1, engines);
         if (p.role == Role::Engine) part->partDef.Engine = addEngineFlame(*n, *boss);
-        if (p.turret) addTurret(*n, *p.turret, *shotColor, *part, effects);
+        if (p.turret) addTurret(*n, *p.turret, f.shotColor, *part, effects);
         if (p.dropsEngine) {
             part->specialLoot = {engineLoot};
             part->specialLootChances = {100};

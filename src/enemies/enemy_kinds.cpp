@@ -97,15 +97,7 @@ void addShield(platform::Node& carrier, float carrierSize, const ShieldValues& v
 std::shared_ptr<platform::Template> readKind(catalog::EntryReader& r,
                                              const std::string& expectedName,
                                              const catalog::BlockEffects& effects) {
-    const auto name = r.text("name");
-    if (name && *name != expectedName) {
-        r.fail("name",
-               "kind \"" + *name + "\" is out of order: this place holds \"" + expectedName + "\"");
-    }
-    const auto sprite = r.text("sprite");
-    const auto color = readColor(r, "color");
-    const auto shotColor = readColor(r, "shotColor");
-    const auto size = r.number("size");
+    const auto flight = readFlight(r, expectedName);
     const auto radius = r.number("radius");
     const auto health = r.number("health");
     const auto armor = r.number("armor");
@@ -113,37 +105,24 @@ std::shared_ptr<platform::Template> readKind(catalog::EntryReader& r,
     const auto money = r.integer("money");
     // Earned when the shuttle lands the killing shot; grade points buy nodes of the grade tree.
     const auto gradePoints = r.integer("gradePointsForKill", false);
-    const auto speed = r.number("speed");
-    const auto acceleration = r.number("acceleration");
-    const auto rotationSpeed = r.number("rotationSpeed");
-    const auto move = r.text("move");
-    const auto preferable = r.number("preferableDistance");
     const auto attack = r.number("attackDistance");
     const Json* rockets = r.field("rockets", false);
     const auto shield = readShield(r);
     std::vector<GunValues> guns;
     // A carrier never fires: it may go without guns.
     readGuns(r, guns, r.field("shieldRadius", false) != nullptr, effects);
-    if (move && *move != "DotStop" && *move != "NonStop") {
-        r.fail("move", "\"move\" must be DotStop or NonStop");
-    }
     if (health && *health <= 0) r.fail("health", "\"health\" must be above 0");
     if (money && *money < 0) r.fail("money", "\"money\" must be 0 or more");
     if (gradePoints && *gradePoints < 0)
         r.fail("gradePointsForKill", "\"gradePointsForKill\" must be 0 or more");
-    if (speed && *speed <= 0) r.fail("speed", "\"speed\" must be above 0");
-    if (acceleration && *acceleration <= 0)
-        r.fail("acceleration", "\"acceleration\" must be above 0");
     if (rockets && !rockets->is_boolean()) r.fail("rockets", "\"rockets\" must be true or false");
-    if (sprite && !platform::SpriteLibrary::instance().get(*sprite)) {
-        r.fail("sprite", "no shape named \"" + *sprite + "\"");
-    }
-    if (!r.ok()) return nullptr;
+    if (!flight || !r.ok()) return nullptr;
+    const FlightValues& f = *flight;
 
     const bool isRocket = rockets && rockets->get<bool>();
-    auto proto = std::make_unique<platform::Node>("Enemy " + *name);
+    auto proto = std::make_unique<platform::Node>("Enemy " + f.name);
     proto->setLayer(platform::Layers::add(kEnemyLayer));
-    proto->setLocalScale({*size, *size, 1});
+    proto->setLocalScale({f.size, f.size, 1});
     auto* entity = proto->addBehaviour<Entity>();
     entity->MaxHealth = entity->_curHealth = *health;
     entity->Armor = *armor;
@@ -156,27 +135,27 @@ std::shared_ptr<platform::Template> readKind(catalog::EntryReader& r,
     body->setIsKinematic(true);
     proto->addBehaviour<platform::CircleCollider2D>(*radius);
     auto* renderer = proto->addBehaviour<platform::SpriteRenderer>();
-    renderer->sprite = platform::SpriteLibrary::instance().get(*sprite);
-    renderer->color = *color;
+    renderer->sprite = platform::SpriteLibrary::instance().get(f.sprite);
+    renderer->color = f.color;
     renderer->sortingOrder = kShipSorting;
     entity->SpriteRend = renderer;
 
     SimpleMob* ship = nullptr;
     if (shield) {
         auto* carrier = proto->addBehaviour<ShieldMob>();
-        addShield(*proto, *size, *shield, *carrier);
+        addShield(*proto, f.size, *shield, *carrier);
         ship = carrier;
     } else {
         ship = proto->addBehaviour<SimpleMob>();
     }
     SimpleMobDef& def = ship->def;
-    def._speed = *speed;
-    def.Acceleration = *acceleration;
-    def.rotationSpeed = *rotationSpeed;
+    def._speed = f.speed;
+    def.Acceleration = f.acceleration;
+    def.rotationSpeed = f.rotationSpeed;
     // Shots leave along the ship's facing turned half round, so the sprite's back faces away.
     def.AngularOffset = 90;
-    def.moveType = *move == "NonStop" ? MoveTypes::NonStop : MoveTypes::DotStop;
-    def.preferableDistance = *preferable;
+    def.moveType = f.nonStop ? MoveTypes::NonStop : MoveTypes::DotStop;
+    def.preferableDistance = f.preferableDistance;
     def.attackDistance = *attack;
     def.isBulletRocket = isRocket;
     for (const GunValues& gun : guns) {
@@ -184,7 +163,7 @@ std::shared_ptr<platform::Template> readKind(catalog::EntryReader& r,
         mobGun.damage = gun.damage;
         def.myGuns.push_back(std::move(mobGun));
         def.bullets.push_back(
-            makeShot(gun, isRocket, *shotColor, isRocket ? 0.25f : 0.15f, effects));
+            makeShot(gun, isRocket, f.shotColor, isRocket ? 0.25f : 0.15f, effects));
         def.shotsPerSec.push_back(gun.shotsPerSec);
         def.bulletLifeSpan.push_back(gun.lifeSpan);
         def.MuzzleOffset.push_back(0);

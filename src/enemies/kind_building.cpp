@@ -21,6 +21,35 @@ std::optional<glm::vec4> readColor(catalog::EntryReader& r, std::string_view key
     return glm::vec4((*values)[0], (*values)[1], (*values)[2], (*values)[3]);
 }
 
+std::optional<FlightValues> readFlight(catalog::EntryReader& r, std::string_view expectedName) {
+    const auto name = r.text("name");
+    if (name && *name != expectedName) {
+        r.fail("name", "kind \"" + *name + "\" is out of order: this place holds \"" +
+                           std::string(expectedName) + "\"");
+    }
+    const auto sprite = r.text("sprite");
+    const auto color = readColor(r, "color");
+    const auto shotColor = readColor(r, "shotColor");
+    const auto size = r.number("size");
+    const auto speed = r.number("speed");
+    const auto acceleration = r.number("acceleration");
+    const auto rotationSpeed = r.number("rotationSpeed");
+    const auto move = r.text("move");
+    const auto preferable = r.number("preferableDistance");
+    if (move && *move != "DotStop" && *move != "NonStop") {
+        r.fail("move", "\"move\" must be DotStop or NonStop");
+    }
+    if (speed && *speed <= 0) r.fail("speed", "\"speed\" must be above 0");
+    if (acceleration && *acceleration <= 0)
+        r.fail("acceleration", "\"acceleration\" must be above 0");
+    if (sprite && !platform::SpriteLibrary::instance().get(*sprite)) {
+        r.fail("sprite", "no shape named \"" + *sprite + "\"");
+    }
+    if (!r.ok()) return std::nullopt;
+    return FlightValues{*name,  *sprite,       *color,         *shotColor,         *size,
+                        *speed, *acceleration, *rotationSpeed, *move == "NonStop", *preferable};
+}
+
 std::optional<GunValues> readGun(catalog::EntryReader& r, std::string_view key, const Json& g,
                                  const catalog::BlockEffects& effects) {
     const std::string where(key);

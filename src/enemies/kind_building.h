@@ -30,6 +30,25 @@ struct GunValues {
 
 std::optional<glm::vec4> readColor(catalog::EntryReader& r, std::string_view key);
 
+/// What every flying kind names: its place in the kinds' order, its look and its flight.
+struct FlightValues {
+    std::string name;
+    std::string sprite;
+    glm::vec4 color{1, 1, 1, 1};
+    glm::vec4 shotColor{1, 1, 1, 1};
+    float size = 1;
+    float speed = 1;
+    float acceleration = 1;
+    float rotationSpeed = 90;
+    bool nonStop = false;
+    float preferableDistance = 5;
+};
+
+/// "name" (which must be expectedName), "sprite" (a known shape), "color", "shotColor",
+/// "size", "speed", "acceleration", "rotationSpeed", "move" (DotStop or NonStop) and
+/// "preferableDistance"; nothing when one is missing or wrong (the problem goes to r).
+std::optional<FlightValues> readFlight(catalog::EntryReader& r, std::string_view expectedName);
+
 /// One gun object: "damage" [5], "shotsPerSec", "lifeSpan", "speed" and an optional
 /// "explosion" naming an effect; the problem goes to r under key.
 std::optional<GunValues> readGun(catalog::EntryReader& r, std::string_view key,
