@@ -256,7 +256,7 @@ void LevelManager::endLevel() {
 }
 
 void LevelManager::playIntroDialogue(const Level& level) {
-    if (level.introDialogue.empty()) return;
+    if (!playsIntroDialogues || level.introDialogue.empty()) return;
     const std::string name = level.introDialogue;
     Common::doSmthLater([name] { services::service<Dialogues>().PlayDialogue(name); },
                         kIntroDialogueDelay, this, false);

@@ -51,6 +51,8 @@ class LevelManager : public platform::Behaviour, public LevelDriver {
     std::vector<glm::vec3> GenerationPoint;
     float pointRadius = 3;
     float gapBetweenLevels = 5;
+    /// A level's intro dialogue plays; the practice range runs the first level without it.
+    bool playsIntroDialogues = true;
     float flashDuration = 3;
     platform::Ref<platform::Node> toHangarButton;
     platform::Ref<UIColorTint> levelText;

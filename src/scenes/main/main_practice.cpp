@@ -4,6 +4,7 @@
 
 #include "combat/entity.h"
 #include "core/common_grid.h"
+#include "enemies/level_manager.h"
 #include "level/common_stuff.h"
 #include "platform/physics/collider.h"
 #include "platform/render/sprite.h"
@@ -22,6 +23,10 @@ constexpr int kTargetMoney = 37;
 }  // namespace
 
 void buildPracticeTarget(platform::Scene& scene) {
+    // A practice flight, not a campaign level: the first level's briefing stays out.
+    if (platform::Node* driver = scene.find("LevelManager")) {
+        if (auto* level = driver->getBehaviour<LevelManager>()) level->playsIntroDialogues = false;
+    }
     const glm::vec3 centre = Common::CellToWorld(core::gridGeometry().half());
     platform::Node* node = scene.createNode("PracticeTarget");
     node->setPosition(centre + kTargetOffset);
