@@ -112,7 +112,7 @@ void buildHud(platform::Scene& scene, MainParts& parts) {
     stuff.pauseHideGUI = {mode->node(), pause->node()};
     stuff.DeathScreen = buildDeathScreen(parts, stuff);
 
-    platform::TextLabel* console = createLabel(root, "Console", "", {640, 150}, {900, 20}, 12,
+    platform::TextLabel* console = createLabel(root, "Console", "", {640, 215}, {600, 22}, 16,
                                                platform::TextAnchor::MiddleCenter, {0, 0});
     console->color = {0.7f, 0.8f, 0.9f, 0.8f};
     console->raycastTarget = false;
