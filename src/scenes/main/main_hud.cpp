@@ -27,8 +27,9 @@ using platform::ui::createStretched;
 Node* buildPauseMenu(MainParts& parts, CommonStuff& stuff) {
     Node* menu = createStretched(parts.canvas, "PauseMenu")->node();
     auto* dim = menu->addBehaviour<platform::Image>();
-    dim->color = {0, 0, 0, 0.55f};
-    darkPanel(menu, "Back", {640, 380}, {360, 300});
+    // Dark enough that the panel reads over a busy battle, and the panel itself opaque.
+    dim->color = {0, 0, 0, 0.7f};
+    darkPanel(menu, "Back", {640, 380}, {360, 300}, 1);
     twoLanguageLabel(menu, "Title", text::kPauseTitle, {640, 490}, {300, 40}, 28);
     twoLanguageButton(menu, "Resume", text::kPauseResume, layout::kPauseResume, {240, 46})
         ->onClick.AddListener([&stuff] { stuff.TogglePause(); });

@@ -120,6 +120,8 @@ void build(platform::Scene& scene) {
     buildSaver(scene, parts);
     wireBootstrap(parts);
     anchorToScreenEdges(parts.canvas);
+    // The pause menu covers every other control while it is open.
+    if (platform::Node* pause = parts.canvas->find("PauseMenu")) pause->setAsLastSibling();
 }
 
 }  // namespace
