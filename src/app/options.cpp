@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <string>
 
 namespace app {
 namespace {
@@ -12,6 +13,22 @@ bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+// Small enough to keep a screenshot's pixels in memory, large enough for the HUD to fit.
+constexpr int kMinScreenSide = 240;
+constexpr int kMaxScreenSide = 8192;
+
+bool parseScreenSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h)) return false;
+    if (w < kMinScreenSide || h < kMinScreenSide || w > kMaxScreenSide || h > kMaxScreenSide)
+        return false;
+    width = w;
+    height = h;
+    return true;
 }
 
 }  // namespace
@@ -37,6 +54,8 @@ std::string usageText() {
            "                      where the view is\n"
            "  --story NAME        the story the Story scene plays (default: the level's story)\n"
            "  --language ru|en    play in Russian or English (saved as the player's choice)\n"
+           "  --screen WxH        the frame's size in pixels (headless) or the window's at start\n"
+           "                      (default 1280x720)\n"
            "  --list-scenes       print the scene names and exit\n"
            "  --dev-scenes        also offer the developers' scenes (Demo, Sandbox, "
            "DriftingCruiser)\n"
@@ -141,6 +160,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 return fail("--status: '" + v + "' is not a number of seconds above 0");
             }
             options.statusEvery = seconds;
+        } else if (arg == "--screen") {
+            if (!value(v)) return fail("--screen needs a size such as 1920x1080");
+            if (!parseScreenSize(v, options.screenWidth, options.screenHeight)) {
+                return fail("--screen: '" + v + "' is not a size such as 1920x1080 (each side " +
+                            std::to_string(kMinScreenSide) + " to " +
+                            std::to_string(kMaxScreenSide) + " pixels)");
+            }
         } else if (arg == "--data-dir") {
             if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
             options.dataDirectory = v;

@@ -40,6 +40,9 @@ struct Options {
     bool levelChosen = false;
     /// Headless: print a status line every this many seconds of game time (0 = never).
     float statusEvery = 0;
+    /// The frame's size in pixels (headless) or the window's size at start.
+    int screenWidth = 1280;
+    int screenHeight = 720;
 };
 
 struct ParseResult {

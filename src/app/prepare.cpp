@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/render/sprite.h"
+#include "platform/screen.h"
 #include "story/dialogue_renderer.h"
 #include "story/story_library.h"
 #include "story/story_renderer.h"
@@ -51,6 +52,9 @@ bool chooseStory(const std::string& name) {
 bool prepareEngine(platform::Engine& engine, const Options& options) {
     if (!options.dataDirectory.empty()) platform::files::setDataDirectory(options.dataDirectory);
     registerAllScenes(engine, options.devScenes);
+    // The scene's canvases and camera take their shape from the screen as they are made.
+    platform::Screen::width = options.screenWidth;
+    platform::Screen::height = options.screenHeight;
     // The mixer's exposed volumes, in decibels, until the game's settings set them.
     if (!Common::audioMixer) {
         Common::audioMixer = std::make_shared<platform::AudioMixer>();

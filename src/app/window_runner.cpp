@@ -73,7 +73,9 @@ int mouseButtonOf(Uint8 button) {
 class EventPump {
   public:
     EventPump(platform::Input& input, SDL_Window* window, SDL_Renderer* renderer)
-        : input_(input), window_(window), renderer_(renderer) {}
+        : input_(input), window_(window), renderer_(renderer) {
+        fitScreen();
+    }
 
     /// Returns false when the window was closed.
     bool pump() {
@@ -100,7 +102,15 @@ class EventPump {
                     break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP:
-                    if (!e.key.repeat) input_.key(keyOf(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+                    if (e.key.repeat) break;
+                    if (e.key.keysym.sym == SDLK_F11) {
+                        if (e.type == SDL_KEYDOWN) toggleFullscreen();
+                        break;
+                    }
+                    input_.key(keyOf(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitScreen();
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
@@ -115,22 +125,40 @@ class EventPump {
     }
 
   private:
+    // The frame takes the window's whole drawing area: canvases and the camera follow it.
+    void fitScreen() {
+        int w = 0, h = 0;
+        if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+        if (w > 0 && h > 0) {
+            platform::Screen::width = w;
+            platform::Screen::height = h;
+        }
+    }
+
+    void toggleFullscreen() {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            std::fprintf(stderr, "gridcruiser: cannot switch fullscreen: %s\n", SDL_GetError());
+        fitScreen();
+    }
+
+    // Mouse positions come in window points; the frame is drawn in pixels (more of them on
+    // a high-density display).
     glm::vec2 flip(float x, float y) const {
-        return {x, static_cast<float>(platform::Screen::height) - y};
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const float sx = ww > 0 ? static_cast<float>(platform::Screen::width) / ww : 1.0f;
+        const float sy = wh > 0 ? static_cast<float>(platform::Screen::height) / wh : 1.0f;
+        return {x * sx, static_cast<float>(platform::Screen::height) - y * sy};
     }
 
     void finger(const SDL_TouchFingerEvent& f, Uint32 type) {
         input_.setTouchSupported(true);
         auto it = fingers_.find(f.fingerId);
         if (it == fingers_.end()) it = fingers_.emplace(f.fingerId, nextFinger_++).first;
-        // Fingers come in window fractions; the canvas may sit between bars in the window.
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        float lx = f.x * platform::Screen::width, ly = f.y * platform::Screen::height;
-        if (renderer_)
-            SDL_RenderWindowToLogical(renderer_, static_cast<int>(f.x * ww),
-                                      static_cast<int>(f.y * wh), &lx, &ly);
-        const glm::vec2 p{lx, platform::Screen::height - ly};
+        // Fingers come in window fractions and the frame fills the window.
+        const glm::vec2 p{f.x * platform::Screen::width, (1 - f.y) * platform::Screen::height};
         if (type == SDL_FINGERDOWN) {
             input_.touchBegin(it->second, p);
         } else if (type == SDL_FINGERMOTION) {
@@ -160,8 +188,8 @@ int runWindow(const Options& options) {
         return 1;
     }
     SDL_Window* window = SDL_CreateWindow(
-        "Gridcruiser", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, platform::Screen::width,
-        platform::Screen::height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        "Gridcruiser", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.screenWidth,
+        options.screenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::fprintf(stderr, "gridcruiser: cannot open a window: %s\n", SDL_GetError());
         SDL_Quit();
@@ -176,9 +204,6 @@ int runWindow(const Options& options) {
         return 1;
     }
 
-    // The canvas keeps its aspect: the frame is drawn at 1280 x 720 and scaled into the
-    // window with bars where the shapes differ.
-    SDL_RenderSetLogicalSize(renderer, platform::Screen::width, platform::Screen::height);
     auto sound = platform::SoundOutput::open();
     auto sceneRenderer = std::make_unique<platform::SceneRenderer>(renderer);
 

@@ -8,6 +8,7 @@
 #include "core/common_time.h"
 #include "platform/engine.h"
 #include "platform/screen.h"
+#include "platform/ui/canvas.h"
 
 // --- GuiTransformFollower -----------------------------------------------------------------
 
@@ -25,7 +26,10 @@ void GuiTransformFollower::update() {
     if (!target || !rt || !camera) return;
     const glm::vec3 s = camera->WorldToScreenPoint(target->position());
     const glm::vec2 half(platform::Screen::width / 2, platform::Screen::height / 2);
-    rt->setAnchoredPosition(glm::vec2(s.x, s.y) + offset - half);
+    // Screen pixels become canvas units: a scaled canvas has fewer of them than pixels.
+    const platform::Canvas* canvas = node()->getBehaviourInParent<platform::Canvas>();
+    const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
+    rt->setAnchoredPosition((glm::vec2(s.x, s.y) - half) / scale + offset);
 }
 
 // --- RotateArrows -------------------------------------------------------------------------

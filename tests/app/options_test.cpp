@@ -47,6 +47,23 @@ TEST(Options, TheLevelToStart) {
     }
 }
 
+TEST(Options, TheScreenSize) {
+    const struct {
+        std::vector<std::string> args;
+        int width, height;
+    } cases[] = {
+        {{}, 1280, 720},
+        {{"--screen", "2400x1080"}, 2400, 1080},
+        {{"--screen", "2048X1536"}, 2048, 1536},
+    };
+    for (const auto& c : cases) {
+        const auto r = parse(c.args);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->screenWidth, c.width);
+        EXPECT_EQ(r.options->screenHeight, c.height);
+    }
+}
+
 TEST(Options, BadInputIsRefusedWithAMessage) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--bogus"}, "unknown option '--bogus'"},
@@ -68,6 +85,14 @@ TEST(Options, BadInputIsRefusedWithAMessage) {
         {{"--story"}, "--story needs"},
         {{"--language", "de"}, "needs ru or en"},
         {{"--language"}, "needs ru or en"},
+        {{"--screen"}, "--screen needs"},
+        {{"--screen", "1920"}, "not a size"},
+        {{"--screen", "1920x"}, "not a size"},
+        {{"--screen", "x1080"}, "not a size"},
+        {{"--screen", "-1920x1080"}, "not a size"},
+        {{"--screen", "100x1080"}, "not a size"},
+        {{"--screen", "1920x99999"}, "not a size"},
+        {{"--screen", "1920x1080x3"}, "not a size"},
     };
     for (const auto& [args, message] : cases) {
         const auto r = parse(args);

@@ -108,9 +108,60 @@ TEST(TextLayoutTest, BestFitTakesTheLargestSizeThatFits) {
     layoutText("a sentence that needs a few lines to fit", bigger, over);
     EXPECT_GT(over.contentSize.y, 40);  // one size more no longer fits
 
-    s.minSize = 30;  // the minimum wins even when it does not fit
-    layoutText("a sentence that needs a few lines to fit", s, layout);
+    s.minSize = 30;  // the minimum wins even when the lines do not fit
+    layoutText("so many words in a row", s, layout);
     EXPECT_EQ(layout.fontSize, 30);
+}
+
+// The text of each line, soft hyphens left out as they draw nothing inside a line.
+std::vector<std::string> lineTexts(const TextLayout& layout) {
+    std::vector<std::string> out;
+    for (const TextLine& line : layout.lines) {
+        std::string text;
+        for (int k = line.first; k < line.first + line.count; ++k) {
+            const char32_t code = layout.glyphs[static_cast<std::size_t>(k)].code;
+            if (code != 0x00AD && code != U' ' && code != U'\n') appendUtf8(code, text);
+        }
+        out.push_back(text);
+    }
+    return out;
+}
+
+TEST(TextLayoutTest, AWordIsNeverCutBetweenTwoLetters) {
+    const std::string word = "Сверхпроводник";
+    const std::string hyphenated = "Сверх\u00adпро\u00adвод\u00adник";
+    TextSettings s;
+    s.fontSize = 16;
+    s.rectSize = {1000, 60};
+    TextLayout layout;
+    layoutText(word, s, layout);
+    const float wide = layout.contentSize.x;
+    layoutText(hyphenated, s, layout);
+    EXPECT_NEAR(layout.contentSize.x, wide, 0.01f);  // hyphenation points take no room
+
+    struct Case {
+        const char* name;
+        std::string text;
+        bool bestFit;
+        std::vector<std::string> lines;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"a word too wide shrinks", word, false, {"Сверхпроводник"}, true},
+        {"below the best fit's minimum too", word, true, {"Сверхпроводник"}, true},
+        {"the words of a line stay whole", "Медный " + word, false, {"Медный", word}, true},
+        {"a hyphenation point breaks it", hyphenated, false, {"Сверхпро-", "водник"}, false},
+    };
+    for (const Case& c : cases) {
+        s.rectSize = {wide * 0.7f, 60};
+        s.bestFit = c.bestFit;
+        s.minSize = 14;
+        s.maxSize = 16;
+        layoutText(c.text, s, layout);
+        EXPECT_EQ(lineTexts(layout), c.lines) << c.name;
+        EXPECT_EQ(layout.fontSize < 14, c.shrinks) << c.name << ": " << layout.fontSize;
+        EXPECT_LE(layout.contentSize.x, s.rectSize.x + 0.01f) << c.name;
+    }
 }
 
 TEST(TextLayoutTest, PixelScaleKeepsTheLayoutInLabelUnits) {

@@ -99,6 +99,20 @@ TEST(RectMath, ResizingTheParentKeepsAnchoredPositionsAndMovesTheNode) {
     EXPECT_EQ(t.child->anchoredPosition(), glm::vec2(-200, 50));
 }
 
+TEST(RectMath, ResizingKeepsRectsBelowAStretchedChildInPlace) {
+    // A control at the parent's left-down corner, one stretched group in between: the group
+    // resizes with the parent and the control must follow its corner, not stay where it was.
+    Tree t;
+    t.child->set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* control = t.childNode->createChild("Control")->addBehaviour<RectTransform>();
+    control->set({0, 0}, {0, 0}, {0.5f, 0.5f}, {20, 10}, {20, 10});
+    t.parent->setSizeDelta({400, 300});
+    EXPECT_EQ(control->anchoredPosition(), glm::vec2(20, 10));
+    const auto c = control->worldCorners();
+    EXPECT_NEAR(c[0].x, -200 + 10, 1e-3f);
+    EXPECT_NEAR(c[0].y, -150 + 5, 1e-3f);
+}
+
 TEST(RectMath, RotatedAndScaledParentsTransformTheCorners) {
     Tree t;
     t.child->set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 0}, {10, 10});
@@ -130,6 +144,32 @@ TEST(CanvasScale, MatchesTheReferenceResolutionBetweenWidthAndHeight) {
         EXPECT_NEAR(corners[0].x, 0, 1e-2f);
         EXPECT_NEAR(corners[2].x, c.w, 1e-2f);
         EXPECT_NEAR(corners[2].y, c.h, 1e-2f);
+    }
+    Screen::width = 1280;
+    Screen::height = 720;
+}
+
+TEST(CanvasScale, ExpandingKeepsTheWholeReferenceScreen) {
+    struct Case {
+        int w, h;
+        float scale;
+        glm::vec2 size;  // the canvas in reference units
+    };
+    const Case cases[] = {{1280, 720, 1, {1280, 720}},
+                          {2400, 1080, 1.5f, {1600, 720}},
+                          {2048, 1536, 1.6f, {1280, 960}},
+                          {640, 720, 0.5f, {1280, 1440}}};
+    for (const Case& c : cases) {
+        Screen::width = c.w;
+        Screen::height = c.h;
+        Node n("Canvas");
+        auto* canvas = n.addBehaviour<Canvas>();
+        canvas->refresh();  // fitted once without expanding, as a scene builder may find it
+        canvas->expand = true;
+        canvas->refresh();
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f) << c.w << "x" << c.h;
+        EXPECT_NEAR(n.getBehaviour<RectTransform>()->width(), c.size.x, 1e-2f);
+        EXPECT_NEAR(n.getBehaviour<RectTransform>()->height(), c.size.y, 1e-2f);
     }
     Screen::width = 1280;
     Screen::height = 720;

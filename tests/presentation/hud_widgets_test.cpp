@@ -9,6 +9,7 @@
 #include "../support/service_double.h"
 #include "core/common_state.h"
 #include "core/services/shuttle_state.h"
+#include "platform/screen.h"
 #include "presentation/common_ui_rect.h"
 #include "presentation/hud_controls.h"
 
@@ -294,6 +295,14 @@ TEST_F(Hud, FollowerKeepsTheElementOverItsNode) {
     frames(1);
     EXPECT_NEAR(tag->anchoredPosition().x, 180, 1e-2f);
     EXPECT_NEAR(tag->anchoredPosition().y, -72 + 30, 1e-2f);
+    // On a screen twice the size the canvas doubles its scale: the same canvas units.
+    Screen::width = 2560;
+    Screen::height = 1440;
+    frames(2);
+    EXPECT_NEAR(tag->anchoredPosition().x, 180, 1e-2f);
+    EXPECT_NEAR(tag->anchoredPosition().y, -72 + 30, 1e-2f);
+    Screen::width = 1280;
+    Screen::height = 720;
     Common::mainCamera = nullptr;
 }
 

@@ -17,6 +17,9 @@ class Canvas : public Cloneable<Canvas> {
     glm::vec2 referenceResolution{1280, 720};
     /// 0 matches the width, 1 the height, between them a logarithmic blend.
     float matchWidthOrHeight = 0.5f;
+    /// Scale so the whole reference rect fits the screen (the canvas is never smaller than
+    /// it on either side and grows along the longer one); matchWidthOrHeight is then unused.
+    bool expand = false;
 
     float scaleFactor() const { return scale_; }
     /// Fits the canvas to the screen (done before each frame's drawing and hit tests).
@@ -28,6 +31,7 @@ class Canvas : public Cloneable<Canvas> {
     float scale_ = 1;
     int width_ = -1;
     int height_ = -1;
+    bool fittedExpand_ = false;
 };
 
 class CanvasGroup : public Cloneable<CanvasGroup> {

@@ -44,6 +44,18 @@ void RectTransform::setAnchoredPosition(glm::vec2 position) {
     node()->setLocalPosition({p.x, p.y, node()->localPosition().z});
 }
 
+namespace {
+
+// Every rect below a node, parents before their children, with its anchored position.
+void collectBelow(Node* n, std::vector<std::pair<RectTransform*, glm::vec2>>& out) {
+    for (const auto& c : n->children()) {
+        if (auto* r = c->getBehaviour<RectTransform>()) out.emplace_back(r, r->anchoredPosition());
+        collectBelow(c.get(), out);
+    }
+}
+
+}  // namespace
+
 template <class Change>
 void RectTransform::changeKeepingChildren(Change change) {
     Node* n = node();
@@ -52,14 +64,14 @@ void RectTransform::changeKeepingChildren(Change change) {
         return;
     }
     const glm::vec2 own = anchoredPosition();
-    // Children keep their anchored positions while this rect changes.
-    std::vector<std::pair<RectTransform*, glm::vec2>> kids;
-    for (const auto& c : n->children()) {
-        if (auto* r = c->getBehaviour<RectTransform>()) kids.emplace_back(r, r->anchoredPosition());
-    }
+    // Every rect below keeps its anchored position while this rect changes. All are read
+    // before the change: a stretched child's rect changes with this one, so its children's
+    // positions read afterwards would already be off.
+    std::vector<std::pair<RectTransform*, glm::vec2>> below;
+    collectBelow(n, below);
     change();
     setAnchoredPosition(own);
-    for (auto& [r, a] : kids) r->parentRectChanged(a);
+    for (auto& [r, a] : below) r->setAnchoredPosition(a);
 }
 
 void RectTransform::parentRectChanged(glm::vec2 kept) {

@@ -68,8 +68,10 @@ const TextCache::Entry& TextCache::get(const TextLabel& label) {
         while (j < glyphs.size() && glyphs[j].line == first.line &&
                glyphs[j].pixelSize == first.pixelSize && glyphs[j].color == first.color &&
                glyphs[j].code != U'\n') {
-            // Control characters (the carriage return of authored line breaks) draw nothing.
-            if (glyphs[j].code >= 0x20) ui::appendUtf8(glyphs[j].code, run);
+            // Control characters (the carriage return of authored line breaks) and hyphenation
+            // points inside a line draw nothing.
+            if (glyphs[j].code >= 0x20 && glyphs[j].code != 0x00AD)
+                ui::appendUtf8(glyphs[j].code, run);
             ++j;
         }
         if (j == i || run.empty()) {

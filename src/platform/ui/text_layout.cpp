@@ -9,9 +9,23 @@
 namespace platform::ui {
 namespace {
 
-// One pass at a given base size; returns whether the text fits the rect.
-bool layoutAt(const std::vector<StyledChar>& chars, const TextSettings& s, float baseSize,
-              float sourceBase, TextLayout& out) {
+constexpr char32_t kSoftHyphen = 0x00AD;
+
+// Where a line may end after this glyph: a space, an authored hyphenation point or a hyphen.
+bool breaksAfter(char32_t code) {
+    return code == U' ' || code == kSoftHyphen || code == U'-';
+}
+
+struct PassResult {
+    bool fits = false;
+    /// A word longer than the line had to be cut between two letters.
+    bool brokeWord = false;
+};
+
+// One pass at a given base size.
+PassResult layoutAt(const std::vector<StyledChar>& chars, const TextSettings& s, float baseSize,
+                    float sourceBase, TextLayout& out) {
+    PassResult result;
     Fonts& fonts = Fonts::instance();
     out.glyphs.clear();
     out.lines.clear();
@@ -22,7 +36,7 @@ bool layoutAt(const std::vector<StyledChar>& chars, const TextSettings& s, float
     // Pass 1: x positions with breaks.
     float x = 0;
     int line = 0;
-    int lastSpace = -1;  // glyph index of the last space on the line
+    int lastBreak = -1;  // glyph index of the last break point on the line
     std::vector<int> lineStarts{0};
     for (const StyledChar& c : chars) {
         const float size = c.size == sourceBase ? baseSize : c.size;
@@ -39,14 +53,26 @@ bool layoutAt(const std::vector<StyledChar>& chars, const TextSettings& s, float
             out.glyphs.push_back(g);
             ++line;
             x = 0;
-            lastSpace = -1;
+            lastBreak = -1;
             lineStarts.push_back(static_cast<int>(out.glyphs.size()));
             continue;
         }
-        const float adv = c.code == U'\r' ? 0 : fonts.advance(c.code, px) / scale;
+        // A hyphenation point takes no room unless the line ends there.
+        const float adv =
+            c.code == U'\r' || c.code == kSoftHyphen ? 0 : fonts.advance(c.code, px) / scale;
         if (s.wrap && x + adv > maxWidth + 0.01f && x > 0 && c.code != U' ') {
             int breakAt = static_cast<int>(out.glyphs.size());
-            if (lastSpace >= lineStarts.back()) breakAt = lastSpace + 1;
+            if (lastBreak >= lineStarts.back()) {
+                breakAt = lastBreak + 1;
+                GlyphQuad& point = out.glyphs[static_cast<std::size_t>(lastBreak)];
+                if (point.code == kSoftHyphen) {
+                    // The line ends at the point: it shows as a hyphen there.
+                    point.code = U'-';
+                    point.max.x = point.min.x + fonts.advance(U'-', point.pixelSize) / scale;
+                }
+            } else if (out.glyphs.back().code != U' ') {
+                result.brokeWord = true;
+            }
             // Move the glyphs after the break to a new line.
             ++line;
             lineStarts.push_back(breakAt);
@@ -59,12 +85,12 @@ bool layoutAt(const std::vector<StyledChar>& chars, const TextSettings& s, float
                 out.glyphs[k].line = line;
             }
             x -= shift;
-            lastSpace = -1;
+            lastBreak = -1;
         }
         g.min = {x, 0};
         g.max = {x + adv, 0};
         g.line = line;
-        if (c.code == U' ') lastSpace = static_cast<int>(out.glyphs.size());
+        if (breaksAfter(c.code)) lastBreak = static_cast<int>(out.glyphs.size());
         out.glyphs.push_back(g);
         x += adv;
     }
@@ -136,7 +162,25 @@ bool layoutAt(const std::vector<StyledChar>& chars, const TextSettings& s, float
             out.lines.resize(keepLines);
         }
     }
-    return fitsHeight && fitsWidth;
+    result.fits = fitsHeight && fitsWidth && !result.brokeWord;
+    return result;
+}
+
+// The largest size in [lo, hi] whose pass passes `ok`, laid out into `out`; lo when none does.
+template <class Ok>
+float largestSize(int lo, int hi, const std::vector<StyledChar>& chars, const TextSettings& probe,
+                  float sourceBase, TextLayout& out, Ok ok) {
+    int best = lo;
+    while (lo <= hi) {
+        const int mid = (lo + hi) / 2;
+        if (ok(layoutAt(chars, probe, static_cast<float>(mid), sourceBase, out))) {
+            best = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return static_cast<float>(best);
 }
 
 }  // namespace
@@ -145,25 +189,27 @@ void layoutText(std::string_view text, const TextSettings& s, TextLayout& out) {
     // Reused between calls: laying out allocates nothing once warmed up.
     static thread_local std::vector<StyledChar> chars;
     parseMarkup(text, s.fontSize, s.richText, chars);
-    if (!s.bestFit) {
-        layoutAt(chars, s, s.fontSize, s.fontSize, out);
-        return;
-    }
-    // The largest size between min and max at which the text fits.
-    int lo = std::max(1, s.minSize), hi = std::max(lo, s.maxSize);
-    int best = lo;
     TextSettings probe = s;
     probe.truncate = false;
-    while (lo <= hi) {
-        const int mid = (lo + hi) / 2;
-        if (layoutAt(chars, probe, static_cast<float>(mid), s.fontSize, out)) {
-            best = mid;
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-        }
+    if (!s.bestFit) {
+        if (!layoutAt(chars, s, s.fontSize, s.fontSize, out).brokeWord) return;
+        // A word wider than the label: the text shrinks until every word fits a line.
+        const int hi = std::max(1, static_cast<int>(std::floor(s.fontSize)) - 1);
+        const float size = largestSize(1, hi, chars, probe, s.fontSize, out,
+                                       [](const PassResult& r) { return !r.brokeWord; });
+        layoutAt(chars, s, size, s.fontSize, out);
+        return;
     }
-    layoutAt(chars, s, static_cast<float>(best), s.fontSize, out);
+    // The largest size between min and max at which the text fits; below min only when a
+    // word would otherwise be cut.
+    const int lo = std::max(1, s.minSize), hi = std::max(lo, s.maxSize);
+    float size = largestSize(lo, hi, chars, probe, s.fontSize, out,
+                             [](const PassResult& r) { return r.fits; });
+    if (layoutAt(chars, probe, size, s.fontSize, out).brokeWord && lo > 1) {
+        size = largestSize(1, lo - 1, chars, probe, s.fontSize, out,
+                           [](const PassResult& r) { return !r.brokeWord; });
+    }
+    layoutAt(chars, s, size, s.fontSize, out);
 }
 
 glm::vec2 preferredTextSize(std::string_view text, TextSettings settings) {

@@ -1,6 +1,7 @@
 #pragma once
-// Lays out a label's text: markup, word wrap inside the rect, alignment, best fit between a
-// minimum and a maximum size, and one glyph quad per visible character.
+// Lays out a label's text: markup, word wrap inside the rect (at spaces, hyphens and soft
+// hyphens; a word wider than the rect shrinks the text instead of being cut), alignment, best
+// fit between a minimum and a maximum size, and one glyph quad per visible character.
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>

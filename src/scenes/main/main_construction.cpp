@@ -66,16 +66,16 @@ void addItemButton(Node* page, const catalog::CatalogEntry& entry, int slot) {
                                         {0.2f, 0.27f, 0.38f, 1}, "ui_panel", {0, 0});
     Node* node = back->node();
     platform::Image* picture =
-        createImage(node, "Picture", {0, 10}, {56, 56}, {1, 1, 1, 1}, entry.sprite);
+        createImage(node, "Picture", {-14, 14}, {46, 46}, {1, 1, 1, 1}, entry.sprite);
     picture->raycastTarget = false;
     platform::TextLabel* name =
-        createLabel(node, "Name", entry.name.Text(), {0, -34}, {104, 20}, 12);
+        createLabel(node, "Name", entry.name.Text(), {0, -27}, {100, 40}, 16);
     name->raycastTarget = false;
     auto* names = name->node()->addBehaviour<MultiLangText>();
     names->thisText = name;
     names->textInLanguages = entry.name.textInLangs;
-    platform::TextLabel* price = createLabel(node, "Price", std::to_string(entry.price), {30, 34},
-                                             {40, 18}, 12, platform::TextAnchor::MiddleRight);
+    platform::TextLabel* price = createLabel(node, "Price", std::to_string(entry.price), {30, 36},
+                                             {36, 18}, 16, platform::TextAnchor::MiddleRight);
     price->color = {1, 0.9f, 0.4f, 1};
     price->raycastTarget = false;
 
@@ -168,14 +168,14 @@ void buildConstruction(platform::Scene& scene, MainParts& parts) {
         createImage(frame->node(), "SelectedImage", {0, 10}, {56, 56}, {1, 1, 1, 1}, "check_cell");
     selected->raycastTarget = false;
     menu->selectedImage = selected;
-    platform::TextLabel* name = createLabel(panel, "SelectedName", "", {960, 65}, {180, 22}, 15,
+    platform::TextLabel* name = createLabel(panel, "SelectedName", "", {960, 65}, {180, 22}, 16,
                                             platform::TextAnchor::MiddleCenter, {0, 0});
     name->raycastTarget = false;
     auto* names = name->node()->addBehaviour<MultiLangText>();
     names->thisText = name;
     names->textInLanguages = {"", ""};  // until an item is selected
     menu->selectedName = names;
-    platform::TextLabel* price = createLabel(panel, "Price", "", {960, 30}, {120, 22}, 15,
+    platform::TextLabel* price = createLabel(panel, "Price", "", {960, 30}, {120, 22}, 16,
                                              platform::TextAnchor::MiddleCenter, {0, 0});
     price->color = {1, 0.9f, 0.4f, 1};
     menu->priceText = price;

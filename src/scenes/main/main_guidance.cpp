@@ -28,7 +28,7 @@ using platform::Node;
 
 // Upper left, under the health bar, above the tools column of the build menu and clear of the
 // cruiser and the level's title; the readout stands on the right and the banners at the top.
-constexpr glm::vec2 kHintPanel{280, 555};
+constexpr glm::vec2 kHintPanel{280, 515};  // below the level caption
 constexpr glm::vec2 kHintSize{500, 124};
 constexpr float kHintLineStep = 28;
 

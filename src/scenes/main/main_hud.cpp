@@ -27,8 +27,9 @@ using platform::ui::createStretched;
 Node* buildPauseMenu(MainParts& parts, CommonStuff& stuff) {
     Node* menu = createStretched(parts.canvas, "PauseMenu")->node();
     auto* dim = menu->addBehaviour<platform::Image>();
-    dim->color = {0, 0, 0, 0.55f};
-    darkPanel(menu, "Back", {640, 380}, {360, 300});
+    // Dark enough that the panel reads over a busy battle, and the panel itself opaque.
+    dim->color = {0, 0, 0, 0.7f};
+    darkPanel(menu, "Back", {640, 380}, {360, 300}, 1);
     twoLanguageLabel(menu, "Title", text::kPauseTitle, {640, 490}, {300, 40}, 28);
     twoLanguageButton(menu, "Resume", text::kPauseResume, layout::kPauseResume, {240, 46})
         ->onClick.AddListener([&stuff] { stuff.TogglePause(); });
@@ -112,7 +113,7 @@ void buildHud(platform::Scene& scene, MainParts& parts) {
     stuff.pauseHideGUI = {mode->node(), pause->node()};
     stuff.DeathScreen = buildDeathScreen(parts, stuff);
 
-    platform::TextLabel* console = createLabel(root, "Console", "", {640, 150}, {900, 20}, 12,
+    platform::TextLabel* console = createLabel(root, "Console", "", {640, 215}, {600, 22}, 16,
                                                platform::TextAnchor::MiddleCenter, {0, 0});
     console->color = {0.7f, 0.8f, 0.9f, 0.8f};
     console->raycastTarget = false;

@@ -40,7 +40,7 @@ constexpr glm::vec2 kPauseButton{1200, 685};
 constexpr glm::vec2 kOpenBuildButton{1200, 200};
 constexpr glm::vec2 kRecentreButton{1200, 270};
 constexpr glm::vec2 kUndoButton{1200, 330};
-constexpr glm::vec2 kSellButton{80, 380};
+constexpr glm::vec2 kSellButton{80, 410};
 constexpr glm::vec2 kWireToolsTop{80, 310};  // then 70 px lower each
 constexpr float kWireToolStep = 70;
 constexpr glm::vec2 kBuildPanel{640, 65};
@@ -133,5 +133,9 @@ void buildDialogueBox(MainParts& parts);
 void buildPracticeTarget(platform::Scene& scene);
 /// Sets the cruiser drifting and turning (the developers' "DriftingCruiser" scene).
 void buildCruiserDrift(platform::Scene& scene);
+/// The controls are laid out on a 1280 x 720 screen from its lower-left corner; this moves
+/// each onto the anchor of its nearest edge or corner, so on a wider or taller screen they
+/// keep to the edges and move apart rather than off the screen or into each other.
+void anchorToScreenEdges(platform::Node* canvas);
 
 }  // namespace scenes::main

@@ -77,7 +77,10 @@ void build(platform::Scene& scene) {
     buildSoundSource(scene);
     // The bootstrap comes next: it awakes before anything else of the scene.
     parts.stuff = scene.createNode("CommonStuff")->addBehaviour<CommonStuff>();
-    parts.canvas = platform::ui::createCanvas(scene, "Canvas")->node();
+    platform::Canvas* canvas = platform::ui::createCanvas(scene, "Canvas");
+    // The layout needs the whole reference screen: on other shapes the canvas grows.
+    canvas->expand = true;
+    parts.canvas = canvas->node();
     buildItems(scene, parts);
     buildWorld(scene, parts);
     buildConstruction(scene, parts);
@@ -91,6 +94,9 @@ void build(platform::Scene& scene) {
     buildLevel(scene, parts);
     buildSaver(scene, parts);
     wireBootstrap(parts);
+    anchorToScreenEdges(parts.canvas);
+    // The pause menu covers every other control while it is open.
+    if (platform::Node* pause = parts.canvas->find("PauseMenu")) pause->setAsLastSibling();
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ GhostButton* buildGhostButton(Node* root, const shuttle::ShuttleContent& content
     ghost->ghostTime = content.ghostButtonTime;
     ghost->recoverTime = content.ghostRecoverTime;
     button->onClick.AddListener([ghost] { ghost->SetGhost(); });
-    twoLanguageLabel(image->node(), "Text", text::kGhost, {40, -12}, {100, 20}, 14);
+    twoLanguageLabel(image->node(), "Text", text::kGhost, {40, -12}, {100, 22}, 16);
     return ghost;
 }
 

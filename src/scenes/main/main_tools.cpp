@@ -68,7 +68,7 @@ void buildWireTool(platform::Scene& scene, Node* controls, MainParts& parts) {
         auto* button = toggle->node()->addBehaviour<platform::Button>();
         button->onClick.AddListener([group, k] { group->Select(k); });
         twoLanguageLabel(groupNode, std::string("ToolName_") + names[k], *captions[k],
-                         at + glm::vec2{70, 0}, {90, 20}, 12)
+                         at + glm::vec2{88, 0}, {110, 24}, 16)
             ->alignment = platform::TextAnchor::MiddleLeft;
     }
     builder->toolGroup = group;
@@ -91,8 +91,8 @@ void buildWireTool(platform::Scene& scene, Node* controls, MainParts& parts) {
 void buildSellTool(Node* controls, MainParts& parts) {
     platform::Image* picture = createImage(controls, "SellButton", layout::kSellButton, {70, 70},
                                            {1, 1, 1, 1}, "tool_sell", {0, 0});
-    twoLanguageLabel(controls, "SellName", text::kSellTool, layout::kSellButton + glm::vec2{0, -46},
-                     {100, 20}, 12);
+    twoLanguageLabel(controls, "SellName", text::kSellTool, layout::kSellButton + glm::vec2{0, -47},
+                     {110, 24}, 16);
     Node* node = picture->node();
     auto* button = node->addBehaviour<platform::Button>();
     node->setActive(false);
