@@ -11,6 +11,7 @@
 #include "core/services/game_statistics.h"
 #include "core/services/level_saves.h"
 #include "core/services/service.h"
+#include "core/services/story_transition.h"
 #include "cruiser/block_registry.h"
 #include "cruiser/mother_block.h"
 #include "enemies/level_text_keys.h"
@@ -242,6 +243,10 @@ void LevelManager::endLevel() {
         Common::DebugLog("End of game.");
         return;
     }
+    if (!levels[*next].storyContainer.empty()) {
+        leaveForStory(*next);
+        return;
+    }
     thisLevel = next;
     Common::LevelComplete = false;
     // The next level has shown none of its waves, though they are made only after the pause.
@@ -253,6 +258,18 @@ void LevelManager::endLevel() {
     thisLevelNumber = static_cast<int>(*next);
     Common::doSmthLater([this] { GenerateThisLevel(std::nullopt); }, gapBetweenLevels - 1.5f, this,
                         false);
+}
+
+void LevelManager::leaveForStory(std::size_t next) {
+    // The story scene plays the chosen level's story, then the battle starts that level from
+    // the record this one just left; the driver's current level is the next one from here, so
+    // the record stored on leaving is this level's.
+    thisLevel = next;
+    thisLevelNumber = static_cast<int>(next);
+    chosenLevel = {.endless = false, .number = static_cast<int>(next)};
+    StopUpdate();
+    Common::doSmthLater([] { services::service<StoryTransition>().LeaveForStory(); },
+                        gapBeforeStory, this, true);
 }
 
 void LevelManager::playIntroDialogue(const Level& level) {

@@ -51,6 +51,8 @@ class LevelManager : public platform::Behaviour, public LevelDriver {
     std::vector<glm::vec3> GenerationPoint;
     float pointRadius = 3;
     float gapBetweenLevels = 5;
+    /// Real seconds between a passed level and the story that opens the next one.
+    float gapBeforeStory = 5;
     /// A level's intro dialogue plays; the practice range runs the first level without it.
     bool playsIntroDialogues = true;
     float flashDuration = 3;
@@ -112,6 +114,8 @@ class LevelManager : public platform::Behaviour, public LevelDriver {
     void endLevel();
     void showLabel(const std::string& text);
     /// The level's intro dialogue, a second of game time from now.
+    /// The next campaign level opens with a story: the scene leaves for it after a pause.
+    void leaveForStory(std::size_t next);
     void playIntroDialogue(const Level& level);
     void showToHangarButton();
     const std::vector<Wave>* levelWaves() const;

@@ -11,6 +11,7 @@
 
 #include "core/common_state.h"
 #include "core/services/pause_menu.h"
+#include "core/services/story_transition.h"
 #include "platform/behaviour.h"
 
 class BuildMenu;
@@ -31,7 +32,9 @@ namespace platform {
 class RectTransform;
 }
 
-class CommonStuff : public platform::Cloneable<CommonStuff>, public PauseMenu {
+class CommonStuff : public platform::Cloneable<CommonStuff>,
+                    public PauseMenu,
+                    public StoryTransition {
   public:
     std::string_view typeName() const override { return "CommonStuff"; }
 
@@ -139,6 +142,8 @@ class CommonStuff : public platform::Cloneable<CommonStuff>, public PauseMenu {
     void GoToHangar1dot15();
     /// Nothing once the hangar change has begun; does not stop a pending change.
     void GoToStory1dot15();
+    /// The story transition's side of a passed level (see StoryTransition).
+    void LeaveForStory() override;
     /// "Menu" loads at once; "2%Menu" after 2 s of game time.
     void GoToScene(const std::string& sceneName);
     /// Stops the pending change; a hangar change stays marked.

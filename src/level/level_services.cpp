@@ -11,6 +11,7 @@
 #include "core/services/level_saves.h"
 #include "core/services/pause_menu.h"
 #include "core/services/shuttle_state.h"
+#include "core/services/story_transition.h"
 #include "cruiser/build/build_services.h"
 #include "cruiser/build_check_display.h"
 #include "energy/wiring/wire_sell_offers.h"
@@ -41,6 +42,7 @@ constexpr std::array kRequired{
     services::requirement<BuildHistory>(),
     services::requirement<TurretGrades>(),
     services::requirement<Dialogues>(),
+    services::requirement<StoryTransition>(),
 };
 
 constexpr std::array<std::string_view, 0> kPending{};
@@ -95,6 +97,7 @@ void installServices(const platform::Node& node) {
     installFrom<RefusalDisplay>(roots);
     installFrom<BuildHistory>(roots);
     installFrom<Dialogues>(roots);
+    installFrom<StoryTransition>(roots);
 }
 
 }  // namespace level

@@ -7,9 +7,12 @@
 #include "core/services/level_driver.h"
 #include "core/services/level_saves.h"
 #include "core/services/service.h"
+#include "cruiser/build/build_menu.h"
+#include "level/common_modes.h"
 #include "level/common_stuff.h"
 #include "platform/engine.h"
 #include "platform/ui/text_label.h"
+#include "presentation/circle_transition.h"
 
 namespace {
 
@@ -64,6 +67,16 @@ void CommonStuff::GoToHangar1dot15() {
 void CommonStuff::GoToStory1dot15() {
     if (goHangar || !sceneExists(kStoryScene)) return;
     sceneChanger = startTask(storyChange());
+}
+
+void CommonStuff::LeaveForStory() {
+    if (BuildMenu* menu = Common::buildMenu.get()) menu->ToggleBuildMode(false);
+    Common::ChangeMode(true, true);
+    Common::LerpTime(1);
+    if (CircleSceneTransition* circle = Common::circleSceneTransition.get()) {
+        circle->SetOpenedAtCenter(true);
+    }
+    GoToStory1dot15();
 }
 
 void CommonStuff::StopSceneChange() {

@@ -50,6 +50,21 @@ TEST(StorySession, ALevelsBriefingPlaysOnceAndStaysWatchedAfterARestart) {
     EXPECT_EQ(again.logged("Dialogue level3.approach started"), 0);
 }
 
+// Passing a level whose next level opens with a story leaves the battle for that story, which
+// then hands the next level to the battle again.
+TEST(StorySession, APassedLevelLeavesForTheStoryOfTheNextLevel) {
+    const headless::Run run =
+        headless::run("to-story", "boss_level.txt",
+                      "--level 2 --no-dialogues --frames 7000 --status 10", {"wabblequint7.txt"});
+    headless::cleanUp(run);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.logged("Level passed!"), 1) << run.log;
+    EXPECT_EQ(run.logged("Story the_boss started"), 1) << run.log;
+    EXPECT_NE(run.output.find("scene=Story"), std::string::npos) << run.output;
+    // The record the next level starts from is the one this level left.
+    EXPECT_GE(run.logged("Progress Saved"), 1) << run.log;
+}
+
 // A scripted battle keeps its timing in a folder that has seen no dialogue yet.
 TEST(StorySession, NoDialoguesLeavesTheBriefingOutOfAScriptedBattle) {
     const headless::Run run = headless::run("no-dialogues", "level_one.txt",
