@@ -33,6 +33,21 @@ class BuildHelpLink : public platform::Cloneable<BuildHelpLink>, public HelpDisp
     }
     void ShowHelpText(const std::string& text) override { show(text); }
 
+    // The box belongs to the build menu: it closes with the menu and on a switch to the
+    // shuttle.
+    // Other owners of the box (the pickup's comparison) keep theirs.
+    void update() override {
+        SimpleHelp::SimpleHelpBox* help = box.get();
+        if (!help || !help->node()->activeSelf()) {
+            shownText_.clear();
+            return;
+        }
+        if (!shownText_.empty() && (!Common::isInBuildMenu || Common::IsLittleMode)) {
+            help->HideBox();
+            shownText_.clear();
+        }
+    }
+
   private:
     static std::string describe(const platform::Node& root, bool isWire) {
         if (isWire) {
@@ -45,9 +60,18 @@ class BuildHelpLink : public platform::Cloneable<BuildHelpLink>, public HelpDisp
     void show(const std::string& text) {
         SimpleHelp::SimpleHelpBox* help = box.get();
         if (!help || text.empty()) return;
+        // Asked again for what it shows, the box closes: "?" toggles it.
+        if (help->node()->activeSelf() && text == shownText_) {
+            help->HideBox();
+            shownText_.clear();
+            return;
+        }
         help->ShowBox();
         help->CreateHelpBox(text, nullptr, 0, 0, false, true);
+        shownText_ = text;
     }
+
+    std::string shownText_;
 };
 
 }  // namespace

@@ -308,6 +308,10 @@ TEST_F(MainScene, TheHelpButtonShowsTheSelectedItemsHelpText) {
 
     BuildMenu* menu = Common::buildMenu.get();
     ASSERT_NE(menu, nullptr);
+    // The "?" lives in the build menu, in cruiser mode.
+    Common::ChangeMode(false, false);
+    menu->ToggleBuildMode(true);
+    frames(1);
     menu->ShowCurrentHelp();  // nothing selected: how building works
     EXPECT_TRUE(help->node()->activeSelf());
     const std::string general = help->textPrefab->text();
@@ -331,6 +335,21 @@ TEST_F(MainScene, TheHelpButtonShowsTheSelectedItemsHelpText) {
                              items.front()->multiLangName->textInLanguages[static_cast<std::size_t>(
                                  Common::GetLanguage())]) != std::string::npos;
     EXPECT_TRUE(named) << "the help page names the item";
+
+    // A second "?" closes the box; it closes too with the menu, and on the switch to the shuttle.
+    menu->ShowCurrentHelp();
+    EXPECT_FALSE(help->node()->activeSelf());
+    menu->ShowCurrentHelp();
+    menu->ToggleBuildMode(false);
+    frames(1);
+    EXPECT_FALSE(help->node()->activeSelf()) << "the build menu closed";
+    menu->ToggleBuildMode(true);
+    menu->ShowCurrentHelp();
+    frames(1);
+    ASSERT_TRUE(help->node()->activeSelf());
+    Common::ChangeMode(true, false);
+    frames(1);
+    EXPECT_FALSE(help->node()->activeSelf()) << "the shuttle took over";
 }
 
 TEST_F(MainScene, ItsMessagesGoToALogFile) {
