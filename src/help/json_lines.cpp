@@ -153,4 +153,10 @@ bool parseJsonWithLines(const std::string& text, JsonWithLines& out, std::string
     return true;
 }
 
+JsonElementLines rootLines(const JsonWithLines& parsed) {
+    JsonElementLines lines{1, {}};
+    for (const auto& [key, member] : parsed.members) lines.keys.emplace(key, member.line);
+    return lines;
+}
+
 }  // namespace content

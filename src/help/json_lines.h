@@ -33,6 +33,9 @@ struct JsonWithLines {
     std::map<std::string, JsonElementLines, std::less<>> members;
 };
 
+/// The root object's own lines, for a reader of its keys: line 1 and the line of each key.
+JsonElementLines rootLines(const JsonWithLines& parsed);
+
 /// Parses text; on a syntax error returns false with the message and its line.
 bool parseJsonWithLines(const std::string& text, JsonWithLines& out, std::string& error,
                         int& errorLine);

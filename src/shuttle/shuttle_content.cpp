@@ -28,12 +28,6 @@ void readNumber(catalog::EntryReader& in, const char* key, float& out, bool zero
     out = *v;
 }
 
-content::JsonElementLines rootLines(const content::JsonWithLines& parsed) {
-    content::JsonElementLines lines{1, {}};
-    for (const auto& [key, member] : parsed.members) lines.keys.emplace(key, member.line);
-    return lines;
-}
-
 void readGun(const content::JsonWithLines& parsed, ShuttleGunContent& gun,
              std::vector<std::string>& errors) {
     auto member = parsed.members.find("gun");
@@ -71,7 +65,7 @@ ShuttleContent parseShuttleContent(const std::string& text, std::vector<std::str
         report(errors, 1, "the shuttle file must hold one object");
         return out;
     }
-    const content::JsonElementLines lines = rootLines(parsed);
+    const content::JsonElementLines lines = content::rootLines(parsed);
     catalog::EntryReader in(parsed.root, lines);
     if (auto sprite = in.text("sprite")) out.sprite = *sprite;
     readNumber(in, "health", out.health, false);

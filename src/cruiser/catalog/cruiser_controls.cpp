@@ -41,8 +41,7 @@ CruiserControls parseCruiserControls(const std::string& text, std::vector<std::s
         report(errors, 1, "the controls file must hold one object");
         return out;
     }
-    content::JsonElementLines lines{1, {}};
-    for (const auto& [key, member] : parsed.members) lines.keys.emplace(key, member.line);
+    const content::JsonElementLines lines = content::rootLines(parsed);
     EntryReader in(parsed.root, lines);
     CruiserControls read;
     if (const std::optional<int> steps = in.integer("undoSteps")) {
