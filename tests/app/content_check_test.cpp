@@ -22,6 +22,21 @@ class ContentCheck : public ::testing::Test {
     void write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name, std::ios::binary) << text;
     }
+    /// The folder becomes a copy of the game's own content.
+    void copyGameContent() {
+        fs::remove_all(dir);
+        fs::copy(fs::path(GC_SOURCE_DIR) / "content", dir, fs::copy_options::recursive);
+    }
+    /// Replaces the first `from` of the file by `to`; the test fails when there is none.
+    void edit(const std::string& name, const std::string& from, const std::string& to) {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        std::string text = buffer.str();
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << name << ": " << from;
+        write(name, text.replace(at, from.size(), to));
+    }
 };
 
 TEST_F(ContentCheck, TheGamesOwnContentIsClean) {
@@ -67,17 +82,7 @@ TEST_F(ContentCheck, TextsNeedBothLanguagesAndKeysTheCodeKnows) {
 // The game's own content with one mistake of each kind the loaders know: each is reported in
 // its own file, at its line.
 TEST_F(ContentCheck, MistakesInACopyOfTheGamesContentNameTheirFiles) {
-    fs::remove_all(dir);
-    fs::copy(fs::path(GC_SOURCE_DIR) / "content", dir, fs::copy_options::recursive);
-    auto edit = [&](const std::string& name, const std::string& from, const std::string& to) {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        std::string text = buffer.str();
-        const std::size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << name << ": " << from;
-        write(name, text.replace(at, from.size(), to));
-    };
+    copyGameContent();
     edit("help/blocks/light_armour.txt", "Price {price}", "Price {prise}");
     edit("blocks/blocks.json", "\"tint.battery\"", "\"tint.bat\"");
     edit("effects/effects.json", "\"endWidth\": 0.02", "\"endWidth\": -1");
@@ -102,17 +107,7 @@ TEST_F(ContentCheck, MistakesInACopyOfTheGamesContentNameTheirFiles) {
 }
 
 TEST_F(ContentCheck, StoriesAndTheStoriesLevelsAndEnemiesNameAreChecked) {
-    fs::remove_all(dir);
-    fs::copy(fs::path(GC_SOURCE_DIR) / "content", dir, fs::copy_options::recursive);
-    auto edit = [&](const std::string& name, const std::string& from, const std::string& to) {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        std::string text = buffer.str();
-        const std::size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << name << ": " << from;
-        write(name, text.replace(at, from.size(), to));
-    };
+    copyGameContent();
     // A dialogue line without its English, a level story that is a dialogue, an intro
     // dialogue nobody wrote and an enemy's dialogue that is a full-screen story.
     edit("stories/level2.shield.json", "\"en\": \"<yellow>Captain:", "\"de\": \"<yellow>Captain:");
