@@ -35,6 +35,7 @@
 #include "shuttle/items/loot_tables.h"
 #include "shuttle/shuttle_content.h"
 #include "story/story_library.h"
+#include "story/story_text_keys.h"
 
 namespace app {
 namespace {
@@ -186,7 +187,8 @@ void checkTexts(const fs::path& root, std::ostream& out, Checker& check) {
         scenes::main::text::kAll,  scenes::demo::text::kAll, SimpleHelp::text::kAll,
         sell::text::kAll,          level_text::kAll,         save_text::kAll,
         Items::text::kAll,         build::text::kAll,        scenes::grades::text::kAll,
-        scenes::story::text::kAll, menu_text::kAll,          readout::text::kAll};
+        scenes::story::text::kAll, menu_text::kAll,          readout::text::kAll,
+        Story::text::kAll};
     for (const std::string& e : texts::compareKeys(table, codeKeys, root.string() + "/")) {
         check.raw(out, e);
     }
@@ -230,8 +232,8 @@ void checkGradeTree(const fs::path& root, std::ostream& out, Checker& check) {
     for (const std::string& e : errors) check.raw(out, (root / e).string());
 }
 
-// Every story and dialogue, and every story a level or an enemy names: a level's story must
-// be a full-screen one, its intro dialogue and an enemy's dialogue a dialogue.
+// Every story and dialogue, and every story a level or an enemy names: a level's story and its
+// ending must be full-screen ones, its intro dialogue and an enemy's dialogue a dialogue.
 void checkStories(const fs::path& root, std::ostream& out, Checker& check) {
     std::error_code ec;
     if (!fs::is_directory(root / "stories", ec)) return;
@@ -250,6 +252,7 @@ void checkStories(const fs::path& root, std::ostream& out, Checker& check) {
     };
     constexpr Reference kReferences[] = {{"levels/campaign.json", "levels", "story", false},
                                          {"levels/campaign.json", "levels", "introDialogue", true},
+                                         {"levels/campaign.json", "levels", "endingStory", false},
                                          {"enemies/enemies.json", "kinds", "dialogue", true}};
     for (const Reference& ref : kReferences) {
         const fs::path file = root / ref.file;

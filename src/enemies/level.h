@@ -25,4 +25,7 @@ struct Level {
     std::string storyContainer;
     /// The dialogue played a second after the level starts; none when empty.
     std::string introDialogue;
+    /// The story played once the level is passed and no level follows it (the campaign's
+    /// ending); none when empty.
+    std::string endingStory;
 };

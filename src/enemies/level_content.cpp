@@ -153,6 +153,7 @@ std::vector<Level> loadCampaign(const std::string& contentDir, std::size_t kinds
             }
             level.storyContainer = r.text("story", false).value_or("");
             level.introDialogue = r.text("introDialogue", false).value_or("");
+            level.endingStory = r.text("endingStory", false).value_or("");
             if (const Json* wait = r.field("needsBossEngine", false)) {
                 if (wait->is_boolean()) {
                     level.waitForCommonCompleteToEnd = wait->get<bool>();

@@ -239,8 +239,11 @@ void LevelManager::endLevel() {
     }
     if (!next) {
         currentWave = kNoWaveShown;
+        campaignEnded_ = true;
         showLabel(texts::Get(level_text::kEnd).Text());
         Common::DebugLog("End of game.");
+        const std::string ending = levels[*thisLevel].endingStory;
+        if (!ending.empty()) leaveForEnding(ending);
         return;
     }
     if (!levels[*next].storyContainer.empty()) {
@@ -267,9 +270,28 @@ void LevelManager::leaveForStory(std::size_t next) {
     thisLevel = next;
     thisLevelNumber = static_cast<int>(next);
     chosenLevel = {.endless = false, .number = static_cast<int>(next)};
+    announceStory(levels[next].storyContainer);
     StopUpdate();
     Common::doSmthLater([] { services::service<StoryTransition>().LeaveForStory(); },
                         gapBeforeStory, this, true);
+}
+
+void LevelManager::leaveForEnding(const std::string& story) {
+    // The story scene is handed the ending by name: it belongs to no level, so watching it
+    // records nothing, and the campaign record stays the one the last level left.
+    storyToPlay = story;
+    announceStory(story);
+    StopUpdate();
+    Common::doSmthLater([] { services::service<StoryTransition>().LeaveForStory(); },
+                        gapBeforeStory, this, true);
+}
+
+void LevelManager::announceStory(const std::string& story) {
+    if (!memoryStories.contains(story)) return;
+    platform::Node* notice = memoryDisclaimer.get();
+    if (!notice) return;
+    notice->setActive(true);
+    Common::DebugLog("Memory notice shown before " + story);
 }
 
 void LevelManager::playIntroDialogue(const Level& level) {

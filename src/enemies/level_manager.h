@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ class LevelManager : public platform::Behaviour, public LevelDriver {
     std::string_view typeName() const override { return "LevelManager"; }
 
     static inline LevelChoice chosenLevel;
+    /// A story the story scene plays in place of the chosen level's own (the campaign's
+    /// ending); the scene takes it once.
+    static inline std::string storyToPlay;
     /// Names of the enemy kinds by index.
     static inline const std::vector<std::string> mobsNames{
         "One laser", "Two plasma", "Two laser", "Quick one plasma", "Rocket", "Shield", "Boss1"};
@@ -56,6 +60,10 @@ class LevelManager : public platform::Behaviour, public LevelDriver {
     /// A level's intro dialogue plays; the practice range runs the first level without it.
     bool playsIntroDialogues = true;
     float flashDuration = 3;
+    /// The notice shown over the battle while it waits to leave for a story of the Memory type.
+    platform::Ref<platform::Node> memoryDisclaimer;
+    /// The names of the full-screen stories of the Memory type.
+    std::set<std::string, std::less<>> memoryStories;
     platform::Ref<platform::Node> toHangarButton;
     platform::Ref<UIColorTint> levelText;
     platform::Ref<UIColorTint> progressSavedText;
@@ -96,6 +104,8 @@ class LevelManager : public platform::Behaviour, public LevelDriver {
     /// before its waves are made; in endless mode that of the level made last.
     int WaveCount() const;
     bool IsStopped() const { return stopUpdate_; }
+    /// The last campaign level has been passed: no level is played any more in this scene.
+    bool CampaignEnded() const { return campaignEnded_; }
     /// Lights the level label with a short notice (the boss's engine has dropped).
     void ShowNotice(const std::string& text) { showLabel(text); }
 
@@ -113,9 +123,13 @@ class LevelManager : public platform::Behaviour, public LevelDriver {
     platform::Task generateWave(Wave wave, int index);
     void endLevel();
     void showLabel(const std::string& text);
-    /// The level's intro dialogue, a second of game time from now.
     /// The next campaign level opens with a story: the scene leaves for it after a pause.
     void leaveForStory(std::size_t next);
+    /// The last level is passed and the campaign has an ending: the scene leaves for it.
+    void leaveForEnding(const std::string& story);
+    /// Shows the memory notice when the story about to play is a memory.
+    void announceStory(const std::string& story);
+    /// The level's intro dialogue, a second of game time from now.
     void playIntroDialogue(const Level& level);
     void showToHangarButton();
     const std::vector<Wave>* levelWaves() const;
@@ -124,6 +138,7 @@ class LevelManager : public platform::Behaviour, public LevelDriver {
     platform::Ref<MotherBlock> core_;
     bool coreSeen_ = false;
     bool stopUpdate_ = false;
+    bool campaignEnded_ = false;
     int wavesShown_ = 0;
     /// The waves being generated; kept while the generation task runs.
     std::vector<Wave> generating_;

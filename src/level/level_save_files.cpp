@@ -10,9 +10,11 @@
 
 namespace {
 
-// The campaign level the driver plays, or null in endless mode.
+// The campaign level the driver plays, or null in endless mode and past the campaign's end
+// (the last level's own record is already stored then).
 const Level* currentLevel(const LevelManager* driver) {
-    if (!driver || !driver->thisLevel || *driver->thisLevel >= driver->levels.size()) {
+    if (!driver || !driver->thisLevel || *driver->thisLevel >= driver->levels.size() ||
+        driver->CampaignEnded()) {
         return nullptr;
     }
     return &driver->levels[*driver->thisLevel];

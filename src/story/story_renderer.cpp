@@ -1,6 +1,7 @@
 #include "story/story_renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/common_log.h"
 #include "persistence/saves/campaign_progress.h"
@@ -50,7 +51,8 @@ void StoryRenderer::SetMatNoise(float value) {
 }
 
 void StoryRenderer::start() {
-    if (StoryStuff::nextStory) state->currentStory = StoryStuff::nextStory;
+    // The handover is taken once: a later story scene plays its own level's story, not this.
+    if (StoryStuff::nextStory) state->currentStory = std::exchange(StoryStuff::nextStory, {});
     for (const auto& g : allGraphics) {
         const platform::Graphic* graphic = g.get();
         state->startColors.push_back(graphic ? graphic->color : glm::vec4(1));

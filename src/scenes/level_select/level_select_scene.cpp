@@ -1,6 +1,8 @@
 #include "scenes/level_select/level_select_scene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <string>
 #include <vector>
 
@@ -37,11 +39,21 @@ glm::vec2 routePoint(std::size_t i, std::size_t count) {
 }
 
 void buildRoute(Node* icons, std::size_t count) {
+    // The dots run between the icons' rims, so a long campaign's close icons hide none.
+    constexpr float kIconRadius = 50;
+    constexpr float kDotSpacing = 26;
     for (std::size_t i = 0; i + 1 < count; ++i) {
         const glm::vec2 a = routePoint(i, count);
         const glm::vec2 b = routePoint(i + 1, count);
-        for (int k = 1; k < 6; ++k) {
-            const glm::vec2 p = a + (b - a) * (static_cast<float>(k) / 6);
+        const float length = glm::length(b - a);
+        if (length <= 2 * kIconRadius) continue;
+        const glm::vec2 step = (b - a) / length;
+        const glm::vec2 from = a + step * kIconRadius;
+        const glm::vec2 to = b - step * kIconRadius;
+        const int dots = std::max(1, static_cast<int>(glm::length(to - from) / kDotSpacing));
+        for (int k = 0; k < dots; ++k) {
+            const glm::vec2 p =
+                from + (to - from) * ((static_cast<float>(k) + 0.5f) / static_cast<float>(dots));
             platform::ui::createImage(icons, "Route", p, {18, 18}, {0.8f, 0.9f, 1, 0.9f},
                                       "map_route")
                 ->raycastTarget = false;

@@ -21,6 +21,8 @@
 #include "presentation/hud_widgets.h"
 #include "progression/apply/grade_applier.h"
 #include "scenes/main/main_parts.h"
+#include "story/memory_notice.h"
+#include "story/story_library.h"
 
 namespace scenes::main {
 namespace {
@@ -97,6 +99,8 @@ void buildLevel(platform::Scene& scene, MainParts& parts) {
     for (glm::vec2 offset : spawnerValues.spawnPoints) {
         driver->GenerationPoint.push_back(centre + glm::vec3(offset, 0));
     }
+    driver->memoryDisclaimer = Story::buildMemoryNotice(parts.canvas);
+    driver->memoryStories = Story::MemoryStoryNames(Story::stories());
     driver->toHangarButton = buildToHangarButton(parts);
     driver->levelText = buildLevelLabel(parts);
     driver->progressSavedText = buildProgressSavedLabel(parts);

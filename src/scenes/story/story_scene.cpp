@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "core/common_log.h"
 #include "enemies/level_content.h"
@@ -36,8 +37,9 @@ struct StoryChoice {
     std::optional<int> levelId;
 };
 
-// The story handed over by whoever loaded the scene, else the chosen level's own; the level's
-// ID goes with it when the story is that level's, so watching it is recorded.
+// The story handed over by whoever loaded the scene (the campaign's ending by name, or one
+// taken from the library), else the chosen level's own; the level's ID goes with it when the
+// story is that level's, so watching it is recorded. A story handed over plays once.
 StoryChoice chooseStory() {
     StoryChoice choice;
     std::vector<std::string> errors;
@@ -48,7 +50,13 @@ StoryChoice chooseStory() {
                                  static_cast<std::size_t>(index) < levels.size()
                              ? &levels[static_cast<std::size_t>(index)]
                              : nullptr;
-    if (Story::StoryStuff::nextStory) {
+    if (std::string ending = std::exchange(LevelManager::storyToPlay, {}); !ending.empty()) {
+        if (const Story::StoryContainer* named = Story::stories().find(ending)) {
+            choice.story = *named;
+        } else {
+            Common::DebugLogError("No story named " + ending + " to play");
+        }
+    } else if (Story::StoryStuff::nextStory) {
         choice.story = Story::StoryStuff::nextStory;
     } else if (level && !level->storyContainer.empty()) {
         if (const Story::StoryContainer* own = Story::stories().find(level->storyContainer)) {
