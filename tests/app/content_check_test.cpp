@@ -108,26 +108,31 @@ TEST_F(ContentCheck, MistakesInACopyOfTheGamesContentNameTheirFiles) {
 
 TEST_F(ContentCheck, StoriesAndTheStoriesLevelsAndEnemiesNameAreChecked) {
     copyGameContent();
-    // A dialogue line without its English, a level story that is a dialogue, an intro
-    // dialogue nobody wrote and an enemy's dialogue that is a full-screen story.
+    // A dialogue line without its English, a level story and a campaign ending that are
+    // dialogues, an intro dialogue nobody wrote and an enemy's dialogue that is a full-screen
+    // story.
     edit("stories/level2.shield.json", "\"en\": \"<yellow>Captain:", "\"de\": \"<yellow>Captain:");
-    edit("levels/campaign.json", "\"story\": \"the_boss\"", "\"story\": \"level3.approach\"");
+    edit("levels/campaign.json", "\"story\": \"the_boss\"", "\"story\": \"level10.approach\"");
+    edit("levels/campaign.json", "\"endingStory\": \"the_end\"",
+         "\"endingStory\": \"boss1.meeting\"");
     edit("levels/campaign.json", "\"introDialogue\": \"level1.briefing\"",
          "\"introDialogue\": \"level1.brief\"");
     edit("enemies/enemies.json", "\"dialogue\": \"boss1.meeting\"", "\"dialogue\": \"the_boss\"");
     std::ostringstream out;
     const int problems = app::checkContent(dir.string(), out);
     const std::string report = out.str();
-    EXPECT_EQ(problems, 5) << report;
+    EXPECT_EQ(problems, 6) << report;
     for (const std::string& expected :
          {(dir / "stories/level2.shield.json").string() + ":5: line 2: no English text",
           // The broken dialogue is left out, so the level that names it is reported too.
           (dir / "levels/campaign.json").string() +
-              ":47: \"introDialogue\": no story named \"level2.shield\"",
+              ":19: \"introDialogue\": no story named \"level2.shield\"",
           (dir / "levels/campaign.json").string() +
               ":7: \"introDialogue\": no story named \"level1.brief\"",
           (dir / "levels/campaign.json").string() +
-              ":143: \"story\": \"level3.approach\" is a dialogue, not a full-screen story",
+              ":122: \"story\": \"level10.approach\" is a dialogue, not a full-screen story",
+          (dir / "levels/campaign.json").string() +
+              ":124: \"endingStory\": \"boss1.meeting\" is a dialogue, not a full-screen story",
           (dir / "enemies/enemies.json").string() +
               ":361: \"dialogue\": \"the_boss\" is a full-screen story, not a dialogue"}) {
         EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;

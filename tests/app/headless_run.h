@@ -64,8 +64,9 @@ struct Run {
     }
 };
 
-/// Runs the game with `arguments` and the script of content/scripts/`script` in the data
-/// directory `dir` as it stands (a restart of an earlier run); "{dir}" in `arguments` names it.
+/// Runs the game with `arguments` and the script of content/scripts/`script` (none when empty)
+/// in the data directory `dir` as it stands (a restart of an earlier run); "{dir}" in
+/// `arguments` names it.
 /// `environment` goes before the command ("LANG=ru_RU.UTF-8").
 inline Run runIn(const std::filesystem::path& dir, const std::string& script,
                  const std::string& arguments, const std::string& environment = "") {
@@ -81,10 +82,12 @@ inline Run runIn(const std::filesystem::path& dir, const std::string& script,
     std::string args = arguments;
     for (std::size_t at = args.find("{dir}"); at != std::string::npos; at = args.find("{dir}"))
         args.replace(at, 5, r.dir.string());
-    const std::string command = environment + (environment.empty() ? "" : " ") +
-                                std::string(GC_GAME_EXECUTABLE) + " --headless " + args +
-                                " --data-dir " + r.dir.string() + " --input " + GC_SOURCE_DIR +
-                                "/content/scripts/" + script + " 2>&1";
+    const std::string command =
+        environment + (environment.empty() ? "" : " ") + std::string(GC_GAME_EXECUTABLE) +
+        " --headless " + args + " --data-dir " + r.dir.string() +
+        (script.empty() ? std::string()
+                        : " --input " + std::string(GC_SOURCE_DIR) + "/content/scripts/" + script) +
+        " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 1024> buffer{};
     while (pipe && fgets(buffer.data(), buffer.size(), pipe)) r.output += buffer.data();

@@ -139,11 +139,12 @@ TEST(MenuSession, APassedLevelIsCompletedOnTheMapAndOpensTheNext) {
     const std::string shot = (map.dir / "map.png").string();
     ASSERT_EQ(map.exitCode, 0) << map.output;
     EXPECT_EQ(lastScene(map), "LevelSelect");
-    // Icons 1 and 2 of three on the route (centres at 120,320 and 640,410 of 1280 x 720), read
-    // on their outer ring: the completed green of content/menu/menu.json, then the open yellow.
+    // Icons 1, 2 and 3 of ten on the route (centres at 120,320, 236,220 and 351,192 of
+    // 1280 x 720), read on their outer ring: the completed green of content/menu/menu.json, the
+    // open yellow, then the locked grey.
     const SDL_Color done = pixelAt(shot, 155, 320);
-    const SDL_Color open = pixelAt(shot, 675, 410);
-    const SDL_Color locked = pixelAt(shot, 1195, 190);
+    const SDL_Color open = pixelAt(shot, 271, 220);
+    const SDL_Color locked = pixelAt(shot, 386, 192);
     headless::cleanUp(map);
     EXPECT_GT(done.g, 180);
     EXPECT_LT(done.r, 120);

@@ -1,6 +1,7 @@
 // Stories and dialogues as a player meets them, through the real game: the first level's story
-// tapped through to the battle and recorded as watched, its skip offered only after that, and
-// the third level's briefing played once and still watched after a restart.
+// tapped through to the battle and recorded as watched, its skip offered only after that, the
+// third level's briefing played once and still watched after a restart, and a passed level
+// leaving for the next level's story with the memory notice when that story is a memory.
 
 #include <gtest/gtest.h>
 
@@ -38,28 +39,30 @@ TEST(StorySession, ALevelsBriefingPlaysOnceAndStaysWatchedAfterARestart) {
         headless::run("briefing", "dialogue_tapped.txt", level, {}, /*dialoguesWatched=*/false);
     EXPECT_EQ(first.exitCode, 0) << first.output;
     EXPECT_EQ(first.unexpectedErrors, std::vector<std::string>{});
-    EXPECT_EQ(first.logged("Dialogue level3.approach started"), 1);
-    EXPECT_EQ(first.logged("Dialogue level3.approach watched"), 1);
+    EXPECT_EQ(first.logged("Dialogue level3.rockets started"), 1);
+    EXPECT_EQ(first.logged("Dialogue level3.rockets watched"), 1);
 
     // After a restart the box stays hidden, so the script's first tap finds nothing to tap.
     const headless::Run again = headless::runIn(first.dir, "dialogue_tapped.txt", level);
     headless::cleanUp(again);
     EXPECT_NE(again.output.find("'Canvas/DialogueBox/Tap' is hidden"), std::string::npos)
         << again.output;
-    EXPECT_EQ(again.logged("Dialogue level3.approach was watched before"), 1);
-    EXPECT_EQ(again.logged("Dialogue level3.approach started"), 0);
+    EXPECT_EQ(again.logged("Dialogue level3.rockets was watched before"), 1);
+    EXPECT_EQ(again.logged("Dialogue level3.rockets started"), 0);
 }
 
 // Passing a level whose next level opens with a story leaves the battle for that story, which
-// then hands the next level to the battle again.
+// then hands the next level to the battle again. The fourth level's story is a memory, so the
+// battle says so while it waits to leave.
 TEST(StorySession, APassedLevelLeavesForTheStoryOfTheNextLevel) {
     const headless::Run run =
         headless::run("to-story", "boss_level.txt",
-                      "--level 2 --no-dialogues --frames 7000 --status 10", {"wabblequint7.txt"});
+                      "--level 3 --no-dialogues --frames 7000 --status 10", {"wabblequint7.txt"});
     headless::cleanUp(run);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.logged("Level passed!"), 1) << run.log;
-    EXPECT_EQ(run.logged("Story the_boss started"), 1) << run.log;
+    EXPECT_EQ(run.logged("Memory notice shown before the_escape"), 1) << run.log;
+    EXPECT_EQ(run.logged("Story the_escape started"), 1) << run.log;
     EXPECT_NE(run.output.find("scene=Story"), std::string::npos) << run.output;
     // The record the next level starts from is the one this level left.
     EXPECT_GE(run.logged("Progress Saved"), 1) << run.log;

@@ -48,10 +48,9 @@ TEST(EnemyContent, TheShippedContentLoadsWhole) {
         ASSERT_NE(ship, nullptr);
         EXPECT_GT(ship->gradePointsForKill, 0) << "kind " << k;
     }
-    EXPECT_EQ(enemy_content::loadCampaign(dir, kKinds, unused).size(), 3u);
 }
 
-TEST(EnemyContent, TheCarrierAndTheBossComeWithTheirShieldPartsAndLevels) {
+TEST(EnemyContent, TheCarrierAndTheBossComeWithTheirShieldAndParts) {
     const std::string dir = std::string(GC_SOURCE_DIR) + "/content";
     platform::SpriteLibrary::instance().loadFolder(dir + "/shapes");
     std::vector<std::string> errors;
@@ -88,16 +87,49 @@ TEST(EnemyContent, TheCarrierAndTheBossComeWithTheirShieldPartsAndLevels) {
         }
     }
     EXPECT_TRUE(dropsEngine);
+}
 
-    // Level 2 opens with a carrier; level 3 ends on the engine, with the boss in its last wave.
+// The campaign climbs: each level spawns its ships at a higher level than the one before, all
+// the kinds turn up, and the boss comes only at the end, in the last wave of the last level,
+// which waits for its engine and has the ending to follow. The teaching levels lead.
+TEST(EnemyContent, TheCampaignClimbsToTheBossThroughEveryKind) {
+    const std::string dir = std::string(GC_SOURCE_DIR) + "/content";
+    std::vector<std::string> errors;
     const auto levels = enemy_content::loadCampaign(dir, kKinds, errors);
-    ASSERT_EQ(levels.size(), 3u);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    ASSERT_EQ(levels.size(), 10u);
+    const std::size_t boss = kKinds - 1;
+    std::vector<bool> used(kKinds, false);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const Level& level = levels[i];
+        if (i > 0) {
+            EXPECT_EQ(level.previousID, levels[i - 1].ID) << "level " << i + 1;
+            EXPECT_GT(level.difficulty, levels[i - 1].difficulty) << "level " << i + 1;
+        }
+        const bool last = i + 1 == levels.size();
+        EXPECT_EQ(level.waitForCommonCompleteToEnd, last) << "level " << i + 1;
+        EXPECT_EQ(!level.endingStory.empty(), last) << "level " << i + 1;
+        for (std::size_t w = 0; w < level.waves.size(); ++w) {
+            const auto& ships = level.waves[w].ships;
+            for (std::size_t k = 0; k < ships.size(); ++k) {
+                if (ships[k].y > 0) used[k] = true;
+            }
+            const bool bossWave = last && w + 1 == level.waves.size();
+            const int bosses = ships.size() > boss ? ships[boss].y : 0;
+            EXPECT_EQ(bosses, bossWave ? 1 : 0) << "level " << i + 1 << " wave " << w + 1;
+            if (bossWave) {
+                EXPECT_EQ(ships[boss].x, 1);
+            }
+        }
+    }
+    for (std::size_t k = 0; k < kKinds; ++k) EXPECT_TRUE(used[k]) << LevelManager::mobsNames[k];
+    const Level& final = levels.back();
+    for (const Wave& w : final.waves) EXPECT_LE(w.time, final.waves.back().time);
+    // Level 2 opens with a carrier; level 3 brings the rocket ships.
     ASSERT_GT(levels[1].waves[0].ships.size(), 5u);
     EXPECT_GE(levels[1].waves[0].ships[5].x, 1);
-    EXPECT_TRUE(levels[2].waitForCommonCompleteToEnd);
-    ASSERT_GT(levels[2].waves.back().ships.size(), 6u);
-    EXPECT_GE(levels[2].waves.back().ships[6].x, 1);
-    for (const Wave& w : levels[2].waves) EXPECT_LE(w.time, levels[2].waves.back().time);
+    ASSERT_GT(levels[2].waves[1].ships.size(), 4u);
+    EXPECT_GE(levels[2].waves[1].ships[4].x, 1);
 }
 
 TEST(EnemyContent, EachMistakeIsReportedAtItsFileAndLine) {

@@ -36,6 +36,7 @@ class MainLevel : public platform::testing::EngineTest {
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("gc-main-level-" + std::to_string(getpid()));
 
+    /// The scene built and switched to; its behaviours start with the next frame.
     void start(LevelChoice choice) {
         platform::files::setDataDirectory(dir);
         test_support::markDialoguesWatched();
@@ -58,6 +59,7 @@ class MainLevel : public platform::testing::EngineTest {
         Log::unsubscribe(subscription);
         Log::setStderrEnabled(true);
         LevelManager::chosenLevel = {};
+        LevelManager::storyToPlay.clear();
         Common::endlessMode = false;
         std::filesystem::remove_all(dir);
     }
@@ -156,7 +158,7 @@ TEST_F(MainLevel, TheCoresDeathStopsTheLevel) {
 }
 
 TEST_F(MainLevel, TheBriefingAndTheBossesDialoguePlayInTheBattlesBoxOnce) {
-    start({.endless = false, .number = 2});
+    start({.endless = false, .number = 9});
     // A player who has seen none of them yet.
     CampaignProgressSaver::FastData::currentData = {};
     platform::Node* box = engine.activeScene().root()->find("Canvas/DialogueBox");
@@ -165,7 +167,7 @@ TEST_F(MainLevel, TheBriefingAndTheBossesDialoguePlayInTheBattlesBoxOnce) {
     ASSERT_NE(dialogue, nullptr);
     frames(200);  // a second of game time after the start
     ASSERT_TRUE(box->activeSelf());
-    EXPECT_EQ(dialogue->storyName(), "level3.approach");
+    EXPECT_EQ(dialogue->storyName(), "level10.approach");
     EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.01f);
     // The speaker's name shows at once, in its colour.
     const auto* text = box->find("DialogueText")->getBehaviour<platform::TextLabel>();
@@ -187,7 +189,51 @@ TEST_F(MainLevel, TheBriefingAndTheBossesDialoguePlayInTheBattlesBoxOnce) {
     }
     EXPECT_FALSE(box->activeSelf());
     EXPECT_EQ(*CampaignProgressSaver::FastData::currentData.dialoguesWatched,
-              (std::vector<std::string>{"level3.approach", "boss1.meeting"}));
+              (std::vector<std::string>{"level10.approach", "boss1.meeting"}));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A passed level leaves for the story that follows it, the next level's or the campaign's
+// ending; while the battle waits to leave, the memory notice shows only before a memory.
+TEST_F(MainLevel, TheMemoryNoticeShowsOnlyBeforeAMemory) {
+    struct Case {
+        const char* nextStory;  // the second level's story; none: the first level is the last
+        const char* ending;     // the first level's ending
+        bool notice;
+    };
+    const Case cases[] = {{"the_escape", "", true},
+                          {"the_signal", "", false},
+                          {nullptr, "the_end", false},
+                          {nullptr, "the_escape", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.nextStory ? c.nextStory : c.ending));
+        start({});
+        LevelManager* level = driver();
+        ASSERT_NE(level, nullptr);
+        // Levels whose one wave has no ships: each ends as soon as its wave shows.
+        Level first;
+        first.ID = 1;
+        first.waves = {Wave(0, {})};
+        first.endingStory = c.ending;
+        level->levels = {first};
+        if (c.nextStory) {
+            Level second = first;
+            second.ID = 2;
+            second.previousID = 1;
+            second.storyContainer = c.nextStory;
+            second.endingStory.clear();
+            level->levels.push_back(second);
+        }
+        frames(20);
+        EXPECT_TRUE(level->IsStopped()) << "the level never passed";
+        const platform::Node* notice = engine.activeScene().find("Canvas")->find("MemoryNotice");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->activeSelf(), c.notice);
+        // The ending goes to the story scene by name and leaves the last record alone.
+        EXPECT_EQ(level->CampaignEnded(), !c.nextStory);
+        EXPECT_EQ(LevelManager::storyToPlay, c.nextStory ? "" : c.ending);
+        LevelManager::storyToPlay.clear();
+    }
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
