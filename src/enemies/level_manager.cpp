@@ -16,6 +16,7 @@
 #include "cruiser/mother_block.h"
 #include "enemies/level_text_keys.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/node.h"
 #include "platform/random.h"
 #include "platform/ui/text_label.h"
@@ -291,7 +292,8 @@ void LevelManager::announceStory(const std::string& story) {
     platform::Node* notice = memoryDisclaimer.get();
     if (!notice) return;
     notice->setActive(true);
-    Common::DebugLog("Memory notice shown before " + story);
+    // Logged only: the notice itself is what the player reads.
+    platform::Log::info("Memory notice shown before " + story);
 }
 
 void LevelManager::playIntroDialogue(const Level& level) {
