@@ -30,10 +30,10 @@ TEST(BossSession, TheLevelWaitsForTheBossEngineAndPassesOnceTheShuttlePicksItUp)
     EXPECT_TRUE(run.unexpectedErrors.empty()) << run.unexpectedErrors.front();
     ASSERT_FALSE(run.statuses.empty()) << run.output;
 
-    // The marker's money paid for the whole defence: four stations and eight turrets.
+    // The marker's money paid for the whole defence: four stations and twelve turrets.
     EXPECT_EQ(run.statuses.front().level, kBossLevel);
     const auto built = std::find_if(run.statuses.begin(), run.statuses.end(),
-                                    [](const Status& s) { return s.blocks >= 13; });
+                                    [](const Status& s) { return s.blocks >= 17; });
     ASSERT_NE(built, run.statuses.end()) << "the defence was never built\n" << run.output;
     EXPECT_LT(built->money, kTestingMoney);
     EXPECT_GT(built->money, kTestingMoney - 5000);
