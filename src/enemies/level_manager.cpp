@@ -57,8 +57,10 @@ void LevelManager::awake() {
 }
 
 void LevelManager::start() {
-    // A goal reached in an earlier level of this process does not count for this one.
+    // A goal reached in an earlier level of this process does not count for this one, nor
+    // does an ending left waiting when that battle went elsewhere than to its story.
     Common::LevelComplete = false;
+    storyToPlay.clear();
     std::optional<std::vector<Wave>> waves;
     if (chosenLevel.endless || Common::endlessMode) {
         Common::endlessMode = true;

@@ -89,6 +89,9 @@ void LevelIcon::startLevel(float timeOffset) {
     if (!selected) return;
     const Level& level = selected->thisLevel;
     LevelManager::chosenLevel = {.endless = false, .number = selected->campaignIndex};
+    // An ending still waiting from a campaign left before its story played is not this
+    // level's story.
+    LevelManager::storyToPlay.clear();
     Common::endlessMode = false;
     // The battle scene starts from the record saved at the end of the level before (looked up
     // there by the level's previous ID).

@@ -149,6 +149,8 @@ TEST_F(Map, OpeningAnIconClosesTheOthersAndShowsItsStartButton) {
 TEST_F(Map, StartingALevelHandsItToTheBattleAfterTheTransition) {
     LevelManager::chosenLevel = {.endless = true, .number = 0};
     Common::endlessMode = true;
+    // The campaign's ending, left waiting when the last battle went to the hangar instead.
+    LevelManager::storyToPlay = "the_end";
     build();
     engine.frame(1.0f / 60);
     icons[2]->ToggleBool("Active");
@@ -156,6 +158,7 @@ TEST_F(Map, StartingALevelHandsItToTheBattleAfterTheTransition) {
     EXPECT_FALSE(LevelManager::chosenLevel.endless);
     EXPECT_EQ(LevelManager::chosenLevel.number, 2);
     EXPECT_FALSE(Common::endlessMode);
+    EXPECT_EQ(LevelManager::storyToPlay, "");
     for (int i = 0; i < 60; ++i) engine.frame(1.0f / 60);
     EXPECT_EQ(engine.activeScene().name(), "LevelSelect");
     for (int i = 0; i < 30; ++i) engine.frame(1.0f / 60);
