@@ -65,8 +65,8 @@ constexpr glm::vec2 kHealthBar{160, 640};
 constexpr glm::vec2 kItemNotice{640, 560};
 constexpr glm::vec2 kDialogueBox{640, 250};
 constexpr glm::vec2 kDialogueBoxSize{760, 140};
-constexpr glm::vec2 kUpgradeBigShipButton{1200, 460};
-constexpr glm::vec2 kUpgradeShuttleButton{1200, 400};
+constexpr glm::vec2 kUpgradeBigShipButton{360, 685};
+constexpr glm::vec2 kUpgradeShuttleButton{900, 685};
 }  // namespace layout
 
 /// Ortho half height of the battle camera, in world units.
