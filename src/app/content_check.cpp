@@ -26,6 +26,8 @@
 #include "presentation/menu/menu_content.h"
 #include "presentation/menu/menu_text_keys.h"
 #include "progression/grade_tree_def.h"
+#include "progression/panels/panel_content.h"
+#include "progression/panels/panel_text_keys.h"
 #include "scenes/demo/demo_text_keys.h"
 #include "scenes/grades/grades_text_keys.h"
 #include "scenes/main/main_text_keys.h"
@@ -188,7 +190,7 @@ void checkTexts(const fs::path& root, std::ostream& out, Checker& check) {
         sell::text::kAll,          level_text::kAll,         save_text::kAll,
         Items::text::kAll,         build::text::kAll,        scenes::grades::text::kAll,
         scenes::story::text::kAll, menu_text::kAll,          readout::text::kAll,
-        Story::text::kAll};
+        Story::text::kAll,         panels::text::kAll};
     for (const std::string& e : texts::compareKeys(table, codeKeys, root.string() + "/")) {
         check.raw(out, e);
     }
@@ -229,6 +231,10 @@ void checkGradeTree(const fs::path& root, std::ostream& out, Checker& check) {
     if (!fs::is_directory(root / "grades", ec)) return;
     std::vector<std::string> errors;
     GradeTree::loadGradeTree(root.string(), errors);
+    // The upgrade windows' rows live beside the tree.
+    if (fs::is_regular_file(root / panels::kPanelsFile, ec)) {
+        panels::loadPanels(root.string(), errors);
+    }
     for (const std::string& e : errors) check.raw(out, (root / e).string());
 }
 

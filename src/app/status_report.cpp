@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "combat/shuttle_ref.h"
@@ -20,6 +21,8 @@
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "presentation/camera/camera_controller.h"
+#include "progression/panels/upgrade_big_ship.h"
+#include "progression/panels/upgrade_shuttle.h"
 #include "shuttle/items/stuff.h"
 #include "shuttle/my_ship.h"
 
@@ -84,6 +87,38 @@ std::string gradesPart(platform::Engine& engine) {
     return part;
 }
 
+template <class Record>
+std::string levelsOf(const std::optional<Record>& record) {
+    if (!record) return "none";
+    std::string levels;
+    for (std::size_t i = 0; i < record->grades.size(); ++i) {
+        levels += (i ? "," : "") + std::to_string(record->grades[i]);
+    }
+    return levels;
+}
+
+/// " | panels cruiser=A,B,C,D shuttle=A,...,G accel=… speed=… turn=… magnet=… attack=…
+/// health=…": the levels of the upgrade windows and the shuttle values the shuttle's window
+/// scales. Only in a scene that has the windows.
+std::string panelsPart(platform::Engine& engine) {
+    const platform::Node* root = engine.activeScene().root();
+    if (!root->getBehaviourInChildren<UpgradeShuttle>(true) &&
+        !root->getBehaviourInChildren<UpgradeBigShip>(true)) {
+        return "";
+    }
+    std::string part = " | panels cruiser=" + levelsOf(UpgradeBigShip::currentGrades) +
+                       " shuttle=" + levelsOf(UpgradeShuttle::currentGrades);
+    if (const auto* shuttle = dynamic_cast<const MyShip*>(Common::myShip.get())) {
+        char buffer[200];
+        std::snprintf(buffer, sizeof buffer,
+                      " accel=%.2f speed=%.2f turn=%.1f magnet=%.2f attack=%.2f health=%.1f",
+                      shuttle->def.acceleration, shuttle->def.maxSpeed, shuttle->def.AngularSpeed,
+                      shuttle->def.MaxCogMagnetDist, shuttle->AttackBoost(), shuttle->MaxHealth);
+        part += buffer;
+    }
+    return part;
+}
+
 }  // namespace
 
 std::string statusLine(platform::Engine& engine) {
@@ -132,7 +167,7 @@ std::string statusLine(platform::Engine& engine) {
         std::snprintf(buffer, sizeof buffer, " | view=%.2f,%.2f", at.x, at.y);
         line += buffer;
     }
-    return line + gradesPart(engine);
+    return line + gradesPart(engine) + panelsPart(engine);
 }
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include "core/services/pause_menu.h"
 #include "core/services/story_transition.h"
 #include "platform/behaviour.h"
+#include "progression/panels/dangerous_controls.h"
 
 class BuildMenu;
 class LevelManager;
@@ -25,6 +26,8 @@ class Entity;
 class ShipSaver;
 class UnistallBlock;
 class GradeApplier;
+class UpgradeBigShip;
+class UpgradeShuttle;
 namespace SimpleHelp {
 class SimpleHelpBox;
 }
@@ -34,7 +37,8 @@ class RectTransform;
 
 class CommonStuff : public platform::Cloneable<CommonStuff>,
                     public PauseMenu,
-                    public StoryTransition {
+                    public StoryTransition,
+                    public DangerousControls {
   public:
     std::string_view typeName() const override { return "CommonStuff"; }
 
@@ -49,6 +53,9 @@ class CommonStuff : public platform::Cloneable<CommonStuff>,
     platform::Ref<ShipSaver> shipSaver;
     /// Applies the bought grades when the level starts.
     platform::Ref<GradeApplier> gradeApplier;
+    /// The upgrade windows bought with money; their buttons call them, nothing else does.
+    platform::Ref<UpgradeBigShip> bigShipUpgrader;
+    platform::Ref<UpgradeShuttle> shuttleUpgrader;
     /// The level driver, whose chosen level the saves of the start apply to.
     platform::Ref<LevelManager> LevelManger;
     std::int64_t StartMoney = 0;
@@ -127,6 +134,8 @@ class CommonStuff : public platform::Cloneable<CommonStuff>,
     void ChangeMode(bool toShuttle);
     /// Restores the dangerous controls when they are hidden; otherwise nothing.
     void HideDangerousGUI();
+    /// The upgrade windows' side of the dangerous controls (see DangerousControls).
+    void ToggleDangerousControls() override;
     /// The first press dissolves the cruiser and kills the enemies, the second brings the
     /// cruiser back.
     void ToggleDissolve();

@@ -37,3 +37,7 @@ void ToggleDangerousGUI(std::optional<bool> TargetValue) {
 void CommonStuff::HideDangerousGUI() {
     Common::ToggleDangerousGUI(false);
 }
+
+void CommonStuff::ToggleDangerousControls() {
+    Common::ToggleDangerousGUI();
+}

@@ -19,6 +19,7 @@
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/scene.h"
+#include "progression/panels/dangerous_controls.h"
 #include "shuttle/items/item_notices.h"
 
 namespace level {
@@ -43,6 +44,7 @@ constexpr std::array kRequired{
     services::requirement<TurretGrades>(),
     services::requirement<Dialogues>(),
     services::requirement<StoryTransition>(),
+    services::requirement<DangerousControls>(),
 };
 
 constexpr std::array<std::string_view, 0> kPending{};
@@ -98,6 +100,7 @@ void installServices(const platform::Node& node) {
     installFrom<BuildHistory>(roots);
     installFrom<Dialogues>(roots);
     installFrom<StoryTransition>(roots);
+    installFrom<DangerousControls>(roots);
 }
 
 }  // namespace level

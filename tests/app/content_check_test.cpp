@@ -106,6 +106,18 @@ TEST_F(ContentCheck, MistakesInACopyOfTheGamesContentNameTheirFiles) {
     }
 }
 
+TEST_F(ContentCheck, AShuttleUpgradeThatWouldZeroItsValueIsRejected) {
+    copyGameContent();
+    edit("grades/panels.json", "\"type\": \"Convergent\", \"baseValue\": 5,",
+         "\"type\": \"Convergent\", \"baseValue\": 0,");
+    std::ostringstream out;
+    EXPECT_EQ(app::checkContent(dir.string(), out), 1) << out.str();
+    EXPECT_NE(out.str().find((dir / "grades/panels.json").string() +
+                             ":25: shuttle row \"Speed\": \"value\" must not be 0 at level 0"),
+              std::string::npos)
+        << out.str();
+}
+
 TEST_F(ContentCheck, StoriesAndTheStoriesLevelsAndEnemiesNameAreChecked) {
     copyGameContent();
     // A dialogue line without its English, a level story and a campaign ending that are

@@ -41,6 +41,8 @@ class GradeMenu : public platform::Cloneable<GradeMenu> {
     /// "ru", "en", by the language's number.
     std::vector<std::string> languageTags{"ru", "en"};
     float SceneTransitionTimeOffset = 1.15f;
+    /// Where the back button leads: the scene that opened the tree.
+    static inline std::string returnScene = "Menu";
 
     GradeTree::GradesData currentGrades;
 

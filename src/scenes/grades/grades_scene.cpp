@@ -109,7 +109,7 @@ void build(platform::Scene& scene) {
     platform::Button* save = button(canvas, "SaveButton", text::kSave, {1180, 40}, {160, 44});
     save->onClick.AddListener([menu] { menu->SaveCurrentGrades(); });
     platform::Button* back = button(canvas, "BackButton", text::kBack, {100, 40}, {160, 44});
-    back->onClick.AddListener([menu] { menu->GoToScene("Main"); });
+    back->onClick.AddListener([menu] { menu->GoToScene(GradeMenu::returnScene); });
     menu->noticeText = label(canvas, "Notice", "", {1180, 80}, {260, 24}, 14);
 }
 

@@ -15,8 +15,10 @@ inline constexpr texts::TextKey kSave{"grades.save"};
 inline constexpr texts::TextKey kSaved{"grades.saved"};
 inline constexpr texts::TextKey kBack{"grades.back"};
 inline constexpr texts::TextKey kPick{"grades.pick"};
+/// The button of the menu and the map that opens the tree.
+inline constexpr texts::TextKey kOpen{"grades.open"};
 
-inline constexpr texts::TextKey kAll[] = {kTitle, kPoints, kLevel, kPrice, kGain,
-                                          kBuy,   kSave,   kSaved, kBack,  kPick};
+inline constexpr texts::TextKey kAll[] = {kTitle, kPoints, kLevel, kPrice, kGain, kBuy,
+                                          kSave,  kSaved,  kBack,  kPick,  kOpen};
 
 }  // namespace scenes::grades::text

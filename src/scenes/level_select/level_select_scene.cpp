@@ -20,6 +20,8 @@
 #include "platform/ui/ui_builder.h"
 #include "presentation/menu/menu_content.h"
 #include "presentation/menu/menu_text_keys.h"
+#include "scenes/grades/grade_menu.h"
+#include "scenes/grades/grades_text_keys.h"
 #include "scenes/level_select/level_icon.h"
 #include "scenes/level_select/level_selector.h"
 #include "scenes/menu/menu_widgets.h"
@@ -151,6 +153,14 @@ void build(platform::Scene& scene) {
         scenes::menu::languageButton(map, "Back", text::kMapBack, {-520, -300}, {180, 50});
     scenes::menu::closeCircleOnPress(back, circle);
     back->onClick.AddListener([selector] { selector->BackButton(false); });
+    // The grades bought between levels; the tree's back button returns here.
+    platform::Button* grades = scenes::menu::languageButton(
+        map, "Grades", scenes::grades::text::kOpen, {0, -300}, {220, 50});
+    scenes::menu::closeCircleOnPress(grades, circle);
+    grades->onClick.AddListener([selector] {
+        GradeMenu::returnScene = "LevelSelect";
+        selector->GoToScene("Grades");
+    });
     scenes::menu::languageButton(map, "ResetProgress", text::kMapReset, {480, -300}, {280, 50})
         ->onClick.AddListener([selector] { selector->DestroySave(); });
 }

@@ -65,6 +65,8 @@ constexpr glm::vec2 kHealthBar{160, 640};
 constexpr glm::vec2 kItemNotice{640, 560};
 constexpr glm::vec2 kDialogueBox{640, 250};
 constexpr glm::vec2 kDialogueBoxSize{760, 140};
+constexpr glm::vec2 kUpgradeBigShipButton{360, 685};
+constexpr glm::vec2 kUpgradeShuttleButton{900, 685};
 }  // namespace layout
 
 /// Ortho half height of the battle camera, in world units.
@@ -129,6 +131,9 @@ void buildItems(platform::Scene& scene, MainParts& parts);
 void buildItemNotice(platform::Scene& scene, MainParts& parts);
 /// The in-level dialogue box, hidden until a dialogue plays. After the help box.
 void buildDialogueBox(MainParts& parts);
+/// The cruiser's and the shuttle's upgrade windows and the HUD buttons that open them. After
+/// the world (the shuttle) and the HUD, so the windows lie over the controls.
+void buildUpgradePanels(platform::Scene& scene, MainParts& parts);
 /// A still enemy with kill money below the shuttle's start (the "ShuttleRange" scene).
 void buildPracticeTarget(platform::Scene& scene);
 /// Sets the cruiser drifting and turning (the developers' "DriftingCruiser" scene).

@@ -92,6 +92,7 @@ void build(platform::Scene& scene) {
     buildCruiserHelpers(scene, parts);
     buildGuidance(scene, parts);
     buildLevel(scene, parts);
+    buildUpgradePanels(scene, parts);
     buildSaver(scene, parts);
     wireBootstrap(parts);
     anchorToScreenEdges(parts.canvas);

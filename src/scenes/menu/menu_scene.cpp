@@ -19,6 +19,8 @@
 #include "presentation/menu/music_player.h"
 #include "presentation/menu/music_tracks.h"
 #include "presentation/menu/settings_menu.h"
+#include "scenes/grades/grade_menu.h"
+#include "scenes/grades/grades_text_keys.h"
 #include "scenes/menu/menu_widgets.h"
 #include "telemetry/bug_logger.h"
 
@@ -82,8 +84,16 @@ void buildMainButtons(MenuParts& p, Node* menuRoot) {
     forget->onClick.AddListener([&b] { b.DeleteEndless(); });
     b.deleteEndlessText = forget->node();
 
+    platform::Button* grades =
+        languageButton(menuRoot, "Grades", scenes::grades::text::kOpen, {0, -50}, {340, 60});
+    closeCircleOnPress(grades, p.transition);
+    grades->onClick.AddListener([&b] {
+        GradeMenu::returnScene = "Menu";
+        b.GoToScene("Grades");
+    });
+
     platform::Button* settings =
-        languageButton(menuRoot, "Settings", text::kSettings, {0, -50}, {340, 60});
+        languageButton(menuRoot, "Settings", text::kSettings, {0, -130}, {340, 60});
     settings->onClick.AddListener([&b] {
         if (SettingsMenu* panel = b.settingsMenu.get()) {
             panel->node()->setActive(true);
@@ -91,9 +101,9 @@ void buildMainButtons(MenuParts& p, Node* menuRoot) {
             panel->Init(true);
         }
     });
-    languageButton(menuRoot, "About", text::kAbout, {0, -130}, {340, 60})
+    languageButton(menuRoot, "About", text::kAbout, {0, -210}, {340, 60})
         ->onClick.AddListener([&b] { b.ToggleAbout(); });
-    languageButton(menuRoot, "Quit", text::kExit, {0, -210}, {340, 60})->onClick.AddListener([&b] {
+    languageButton(menuRoot, "Quit", text::kExit, {0, -290}, {340, 60})->onClick.AddListener([&b] {
         b.CloseApp();
     });
 }
@@ -255,9 +265,10 @@ void build(platform::Scene& scene) {
     p.buttons->menu = menuRoot;
     buildMainButtons(p, menuRoot);
     p.buttons->About = buildAbout(p);
-    p.buttons->guiToHide = {menuRoot->find("Campaign"), menuRoot->find("Endless"),
-                            menuRoot->find("Settings"), menuRoot->find("About"),
-                            menuRoot->find("Quit"),     menuRoot->find("EndlessInfo")};
+    p.buttons->guiToHide = {menuRoot->find("Campaign"),   menuRoot->find("Endless"),
+                            menuRoot->find("Grades"),     menuRoot->find("Settings"),
+                            menuRoot->find("About"),      menuRoot->find("Quit"),
+                            menuRoot->find("EndlessInfo")};
     buildSettings(p);
     p.buttons->settingsMenu = p.settings;
     p.buttons->languageSelectMenu = buildLanguageChoice(p);
