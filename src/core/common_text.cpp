@@ -16,6 +16,13 @@ std::string IntegerText(double integral) {
     return std::string(buffer, result.ptr);
 }
 
+// Characters of the integer part as written, sign included ("-0" for -0.6).
+std::size_t IntegerPartLength(double value) {
+    const double integral = std::trunc(value);
+    const std::size_t length = IntegerText(integral).size();
+    return integral == 0 && value < 0 ? length + 1 : length;
+}
+
 int DecimalDigits(long long value) {
     int digits = 1;
     while (value >= 10) {
@@ -37,8 +44,11 @@ double RoundToDecimals(double value, int digits) {
 
 std::string RoundToString(double db, int afterCommaDigitsNumber, bool canBeShorter) {
     if (db == 0) return "0";
-    const std::size_t integerLength = IntegerText(std::nearbyint(db)).size();
-    std::string s = core::GeneralFormat(RoundToDecimals(db, afterCommaDigitsNumber));
+    const double rounded = RoundToDecimals(db, afterCommaDigitsNumber);
+    // The integer part of the rounded value, not the nearest integer to db: 9.6 rounds to the
+    // integer 10, which would ask for one decimal too many ("9,600" for two decimals).
+    const std::size_t integerLength = IntegerPartLength(rounded);
+    std::string s = core::GeneralFormat(rounded);
     std::replace(s.begin(), s.end(), '.', ',');
     if (s.find(',') == std::string::npos && !canBeShorter) s += ',';
     const std::size_t wanted =
@@ -63,12 +73,13 @@ std::string GetPriceText(long long price, int /*decimalsAfterComma*/, int decima
         d /= 1000;
         ++k;
     }
-    std::string text = RoundToString(d, 3 - DecimalDigits(price) % 3, false) + " ";
+    const int decimals = 3 - DecimalDigits(price) % 3;
+    std::string text = RoundToString(d, decimals, false) + " ";
     text += multiplePrefixes[k];
-    if (d > 999) {
-        const std::size_t at = IntegerText(std::nearbyint(d)).size() - 3;
-        text.insert(std::min(at, text.size()), " ");
-    }
+    // Thousands are split by the integer part as written: 999.9985 shows as "999,999", and
+    // splitting it by its nearest integer (1000) would give "9 99,999".
+    const std::size_t integerLength = IntegerPartLength(RoundToDecimals(d, decimals));
+    if (integerLength > 3) text.insert(integerLength - 3, " ");
     return text;
 }
 

@@ -16,13 +16,24 @@ struct RoundCase {
 
 TEST(RoundToString, KeepsExactlyTheAskedDecimalsAfterAComma) {
     const RoundCase cases[] = {
-        {2.5, 2, false, "2,50"},          {2.7, 0, false, "3,"},
-        {9.99, 1, false, "10,0"},         {0, 3, false, "0"},
-        {-0.4, 1, false, "-0,4"},         {-2.5, 2, false, "-2,50"},
-        {0.04, 1, false, "0,0"},          {-0.04, 1, false, "0,0"},
-        {0.125, 2, false, "0,12"},        {0.375, 2, false, "0,38"},
-        {1234.5678, 2, false, "1234,57"}, {99.96, 1, false, "100,0"},
+        {2.5, 2, false, "2,50"},
+        {2.7, 0, false, "3,"},
+        {9.99, 1, false, "10,0"},
+        {0, 3, false, "0"},
+        {-0.4, 1, false, "-0,4"},
+        {-2.5, 2, false, "-2,50"},
+        {0.04, 1, false, "0,0"},
+        {-0.04, 1, false, "0,0"},
+        {0.125, 2, false, "0,12"},
+        {0.375, 2, false, "0,38"},
+        {1234.5678, 2, false, "1234,57"},
+        {99.96, 1, false, "100,0"},
         {12.0, 3, false, "12,000"},
+        // Rounding up to the next integer adds no decimal.
+        {9.6, 2, false, "9,60"},
+        {-9.6, 2, false, "-9,60"},
+        {-0.6, 2, false, "-0,60"},
+        {999.9987, 3, false, "999,999"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Common::RoundToString(c.value, c.digits, c.canBeShorter), c.expected)
@@ -88,6 +99,9 @@ TEST(GetPriceText, PlainThenThousandsSpaceThenSuffix) {
         {12345678, "12,3 M"},
         {1234567890, "1 234,57 M"},
         {5000000000000LL, "5 000,00 B"},
+        // Just below a power of a thousand: no split inside the three digits.
+        {999998521, "999,999 M"},
+        {999999999, "1 000,000 M"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Common::GetPriceText(c.price, 2, 3), c.expected) << c.price;
