@@ -314,8 +314,8 @@ TEST_F(ReportTest, ASlowServerHoldsUpNoFrame) {
     receiver_test::Receiver receiver(dir, 1500);
     ASSERT_NE(receiver.port(), 0) << receiver.output();
     LogCatcher log;
-    carrierSendingTo(receiver.endpoint());
-    StatisticsCore::SendData();
+    // The carrier's first frame sends the report, as in the game.
+    carrierSendingTo(receiver.endpoint())->lastUpdateTime = -99999;
     // While the server sits on the report, frames go on at their own pace.
     const auto start = std::chrono::steady_clock::now();
     double slowest = 0;
