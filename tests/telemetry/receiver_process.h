@@ -81,8 +81,8 @@ inline std::string readFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-/// Runs a program with its output in a file; exit code or -1.
-inline int runProgram(const std::vector<std::string>& args, const fs::path& output) {
+/// Starts a program with its output and errors in a file; its process id, 0 when it could not.
+inline pid_t spawn(const std::vector<std::string>& args, const fs::path& output) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -91,12 +91,21 @@ inline int runProgram(const std::vector<std::string>& args, const fs::path& outp
     posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&files, 1, 2);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0) pid = 0;
     posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) return -1;
+    return pid;
+}
+
+/// Its exit code once it has ended, or -1.
+inline int waitFor(pid_t pid) {
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (pid == 0 || waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// Runs a program to its end with its output in a file; its exit code or -1.
+inline int runProgram(const std::vector<std::string>& args, const fs::path& output) {
+    return waitFor(spawn(args, output));
 }
 
 /// One receiver on a free loopback port with its own database in `dir`, stopped at the end.
@@ -114,16 +123,7 @@ class Receiver {
                                                (dir / "receiver.json").string(),
                                                "--delay-ms",
                                                std::to_string(delayMs)};
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_adddup2(&files, 1, 2);
-        if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ) != 0) pid_ = 0;
-        posix_spawn_file_actions_destroy(&files);
+        pid_ = spawn(args, out_);
         // The first line names the port it took.
         for (int i = 0; i < 1000 && pid_ && port_ == 0; ++i) {
             const std::string text = readFile(out_);
@@ -150,10 +150,8 @@ class Receiver {
     int stop() {
         if (!pid_) return exit_;
         kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
+        exit_ = waitFor(pid_);
         pid_ = 0;
-        exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return exit_;
     }
 
