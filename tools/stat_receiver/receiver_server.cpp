@@ -4,6 +4,7 @@
 #include <microhttpd.h>
 #include <netinet/in.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -15,6 +16,8 @@ namespace {
 
 constexpr std::size_t kMaxBody = 16 * 1024;
 constexpr const char* kReportPath = "/process.php";
+// One thread each: a flood of connections must not take every thread the machine has.
+constexpr unsigned kMaxConnections = 64;
 
 std::string remoteOf(MHD_Connection* connection) {
     const MHD_ConnectionInfo* info =
@@ -96,11 +99,11 @@ bool ReceiverServer::start(std::string& error) {
         return false;
     }
     // A thread per connection: a delayed answer holds up only its own request.
-    daemon_ = MHD_start_daemon(MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD,
-                               options_.port, nullptr, nullptr, &Handler::onRequest, this,
-                               MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_NOTIFY_COMPLETED,
-                               &Handler::onCompleted, nullptr, MHD_OPTION_CONNECTION_TIMEOUT, 30u,
-                               MHD_OPTION_END);
+    daemon_ = MHD_start_daemon(
+        MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ERROR_LOG,
+        options_.port, nullptr, nullptr, &Handler::onRequest, this, MHD_OPTION_SOCK_ADDR, &address,
+        MHD_OPTION_NOTIFY_COMPLETED, &Handler::onCompleted, nullptr, MHD_OPTION_CONNECTION_TIMEOUT,
+        30u, MHD_OPTION_CONNECTION_LIMIT, kMaxConnections, MHD_OPTION_END);
     if (!daemon_) {
         error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port) + ": " +
                 std::strerror(errno);
