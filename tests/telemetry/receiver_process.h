@@ -108,21 +108,30 @@ inline int runProgram(const std::vector<std::string>& args, const fs::path& outp
     return waitFor(spawn(args, output));
 }
 
-/// One receiver on a free loopback port with its own database in `dir`, stopped at the end.
+/// One receiver on a free loopback port with its own database in `dir`, stopped at the end;
+/// with `https`, behind a certificate of its own that nobody vouches for.
 class Receiver {
   public:
-    explicit Receiver(const fs::path& dir, int delayMs = 0)
-        : db_(dir / "reports.db"), out_(dir / "receiver.out") {
+    explicit Receiver(const fs::path& dir, int delayMs = 0, bool https = false)
+        : db_(dir / "reports.db"), out_(dir / "receiver.out"), https_(https) {
         writeServerFile(dir / "receiver.json", "");
-        const std::vector<std::string> args = {GC_STAT_RECEIVER,
-                                               "--listen",
-                                               "127.0.0.1:0",
-                                               "--db",
-                                               db_.string(),
-                                               "--config",
-                                               (dir / "receiver.json").string(),
-                                               "--delay-ms",
-                                               std::to_string(delayMs)};
+        std::vector<std::string> args = {GC_STAT_RECEIVER,
+                                         "--listen",
+                                         "127.0.0.1:0",
+                                         "--db",
+                                         db_.string(),
+                                         "--config",
+                                         (dir / "receiver.json").string(),
+                                         "--delay-ms",
+                                         std::to_string(delayMs)};
+        if (https) {
+            const fs::path cert = dir / "cert.pem", key = dir / "key.pem";
+            runProgram({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                        "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1", "-subj",
+                        "/CN=127.0.0.1", "-keyout", key.string(), "-out", cert.string()},
+                       dir / "openssl.out");
+            args.insert(args.end(), {"--tls-cert", cert.string(), "--tls-key", key.string()});
+        }
         pid_ = spawn(args, out_);
         // The first line names the port it took.
         for (int i = 0; i < 1000 && pid_ && port_ == 0; ++i) {
@@ -140,7 +149,9 @@ class Receiver {
     Receiver& operator=(const Receiver&) = delete;
 
     int port() const { return port_; }
-    std::string endpoint() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string endpoint() const {
+        return (https_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
+    }
     std::string url() const { return endpoint() + "/process.php"; }
     std::vector<Row> reports() const { return readTable(db_, "reports"); }
     std::vector<Row> headers() const { return readTable(db_, "headers"); }
@@ -158,6 +169,7 @@ class Receiver {
   private:
     fs::path db_;
     fs::path out_;
+    bool https_ = false;
     pid_t pid_ = 0;
     int port_ = 0;
     int exit_ = -1;

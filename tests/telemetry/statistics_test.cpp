@@ -419,6 +419,10 @@ TEST(HttpClientTest, AnswersThatGoWrongAreToldApartByKind) {
     const fs::path dir = fs::temp_directory_path() / ("gc-http-" + std::to_string(getpid()));
     fs::create_directories(dir);
     receiver_test::Receiver slow(dir, 3000);
+    const fs::path tlsDir = dir / "tls";
+    fs::create_directories(tlsDir);
+    receiver_test::Receiver untrusted(tlsDir, 0, true);
+    ASSERT_NE(untrusted.port(), 0) << untrusted.output();
     RawServer bare("garbage without a status line");
     RawServer huge("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + std::string(100000, 'x'));
     RawServer failing("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n");
@@ -433,6 +437,8 @@ TEST(HttpClientTest, AnswersThatGoWrongAreToldApartByKind) {
         {"a body over the limit", huge.endpoint() + "/process.php", 10,
          platform::HttpFailure::BadAnswer},
         {"a server error", failing.endpoint() + "/process.php", 10, platform::HttpFailure::Status},
+        {"a certificate nobody vouches for", untrusted.url(), 10,
+         platform::HttpFailure::Certificate},
     };
     for (const auto& c : cases) {
         const auto result =

@@ -1,6 +1,7 @@
 // stat_receiver: the statistics server for development and tests.
 //
 //   stat_receiver --listen 127.0.0.1:PORT --db FILE --config statistics.json [--delay-ms MS]
+//                 [--tls-cert CERT.pem --tls-key KEY.pem]
 //
 // Takes the game's reports on POST /process.php, checks each key with the key suffix and the
 // substitution table of the same "statistics.json" the game reads, and keeps every accepted
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,13 +27,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: stat_receiver --listen HOST:PORT --db FILE --config statistics.json "
-    "[--delay-ms MS]\n";
+    "[--delay-ms MS] [--tls-cert CERT.pem --tls-key KEY.pem]\n";
 
 struct Options {
     std::string listen;
     std::string db;
     std::string config;
     int delayMs = 0;
+    std::string tlsCert;
+    std::string tlsKey;
 };
 
 std::optional<Options> parse(const std::vector<std::string>& args, std::string& error) {
@@ -48,6 +53,10 @@ std::optional<Options> parse(const std::vector<std::string>& args, std::string& 
             o.db = v;
         } else if (a == "--config") {
             o.config = v;
+        } else if (a == "--tls-cert") {
+            o.tlsCert = v;
+        } else if (a == "--tls-key") {
+            o.tlsKey = v;
         } else if (a == "--delay-ms") {
             char* end = nullptr;
             const long ms = std::strtol(v.c_str(), &end, 10);
@@ -65,7 +74,18 @@ std::optional<Options> parse(const std::vector<std::string>& args, std::string& 
         error = "--listen, --db and --config are needed";
         return std::nullopt;
     }
+    if (o.tlsCert.empty() != o.tlsKey.empty()) {
+        error = "--tls-cert and --tls-key go together";
+        return std::nullopt;
+    }
     return o;
+}
+
+/// The whole file, or none when it cannot be read.
+std::optional<std::string> readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 bool splitAddress(const std::string& listen, stat_receiver::ServerOptions& out) {
@@ -96,6 +116,16 @@ int main(int argc, char** argv) {
                      options->listen.c_str());
         return 2;
     }
+    for (const auto& [path, out] : {std::pair{&options->tlsCert, &server.tlsCert},
+                                    std::pair{&options->tlsKey, &server.tlsKey}}) {
+        if (path->empty()) continue;
+        const auto text = readText(*path);
+        if (!text) {
+            std::fprintf(stderr, "stat_receiver: %s: cannot be read\n", path->c_str());
+            return 2;
+        }
+        *out = *text;
+    }
     auto table = stat_receiver::loadKeyTable(options->config, error);
     if (!table) {
         std::fprintf(stderr, "stat_receiver: %s\n", error.c_str());
@@ -123,8 +153,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "stat_receiver: %s\n", error.c_str());
             return 1;
         }
-        std::printf("listening on %s:%u, reports go to %s\n", server.host.c_str(),
-                    static_cast<unsigned>(receiver.port()), options->db.c_str());
+        std::printf("listening on %s:%u%s, reports go to %s\n", server.host.c_str(),
+                    static_cast<unsigned>(receiver.port()),
+                    server.tlsCert.empty() ? "" : " (https)", options->db.c_str());
         std::fflush(stdout);
         int signal = 0;
         sigwait(&stopSignals, &signal);

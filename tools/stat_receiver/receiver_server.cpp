@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "report_form.h"
 
@@ -98,12 +99,21 @@ bool ReceiverServer::start(std::string& error) {
         error = "\"" + options_.host + "\" is not an IPv4 address";
         return false;
     }
+    unsigned flags =
+        MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ERROR_LOG;
+    std::vector<MHD_OptionItem> tls;
+    if (!options_.tlsCert.empty() && !options_.tlsKey.empty()) {
+        flags |= MHD_USE_TLS;
+        tls.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char*>(options_.tlsKey.c_str())});
+        tls.push_back({MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char*>(options_.tlsCert.c_str())});
+    }
+    tls.push_back({MHD_OPTION_END, 0, nullptr});
     // A thread per connection: a delayed answer holds up only its own request.
-    daemon_ = MHD_start_daemon(
-        MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ERROR_LOG,
-        options_.port, nullptr, nullptr, &Handler::onRequest, this, MHD_OPTION_SOCK_ADDR, &address,
-        MHD_OPTION_NOTIFY_COMPLETED, &Handler::onCompleted, nullptr, MHD_OPTION_CONNECTION_TIMEOUT,
-        30u, MHD_OPTION_CONNECTION_LIMIT, kMaxConnections, MHD_OPTION_END);
+    daemon_ = MHD_start_daemon(flags, options_.port, nullptr, nullptr, &Handler::onRequest, this,
+                               MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_NOTIFY_COMPLETED,
+                               &Handler::onCompleted, nullptr, MHD_OPTION_CONNECTION_TIMEOUT, 30u,
+                               MHD_OPTION_CONNECTION_LIMIT, kMaxConnections, MHD_OPTION_ARRAY,
+                               tls.data(), MHD_OPTION_END);
     if (!daemon_) {
         error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port) + ": " +
                 std::strerror(errno);

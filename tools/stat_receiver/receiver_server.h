@@ -23,6 +23,9 @@ struct ServerOptions {
     std::uint16_t port = 0;
     /// Milliseconds every answer waits (a slow server); a report is stored before it.
     int delayMs = 0;
+    /// PEM texts of a certificate and its key: with both, the server speaks https.
+    std::string tlsCert;
+    std::string tlsKey;
 };
 
 class ReceiverServer {
