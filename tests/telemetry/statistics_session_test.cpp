@@ -1,7 +1,7 @@
 // The running game and the statistics receiver on this machine: the reports a headless battle
 // sends arrive with their fields and headers and one identifier across starts; with no server
 // named, or with the settings' switch off, nothing arrives; a server that is not there is
-// logged once however many reports fail.
+// logged once however many reports fail, and one that is slow holds up no frame.
 
 #include <gtest/gtest.h>
 
@@ -148,6 +148,19 @@ TEST_F(StatisticsSessionTest, AServerThatIsNotThereIsLoggedOnce) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.logged(": Error: "), 1) << run.log;
     EXPECT_EQ(run.logged("Received: "), 0);
+}
+
+TEST_F(StatisticsSessionTest, AServerSlowerThanTheTimeoutHoldsUpNoFrame) {
+    // The answers would come after the game's 20 s limit: a game that waited for them would
+    // log a time-out for the first report before it could send the second.
+    Receiver slow(dir, 25000);
+    ASSERT_NE(slow.port(), 0) << slow.output();
+    receiver_test::writeServerFile(data / "statistics.json", slow.endpoint());
+    const GameRun run = runGame(data, kTwoReports);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(slow.reports().size(), 2u) << slow.output();
+    EXPECT_EQ(run.logged(": Error: "), 0) << run.log;
+    EXPECT_EQ(run.logged("Received: "), 0) << run.log;
 }
 
 }  // namespace
