@@ -104,6 +104,8 @@ inline const std::string GlobalVolumeName = "GlobalVolume";
 inline float _SFXVolume = 1;
 inline float _MusicVolume = 1;
 inline float _GlobalVolume = 1;
+/// The settings' switch for gameplay reports: off, the counters are kept but none is sent.
+inline bool SendStatistics = true;
 
 /// Corners of the authored play zone; stored only.
 inline glm::vec2 gameZoneLeftDownCorner{0, 0};

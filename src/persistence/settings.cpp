@@ -8,6 +8,7 @@ void Settings::GetCurrentSettings() {
     GlobalVolume = Common::GlobalVolume();
     MusicVolume = Common::MusicVolume();
     SFXVolume = Common::SFXVolume();
+    sendStatistics = Common::SendStatistics;
 }
 
 void Settings::Apply() const {
@@ -15,6 +16,7 @@ void Settings::Apply() const {
     Common::SetGlobalVolume(GlobalVolume);
     Common::SetMusicVolume(MusicVolume);
     Common::SetSFXVolume(SFXVolume);
+    Common::SendStatistics = sendStatistics;
 }
 
 void Settings::Save() {

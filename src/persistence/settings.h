@@ -1,7 +1,7 @@
 #pragma once
-// The player's settings: the text language and three volumes, stored as the root of
-// "settings.save", taken from and applied to the global state (Common), and whether the
-// first-run hint has been seen.
+// The player's settings: the text language, three volumes and whether gameplay reports may be
+// sent, stored as the root of "settings.save" and taken from and applied to the global state
+// (Common), and whether the first-run hint has been seen.
 
 #include <optional>
 #include <string_view>
@@ -22,10 +22,15 @@ class Settings {
     /// written before it load with false, and readers that look members up by name (or read
     /// the first four in order) still read files that carry it.
     bool firstRunHintSeen = false;
+    /// Gameplay reports may be sent (Common::SendStatistics). Added after the first-run mark
+    /// and read the same way: files without it keep the reports on, as they always were.
+    bool sendStatistics = true;
 
-    /// Copies the current language and volumes from the global state into the record.
+    /// Copies the current language, volumes and report switch from the global state into the
+    /// record.
     void GetCurrentSettings();
-    /// Writes the record into the global state (the language relabels, the volumes set the mixer).
+    /// Writes the record into the global state (the language relabels, the volumes set the mixer,
+    /// the switch allows or stops the reports).
     void Apply() const;
     /// Takes the current settings, then writes the record to "settings.save"; throws SaveError
     /// when the file cannot be written.
@@ -48,5 +53,6 @@ struct nrbf::Schema<Settings> {
         io.field("MusicVolume", s.MusicVolume);
         io.field("SFXVolume", s.SFXVolume);
         io.addedField("firstRunHintSeen", s.firstRunHintSeen);
+        io.addedField("sendStatistics", s.sendStatistics);
     }
 };

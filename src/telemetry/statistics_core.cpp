@@ -10,8 +10,10 @@
 
 #include "core/common_collections.h"
 #include "core/common_log.h"
+#include "core/common_state.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/net/http_client.h"
 #include "telemetry/statistics_stuff.h"
 
@@ -128,6 +130,14 @@ void SendData() {
 void SendData(const StatData& data) {
     StatisticsStuff* carrier = statisticsStuff.get();
     if (!carrier || server.endpoint.empty()) return;
+    // Told once each time the player turns the reports off.
+    static bool toldOff = false;
+    if (!Common::SendStatistics) {
+        if (!toldOff) platform::Log::info("Statistics are counted but not sent: switched off");
+        toldOff = true;
+        return;
+    }
+    toldOff = false;
     carrier->Report(ReportForm(data), server.endpoint + kReportPath);
 }
 

@@ -20,6 +20,21 @@ constexpr const char* kUserAgent =
 constexpr const char* kAccept =
     "text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,image/apng,*/*;q=0.8";
 
+// How much of a server's answer the log keeps.
+constexpr std::size_t kLoggedAnswer = 200;
+
+/// The answer as one short line: whatever a server sends must not break the log or the
+/// console line.
+std::string printable(const std::string& body) {
+    std::string line;
+    for (char c : body.substr(0, kLoggedAnswer)) {
+        const auto u = static_cast<unsigned char>(c);
+        line += u < 0x20 || u == 0x7f ? ' ' : c;
+    }
+    if (body.size() > kLoggedAnswer) line += "...";
+    return line;
+}
+
 std::string fileName(const std::string& path) {
     return path.empty() ? StatisticsStuff::kFileName : path;
 }
@@ -124,9 +139,17 @@ platform::Task StatisticsStuff::sending(std::vector<std::pair<std::string, std::
         client.poll();
     }
     if (!result->error.empty()) {
-        Common::DebugLogError(": Error: " + result->error);
+        // A server that stays down, slow or confused fails every report the same way: the
+        // log tells each kind of failure once.
+        auto& logged = reportLog_->failureLogged;
+        const auto kind = static_cast<std::size_t>(result->failure);
+        if (logged.size() <= kind) logged.resize(kind + 1, false);
+        if (!logged[kind]) {
+            logged[kind] = true;
+            Common::DebugLogError(": Error: " + result->error);
+        }
     } else {
-        Common::DebugLog("Received: " + result->body);
+        Common::DebugLog("Received: " + printable(result->body));
     }
 }
 

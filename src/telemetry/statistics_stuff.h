@@ -12,6 +12,7 @@
 
 #include "core/services/game_statistics.h"
 #include "platform/behaviour.h"
+#include "platform/fresh.h"
 #include "telemetry/stat_data.h"
 
 class StatisticsStuff : public platform::Cloneable<StatisticsStuff>, public GameStatistics {
@@ -49,5 +50,12 @@ class StatisticsStuff : public platform::Cloneable<StatisticsStuff>, public Game
     void update() override;
 
   private:
+    /// What the reports of this run have already logged.
+    struct ReportLog {
+        /// One entry per HttpFailure: its first failure has been logged.
+        std::vector<bool> failureLogged;
+    };
+    platform::Fresh<ReportLog> reportLog_;
+
     platform::Task sending(std::vector<std::pair<std::string, std::string>> form, std::string url);
 };

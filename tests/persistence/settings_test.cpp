@@ -81,6 +81,7 @@ TEST_F(SettingsTest, StoredAsOneSettingsRecordWithTheEnumerationByValue) {
         {"MusicVolume", MemberType::of(PrimitiveType::Single)},
         {"SFXVolume", MemberType::of(PrimitiveType::Single)},
         {"firstRunHintSeen", MemberType::of(PrimitiveType::Boolean)},
+        {"sendStatistics", MemberType::of(PrimitiveType::Boolean)},
     };
     EXPECT_EQ(root.info->members, members);
     EXPECT_EQ(*root.values[0].get<std::int32_t>(), 1);
@@ -127,19 +128,29 @@ struct nrbf::Schema<OldSettings> {
 
 namespace {
 
-TEST_F(SettingsTest, TheFirstRunMarkIsReadWhenPresentAndOlderFilesAndReadersStillWork) {
-    // A file from before the mark loads, unmarked.
+TEST_F(SettingsTest, TheAddedMembersAreReadWhenPresentAndOlderFilesAndReadersStillWork) {
+    // A file from before the first-run mark and the report switch loads unmarked, reports on.
     SaveFile::write(Settings::kFileName, OldSettings{Language::Eng, 0.5f, 0.5f, 0.5f});
     std::optional<Settings> loaded = Settings::Load();
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(loaded->language, Language::Eng);
     EXPECT_FALSE(loaded->firstRunHintSeen);
-    // The mark comes back, and a reader of the old record still reads the new file.
+    EXPECT_TRUE(loaded->sendStatistics);
+    loaded->Apply();
+    EXPECT_TRUE(Common::SendStatistics);
+    // The mark and the switch come back, and a reader of the old record still reads the file.
     setCommon(Language::Eng, 0.25f, 0.5f, 0.75f);
+    Common::SendStatistics = false;
     Settings marked;
     marked.firstRunHintSeen = true;
     marked.Save();
-    EXPECT_TRUE(Settings::Load()->firstRunHintSeen);
+    Common::SendStatistics = true;
+    loaded = Settings::Load();
+    EXPECT_TRUE(loaded->firstRunHintSeen);
+    EXPECT_FALSE(loaded->sendStatistics) << "saved as the switch stood";
+    loaded->Apply();
+    EXPECT_FALSE(Common::SendStatistics);
+    Common::SendStatistics = true;
     const auto old = SaveFile::read<OldSettings>(Settings::kFileName);
     ASSERT_TRUE(old.has_value());
     EXPECT_EQ(old->SFXVolume, 0.75f);

@@ -1,6 +1,7 @@
 // Gameplay statistics: the counters other code adds to, the report's figures and form, the
 // identifier's key, the statistics file (first start, reuse, a damaged file kept aside), one
-// carrier per process, and the report posted to a server on this machine.
+// carrier per process, the report posted to the receiver on this machine with the frames going
+// on meanwhile, its failures logged once per kind, and the settings' switch that stops it.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -16,11 +20,13 @@
 #include <thread>
 
 #include "../platform/engine_fixture.h"
+#include "core/common_state.h"
 #include "core/services/game_statistics.h"
 #include "core/services/service.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/net/http_client.h"
+#include "receiver_process.h"
 #include "telemetry/statistics_core.h"
 #include "telemetry/statistics_stuff.h"
 
@@ -171,10 +177,11 @@ TEST_F(StatisticsTest, ADamagedFileIsKeptAsideAndANewIdentifierMade) {
     EXPECT_TRUE(StatisticsStuff::LoadData(""));
 }
 
-/// Accepts one connection on a loopback port, keeps the request and answers "ok".
-class OneRequestServer {
+/// Answers every connection on a loopback port with the same bytes, whatever was asked: the
+/// server that has gone wrong, which the receiver never is.
+class RawServer {
   public:
-    OneRequestServer() {
+    explicit RawServer(std::string reply) : reply_(std::move(reply)) {
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -183,69 +190,192 @@ class OneRequestServer {
         socklen_t len = sizeof addr;
         getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
         port_ = ntohs(addr.sin_port);
-        listen(fd_, 1);
+        listen(fd_, 8);
         thread_ = std::thread([this] {
-            const int client = accept(fd_, nullptr, nullptr);
-            char buffer[8192];
             for (;;) {
-                const ssize_t n = recv(client, buffer, sizeof buffer, 0);
-                if (n <= 0) break;
-                request_.append(buffer, static_cast<std::size_t>(n));
-                const auto head = request_.find("\r\n\r\n");
-                const auto length = request_.find("Content-Length: ");
-                if (head != std::string::npos && length != std::string::npos &&
-                    request_.size() >= head + 4 + std::stoul(request_.substr(length + 16))) {
-                    break;
+                const int client = accept(fd_, nullptr, nullptr);
+                if (client < 0 || stopping_) {
+                    if (client >= 0) close(client);
+                    return;
                 }
+                readRequest(client);
+                send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+                close(client);
             }
-            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
-            send(client, reply.data(), reply.size(), 0);
-            close(client);
         });
     }
-    ~OneRequestServer() {
-        if (thread_.joinable()) thread_.join();
+    ~RawServer() {
+        stopping_ = true;
+        // Wakes the accept with a connection of its own.
+        const int wake = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<std::uint16_t>(port_));
+        connect(wake, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        close(wake);
+        thread_.join();
         close(fd_);
     }
-    int port() const { return port_; }
-    std::string request() {
-        if (thread_.joinable()) thread_.join();
-        return request_;
-    }
+    std::string endpoint() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
   private:
+    static void readRequest(int client) {
+        std::string request;
+        char buffer[8192];
+        for (;;) {
+            const ssize_t n = recv(client, buffer, sizeof buffer, 0);
+            if (n <= 0) return;
+            request.append(buffer, static_cast<std::size_t>(n));
+            const auto head = request.find("\r\n\r\n");
+            const auto length = request.find("Content-Length: ");
+            if (head != std::string::npos && length != std::string::npos &&
+                request.size() >= head + 4 + std::stoul(request.substr(length + 16))) {
+                return;
+            }
+        }
+    }
+    std::string reply_;
     int fd_ = -1;
     int port_ = 0;
+    std::atomic<bool> stopping_{false};
     std::thread thread_;
-    std::string request_;
 };
 
-TEST_F(StatisticsTest, TheReportIsPostedWithItsFieldsAndHeaders) {
-    OneRequestServer server;
-    StatisticsCore::server.endpoint = "http://127.0.0.1:" + std::to_string(server.port());
-    StatisticsCore::server.dictionary = letterTable();
-    std::vector<std::string> logged;
-    const int sub =
-        platform::Log::subscribe([&](const platform::LogEntry& e) { logged.push_back(e.message); });
-    StatisticsStuff* carrier = startCarrier();
-    StatisticsCore::server.endpoint = "http://127.0.0.1:" + std::to_string(server.port());
-    StatisticsCore::dictionary = letterTable();
-    carrier->statData.AddBuiltTower(101);
-    StatisticsCore::SendData();
-    for (int i = 0; i < 400 && platform::HttpClient::shared().pending() > 0; ++i) {
+/// Collects the log's messages while it lives.
+class LogCatcher {
+  public:
+    LogCatcher()
+        : sub_(platform::Log::subscribe(
+              [this](const platform::LogEntry& e) { messages.push_back(e.message); })) {}
+    ~LogCatcher() { platform::Log::unsubscribe(sub_); }
+    int count(const std::string& part) const {
+        return static_cast<int>(std::count_if(messages.begin(), messages.end(), [&](auto& m) {
+            return m.find(part) != std::string::npos;
+        }));
+    }
+    std::vector<std::string> messages;
+
+  private:
+    int sub_;
+};
+
+class ReportTest : public StatisticsTest {
+  protected:
+    /// Runs frames until no report is under way, for at most `seconds` of the clock on the wall.
+    void framesUntilAnswered(double seconds = 10) {
+        const auto until = std::chrono::steady_clock::now() +
+                           std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+        while (platform::HttpClient::shared().pending() > 0 &&
+               std::chrono::steady_clock::now() < until) {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         frames(1);
+    }
+    StatisticsStuff* carrierSendingTo(const std::string& endpoint) {
+        StatisticsStuff* carrier = startCarrier();
+        // Only the reports a test sends: the carrier's own once a minute stay away.
+        carrier->lastUpdateTime = 1e9f;
+        StatisticsCore::server.endpoint = endpoint;
+        StatisticsCore::server.keySuffix = receiver_test::kKeySuffix;
+        StatisticsCore::dictionary = receiver_test::keyTable();
+        return carrier;
+    }
+    void TearDown() override {
+        Common::SendStatistics = true;
+        StatisticsTest::TearDown();
+    }
+};
+
+TEST_F(ReportTest, TheCountersArriveAtTheReceiverAsTheReportsFields) {
+    receiver_test::Receiver receiver(dir);
+    ASSERT_NE(receiver.port(), 0) << receiver.output();
+    LogCatcher log;
+    StatisticsStuff* carrier = carrierSendingTo(receiver.endpoint());
+    carrier->AddBuiltTower(101);
+    for (int i = 0; i < 4; ++i) carrier->CountPlayerShot();
+    const float hit[5] = {0, 0, 0, 7.5f, 0};
+    for (int i = 0; i < 3; ++i) carrier->CountPlayerHit(hit);
+    carrier->CountStoryLevelPassed();
+    StatisticsCore::SendData();
+    framesUntilAnswered();
+    const auto rows = receiver.reports();
+    ASSERT_EQ(rows.size(), 1u) << receiver.output();
+    EXPECT_EQ(rows[0].at("ID"), carrier->statData.mainData->ID);
+    EXPECT_EQ(rows[0].at("guns"), "0|1");
+    EXPECT_EQ(rows[0].at("accuracy"), "75");
+    EXPECT_EQ(rows[0].at("totalDamage"), "0|0|0|22.5|0");
+    EXPECT_EQ(rows[0].at("lvlCount"), "1");
+    EXPECT_EQ(log.count("Received: ok"), 1);
+}
+
+TEST_F(ReportTest, ASlowServerHoldsUpNoFrame) {
+    receiver_test::Receiver receiver(dir, 1500);
+    ASSERT_NE(receiver.port(), 0) << receiver.output();
+    LogCatcher log;
+    // The carrier's first frame sends the report, as in the game.
+    carrierSendingTo(receiver.endpoint())->lastUpdateTime = -99999;
+    // While the server sits on the report, frames go on at their own pace.
+    const auto start = std::chrono::steady_clock::now();
+    double slowest = 0;
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(700)) {
+        const auto before = std::chrono::steady_clock::now();
+        frames(1);
+        slowest = std::max(
+            slowest,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    frames(1);
-    platform::Log::unsubscribe(sub);
-    const std::string request = server.request();
-    EXPECT_EQ(request.rfind("POST /process.php HTTP/1.1", 0), 0u) << request;
-    EXPECT_NE(request.find("user-agent: Mozilla/5.0"), std::string::npos);
-    EXPECT_NE(request.find("accept: text/html,application/xhtml+xml"), std::string::npos);
-    EXPECT_NE(request.find("command=update"), std::string::npos);
-    EXPECT_NE(request.find("guns=0%7C1"), std::string::npos) << request;
-    EXPECT_NE(request.find("ID=" + carrier->statData.mainData->ID + "&key="), std::string::npos);
-    EXPECT_NE(std::find(logged.begin(), logged.end(), "Received: ok"), logged.end());
+    EXPECT_LT(slowest, 0.5) << "a frame waited for the server";
+    EXPECT_EQ(platform::HttpClient::shared().pending(), 1) << "the answer is not in yet";
+    EXPECT_EQ(log.count("Received: "), 0);
+    framesUntilAnswered();
+    EXPECT_EQ(log.count("Received: ok"), 1);
+}
+
+TEST_F(ReportTest, EachKindOfFailureIsLoggedOnce) {
+    LogCatcher log;
+    int port = 0;
+    {
+        receiver_test::Receiver gone(dir);
+        port = gone.port();
+    }
+    carrierSendingTo("http://127.0.0.1:" + std::to_string(port));
+    for (int i = 0; i < 3; ++i) {
+        StatisticsCore::SendData();
+        framesUntilAnswered();
+    }
+    EXPECT_EQ(log.count(": Error: "), 1) << "three refused reports";
+    // Another kind of failure is told in its turn, once too.
+    RawServer garbage("this is no HTTP\r\n\r\n");
+    StatisticsCore::server.endpoint = garbage.endpoint();
+    for (int i = 0; i < 2; ++i) {
+        StatisticsCore::SendData();
+        framesUntilAnswered();
+    }
+    EXPECT_EQ(log.count(": Error: "), 2);
+    EXPECT_EQ(log.count("Received: "), 0);
+}
+
+TEST_F(ReportTest, WithTheSwitchOffNothingIsSentAndTheCountersGoOn) {
+    receiver_test::Receiver receiver(dir);
+    LogCatcher log;
+    StatisticsStuff* carrier = carrierSendingTo(receiver.endpoint());
+    Common::SendStatistics = false;
+    for (int i = 0; i < 2; ++i) {
+        carrier->CountPlayerShot();
+        StatisticsCore::SendData();
+        EXPECT_EQ(platform::HttpClient::shared().pending(), 0);
+    }
+    EXPECT_EQ(carrier->statData.mainData->allBullets, 2);
+    EXPECT_EQ(log.count("not sent: switched off"), 1);
+    // Back on, the next report carries what was counted meanwhile.
+    Common::SendStatistics = true;
+    StatisticsCore::SendData();
+    framesUntilAnswered();
+    ASSERT_EQ(receiver.reports().size(), 1u) << receiver.output();
+    EXPECT_EQ(receiver.reports()[0].at("accuracy"), "0");
 }
 
 TEST(HttpClientTest, OnlyEncryptedAddressesLeaveThisMachine) {
@@ -268,8 +398,58 @@ TEST(HttpClientTest, OnlyEncryptedAddressesLeaveThisMachine) {
     const auto refused =
         platform::HttpClient::shared().postForm("http://stats.example.org", {{"a", "b"}}, {});
     EXPECT_TRUE(refused->done);
-    EXPECT_FALSE(refused->error.empty());
+    EXPECT_EQ(refused->failure, platform::HttpFailure::Address);
     EXPECT_EQ(platform::HttpClient::encodeForm({{"a b", "1|2"}, {"c", "&"}}), "a%20b=1%7C2&c=%26");
+}
+
+}  // namespace
+
+namespace {
+
+/// Waits for the request on the shared client, with the clock on the wall as the limit.
+void waitFor(const std::shared_ptr<const platform::HttpResult>& result) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!result->done && std::chrono::steady_clock::now() < until) {
+        platform::HttpClient::shared().poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+TEST(HttpClientTest, AnswersThatGoWrongAreToldApartByKind) {
+    const fs::path dir = fs::temp_directory_path() / ("gc-http-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    receiver_test::Receiver slow(dir, 3000);
+    const fs::path tlsDir = dir / "tls";
+    fs::create_directories(tlsDir);
+    receiver_test::Receiver untrusted(tlsDir, 0, true);
+    ASSERT_NE(untrusted.port(), 0) << untrusted.output();
+    RawServer bare("garbage without a status line");
+    RawServer huge("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + std::string(100000, 'x'));
+    RawServer failing("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n");
+    const struct {
+        const char* what;
+        std::string url;
+        long timeout;
+        platform::HttpFailure kind;
+    } cases[] = {
+        {"slower than the time allowed", slow.url(), 1, platform::HttpFailure::TimedOut},
+        {"no HTTP", bare.endpoint() + "/process.php", 10, platform::HttpFailure::BadAnswer},
+        {"a body over the limit", huge.endpoint() + "/process.php", 10,
+         platform::HttpFailure::BadAnswer},
+        {"a server error", failing.endpoint() + "/process.php", 10, platform::HttpFailure::Status},
+        {"a certificate nobody vouches for", untrusted.url(), 10,
+         platform::HttpFailure::Certificate},
+    };
+    for (const auto& c : cases) {
+        const auto result =
+            platform::HttpClient::shared().postForm(c.url, {{"a", "b"}}, {}, c.timeout);
+        waitFor(result);
+        ASSERT_TRUE(result->done) << c.what;
+        EXPECT_EQ(result->failure, c.kind) << c.what << ": " << result->error;
+        EXPECT_LE(result->body.size(), platform::HttpClient::kMaxBody) << c.what;
+    }
+    slow.stop();
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -17,8 +18,43 @@ struct Transfer {
 };
 
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<HttpResult*>(user)->body.append(data, size * count);
+    auto& result = *static_cast<HttpResult*>(user);
+    // A server that never stops talking must not fill the memory: the transfer fails instead.
+    if (result.body.size() + size * count > HttpClient::kMaxBody) {
+        result.failure = HttpFailure::BadAnswer;
+        return 0;
+    }
+    result.body.append(data, size * count);
     return size * count;
+}
+
+HttpFailure failureOf(CURLcode code) {
+    switch (code) {
+        case CURLE_OK:
+            return HttpFailure::None;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+            return HttpFailure::Unreachable;
+        case CURLE_OPERATION_TIMEDOUT:
+            return HttpFailure::TimedOut;
+        case CURLE_HTTP_RETURNED_ERROR:
+            return HttpFailure::Status;
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_UNSUPPORTED_PROTOCOL:  // an answer of bare bytes reads as HTTP/0.9
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_RECV_ERROR:
+        case CURLE_WRITE_ERROR:
+        case CURLE_BAD_CONTENT_ENCODING:
+            return HttpFailure::BadAnswer;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CACERT_BADFILE:
+            return HttpFailure::Certificate;
+        default:
+            return HttpFailure::Other;
+    }
 }
 
 std::string lower(std::string s) {
@@ -106,6 +142,7 @@ std::shared_ptr<const HttpResult> HttpClient::postForm(const std::string& url,
     if (std::string why = refuseReason(url); !why.empty()) {
         result->done = true;
         result->error = why;
+        result->failure = HttpFailure::Address;
         return result;
     }
     Transfer t;
@@ -117,12 +154,16 @@ std::shared_ptr<const HttpResult> HttpClient::postForm(const std::string& url,
     }
     curl_easy_setopt(t.easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // The defaults, said aloud: https checks the certificate and that it names the host.
+    curl_easy_setopt(t.easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(t.easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(t.postData.size()));
     curl_easy_setopt(t.easy, CURLOPT_COPYPOSTFIELDS, t.postData.c_str());
     curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
     curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, appendBody);
     curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, result.get());
     curl_easy_setopt(t.easy, CURLOPT_TIMEOUT, timeoutSeconds);
+    curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT, std::min(timeoutSeconds, 10L));
     curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(t.easy, CURLOPT_FAILONERROR, 1L);
     curl_multi_add_handle(impl_->multi, t.easy);
@@ -141,7 +182,14 @@ void HttpClient::poll() {
             if (it->easy != msg->easy_handle) continue;
             HttpResult& r = *it->result;
             curl_easy_getinfo(it->easy, CURLINFO_RESPONSE_CODE, &r.status);
-            if (msg->data.result != CURLE_OK) r.error = curl_easy_strerror(msg->data.result);
+            if (msg->data.result != CURLE_OK) {
+                const bool tooLong = r.failure == HttpFailure::BadAnswer;
+                r.error = tooLong ? "the answer is longer than " + std::to_string(kMaxBody / 1024) +
+                                        " KiB"
+                                  : curl_easy_strerror(msg->data.result);
+                if (!tooLong) r.failure = failureOf(msg->data.result);
+                if (r.failure == HttpFailure::Status) r.error += " " + std::to_string(r.status);
+            }
             r.done = true;
             curl_multi_remove_handle(impl_->multi, it->easy);
             curl_easy_cleanup(it->easy);

@@ -14,12 +14,31 @@ namespace platform {
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
+/// Why a request failed, for callers that tell their failures apart by kind.
+enum class HttpFailure {
+    None,
+    /// The address itself was refused before anything was sent (plain http to another host).
+    Address,
+    /// No connection: the host is unknown, down or refuses the port.
+    Unreachable,
+    /// No complete answer within the time allowed.
+    TimedOut,
+    /// The server answered with a status of 400 or above.
+    Status,
+    /// The answer was no HTTP, broken off, or larger than kMaxBody.
+    BadAnswer,
+    /// The encrypted connection could not be made or its certificate is not trusted.
+    Certificate,
+    Other,
+};
+
 /// What became of one request. `done` turns true once, when the transfer ends either way.
 struct HttpResult {
     bool done = false;
     /// Empty on success; the transfer engine's message (refused, timed out, bad certificate,
     /// an HTTP status of 400 or above) otherwise.
     std::string error;
+    HttpFailure failure = HttpFailure::None;
     long status = 0;
     std::string body;
 };
@@ -30,6 +49,9 @@ class HttpClient {
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
+
+    /// Answers longer than this fail as HttpFailure::BadAnswer.
+    static constexpr std::size_t kMaxBody = 64 * 1024;
 
     /// The one client of the process.
     static HttpClient& shared();

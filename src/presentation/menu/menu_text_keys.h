@@ -29,6 +29,10 @@ inline constexpr texts::TextKey kEffectsVolume{"settings.effects"};
 inline constexpr texts::TextKey kSave{"settings.save"};
 inline constexpr texts::TextKey kCancel{"settings.cancel"};
 inline constexpr texts::TextKey kReset{"settings.reset"};
+inline constexpr texts::TextKey kTabStatistics{"settings.tab_statistics"};
+inline constexpr texts::TextKey kStatisticsAbout{"settings.statistics_about"};
+inline constexpr texts::TextKey kStatisticsOn{"settings.statistics_on"};
+inline constexpr texts::TextKey kStatisticsOff{"settings.statistics_off"};
 
 inline constexpr texts::TextKey kMapTitle{"map.title"};
 inline constexpr texts::TextKey kMapStart{"map.start"};
@@ -36,10 +40,11 @@ inline constexpr texts::TextKey kMapBack{"map.back"};
 inline constexpr texts::TextKey kMapReset{"map.reset"};
 
 inline constexpr texts::TextKey kAll[] = {
-    kTitle,         kCampaign,      kEndless,   kEndlessDelete, kSettings,       kAbout,
-    kExit,          kClose,         kLevelWord, kAboutText,     kChooseLanguage, kLanguageRu,
-    kLanguageEn,    kSettingsTitle, kTabSound,  kTabLanguage,   kGlobalVolume,   kMusicVolume,
-    kEffectsVolume, kSave,          kCancel,    kReset,         kMapTitle,       kMapStart,
-    kMapBack,       kMapReset};
+    kTitle,          kCampaign,      kEndless,         kEndlessDelete, kSettings,
+    kAbout,          kExit,          kClose,           kLevelWord,     kAboutText,
+    kChooseLanguage, kLanguageRu,    kLanguageEn,      kSettingsTitle, kTabSound,
+    kTabLanguage,    kGlobalVolume,  kMusicVolume,     kEffectsVolume, kSave,
+    kCancel,         kReset,         kMapTitle,        kMapStart,      kMapBack,
+    kMapReset,       kTabStatistics, kStatisticsAbout, kStatisticsOn,  kStatisticsOff};
 
 }  // namespace menu_text

@@ -68,6 +68,7 @@ void SettingsMenu::UpdateUI() {
     if (platform::Slider* s = SFXVolume.get()) s->setValue(Common::SFXVolume());
     state_->blockOnVolumeChanged = false;
     RefreshLang();
+    RefreshStatisticsSwitch();
 }
 
 void SettingsMenu::RefreshLang() {
@@ -92,4 +93,18 @@ void SettingsMenu::SetLanguage(int lang) {
     if (state_->settings) state_->settings->language = static_cast<Language>(lang);
     Common::SetLanguage(static_cast<Language>(lang));
     RefreshLang();
+}
+
+void SettingsMenu::SetStatisticsReports(bool on) {
+    Common::SendStatistics = on;
+    if (state_->settings) state_->settings->sendStatistics = on;
+    Common::DebugLog(std::string("Statistics reports ") + (on ? "on" : "off"));
+    RefreshStatisticsSwitch();
+}
+
+void SettingsMenu::RefreshStatisticsSwitch() {
+    MultiLangText* caption = statisticsSwitchText.get();
+    if (!caption) return;
+    caption->textInLanguages = Common::SendStatistics ? statisticsOnTexts : statisticsOffTexts;
+    caption->startStep();
 }

@@ -1,12 +1,15 @@
 #pragma once
 // The settings panel of the menus: three volume sliders, the language buttons with the
-// current language's flag, and save, cancel and reset. Changes take effect at once; only
-// save, reset and the first language choice write them to the settings file.
+// current language's flag, the switch of the gameplay reports, and save, cancel and reset. Changes
+// take effect at once; only save, reset and the first language choice write them to the settings
+// file.
 
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "core/common_state.h"
+#include "help/multi_lang.h"
 #include "persistence/settings.h"
 #include "platform/behaviour.h"
 #include "platform/clone.h"
@@ -31,6 +34,10 @@ class SettingsMenu : public platform::Cloneable<SettingsMenu> {
     platform::Ref<platform::Slider> SFXVolume;
     platform::Ref<platform::Image> flagImage;
     std::vector<std::shared_ptr<const platform::Sprite>> languageFlags;
+    /// The report switch's caption and its texts for on and off, one entry per language.
+    platform::Ref<MultiLangText> statisticsSwitchText;
+    std::vector<std::string> statisticsOnTexts;
+    std::vector<std::string> statisticsOffTexts;
 
     /// The record the panel edits; none until the start step has run.
     std::optional<Settings>& settings() { return state_->settings; }
@@ -50,6 +57,10 @@ class SettingsMenu : public platform::Cloneable<SettingsMenu> {
     void RefreshLang();
     void OnVolumeChanged();
     void SetLanguage(int lang);
+    /// The report switch: takes effect at once, reaches the file as the volumes do.
+    void SetStatisticsReports(bool on);
+    void ToggleStatisticsReports() { SetStatisticsReports(!Common::SendStatistics); }
+    void RefreshStatisticsSwitch();
 
     void start() override { Init(false); }
 

@@ -7,6 +7,7 @@
 #include "core/common_log.h"
 #include "core/common_state.h"
 #include "core/multi_scene_object.h"
+#include "help/multi_lang.h"
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/render/sprite.h"
@@ -166,6 +167,21 @@ void buildLanguagePage(MenuParts& p, Node* page) {
     s.flagImage = current;
 }
 
+void buildStatisticsPage(MenuParts& p, Node* page) {
+    SettingsMenu& s = *p.settings;
+    platform::TextLabel* about =
+        languageLabel(page, "About", text::kStatisticsAbout, {0, 55}, {620, 130}, 20);
+    about->alignment = platform::TextAnchor::UpperCenter;
+    platform::Button* toggle =
+        languageButton(page, "Switch", text::kStatisticsOn, {0, -70}, {320, 54});
+    if (Node* caption = toggle->node()->find("Text")) {
+        s.statisticsSwitchText = caption->getBehaviour<MultiLangText>();
+    }
+    s.statisticsOnTexts = texts::Get(text::kStatisticsOn).textInLangs;
+    s.statisticsOffTexts = texts::Get(text::kStatisticsOff).textInLangs;
+    toggle->onClick.AddListener([&s] { s.ToggleStatisticsReports(); });
+}
+
 void buildSettings(MenuParts& p) {
     Node* root = modalPanel(p.canvas, "SettingsPanel", {0, -10}, {760, 520});
     auto* s = root->addBehaviour<SettingsMenu>();
@@ -174,21 +190,25 @@ void buildSettings(MenuParts& p) {
     s->languageFlags = p.flags;
     languageLabel(root, "Title", text::kSettingsTitle, {0, 215}, {500, 50}, 34);
 
-    Node* tabs = platform::ui::createRect(root, "Tabs", {0, 155}, {440, 50})->node();
+    Node* tabs = platform::ui::createRect(root, "Tabs", {0, 155}, {600, 50})->node();
     Node* pages = platform::ui::createRect(root, "Pages", {0, -10}, {700, 280})->node();
     Node* sound = platform::ui::createRect(pages, "Sound", {0, 0}, {700, 280})->node();
     Node* language = platform::ui::createRect(pages, "Language", {0, 0}, {700, 280})->node();
+    Node* statistics = platform::ui::createRect(pages, "Statistics", {0, 0}, {700, 280})->node();
     buildSoundPage(p, sound);
     buildLanguagePage(p, language);
+    buildStatisticsPage(p, statistics);
     auto* menuTabs = root->addBehaviour<MenuTabs>();
     menuTabs->ActiveColor = {0.55f, 0.8f, 1, 1};
     menuTabs->UnActiveColor = {0.55f, 0.6f, 0.7f, 1};
-    menuTabs->tabContents = {sound, language};
+    menuTabs->tabContents = {sound, language, statistics};
     const std::pair<const texts::TextKey*, const char*> tabNames[] = {
-        {&text::kTabSound, "Sound"}, {&text::kTabLanguage, "Language"}};
-    for (int i = 0; i < 2; ++i) {
+        {&text::kTabSound, "Sound"},
+        {&text::kTabLanguage, "Language"},
+        {&text::kTabStatistics, "Statistics"}};
+    for (int i = 0; i < 3; ++i) {
         platform::Button* tab = languageButton(tabs, tabNames[i].second, *tabNames[i].first,
-                                               {i == 0 ? -110.0f : 110.0f, 0}, {200, 46});
+                                               {190.0f * static_cast<float>(i - 1), 0}, {180, 46});
         menuTabs->tabButtons.push_back(tab->node()->getBehaviour<platform::Image>());
         platform::Ref<MenuTabs> ref = menuTabs;
         tab->onClick.AddListener([ref, i] {

@@ -1,6 +1,7 @@
 // The settings panel and the main menu over a real data folder: defaults and the language of
 // the system without a file, cancel bringing the stored values back, reset writing the
-// defaults at once, the first language choice written, and the stored endless run's line.
+// defaults at once, the report switch, the first language choice written, and the stored
+// endless run's line.
 
 #include "presentation/menu/settings_menu.h"
 
@@ -34,6 +35,7 @@ class Panel : public testing_support::DataFolderTest {
         Common::SetMusicVolume(1);
         Common::SetSFXVolume(1);
         Common::wasIntroPlayed = false;
+        Common::SendStatistics = true;
     }
 
     void build(const std::function<void(platform::Scene&)>& more = {}) {
@@ -91,6 +93,41 @@ TEST_F(Panel, SaveWritesWhatIsInEffectAndResetWritesTheDefaultsAtOnce) {
     panel->ReturnToDefaults();
     EXPECT_EQ(stored(), panel->defaultSettings);
     EXPECT_FLOAT_EQ(music->value(), 0.6f);
+}
+
+TEST_F(Panel, TheReportSwitchActsAtOnceAndReachesTheFileLikeTheVolumes) {
+    store({Language::Eng, 1, 0.3f, 1});
+    build([this](platform::Scene& s) {
+        platform::TextLabel* label =
+            platform::ui::createLabel(s.createNode("Canvas2"), "Switch", "", {0, 0}, {200, 40}, 20);
+        auto* caption = label->node()->addBehaviour<MultiLangText>();
+        caption->thisText = label;
+        panel->statisticsSwitchText = caption;
+        panel->statisticsOnTexts = {"вкл", "on"};
+        panel->statisticsOffTexts = {"выкл", "off"};
+    });
+    panel->Init(false);
+    const platform::TextLabel& caption = *panel->statisticsSwitchText->thisText.get();
+    EXPECT_TRUE(Common::SendStatistics);
+    EXPECT_EQ(caption.text(), "on");
+    panel->ToggleStatisticsReports();
+    EXPECT_FALSE(Common::SendStatistics) << "at once";
+    EXPECT_EQ(caption.text(), "off");
+    EXPECT_TRUE(stored().sendStatistics) << "not saved yet";
+    panel->CancelSettings();
+    EXPECT_TRUE(Common::SendStatistics);
+    EXPECT_EQ(caption.text(), "on");
+    panel->ToggleStatisticsReports();
+    panel->SaveCurrentSettings();
+    EXPECT_FALSE(stored().sendStatistics);
+    // The next opening of the panel reads it back; the defaults turn the reports on again.
+    Common::SendStatistics = true;
+    panel->Init(true);
+    EXPECT_FALSE(Common::SendStatistics);
+    EXPECT_EQ(caption.text(), "off");
+    panel->ReturnToDefaults();
+    EXPECT_TRUE(stored().sendStatistics);
+    EXPECT_EQ(caption.text(), "on");
 }
 
 TEST_F(Panel, BeforeItsStartTheRecordIsRefusedAndAWrongLanguageChangesNothing) {
