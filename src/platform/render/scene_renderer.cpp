@@ -8,6 +8,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/render/band_drawer.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/screen.h"
@@ -21,9 +22,37 @@ namespace platform {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
     : sdl_(renderer),
       textures_(std::make_unique<TextureCache>(renderer)),
-      texts_(std::make_unique<TextCache>(renderer)) {}
+      texts_(std::make_unique<TextCache>(renderer)) {
+    SDL_RendererInfo info{};
+    softwareWindow_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                      std::string_view(info.name) == "software" &&
+                      SDL_RenderGetWindow(renderer) != nullptr;
+}
 
 SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::setBandThreads(int threads) {
+    bands_ = std::make_unique<BandDrawer>(threads);
+}
+
+SDL_Surface* SceneRenderer::bandSurface(int w, int h) {
+    if (!bandDrawing_) return nullptr;
+    // Only where SDL's own drawing maps one to one onto the surface.
+    int lw = 0, lh = 0;
+    float sx = 1, sy = 1;
+    SDL_RenderGetLogicalSize(sdl_, &lw, &lh);
+    SDL_RenderGetScale(sdl_, &sx, &sy);
+    if (lw > 0 || lh > 0 || sx != 1 || sy != 1 || SDL_GetRenderTarget(sdl_)) return nullptr;
+    SDL_Surface* s = surface_;
+    if (!s && softwareWindow_) {
+        // After a resize the renderer takes the window's new surface on its next drawing;
+        // asking for it here gives the same one.
+        SDL_RenderFlush(sdl_);
+        s = SDL_GetWindowSurface(SDL_RenderGetWindow(sdl_));
+    }
+    if (!s || s->w != w || s->h != h || !BandDrawer::canDrawInto(s)) return nullptr;
+    return s;
+}
 
 Camera* SceneRenderer::findCamera(Engine& engine) {
     if (Camera* c = camera_.get(); c && c->isActiveAndEnabled()) return c;
@@ -85,7 +114,16 @@ void SceneRenderer::render(Engine& engine) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, 255);
-    SDL_RenderClear(sdl_);
+    ctx.direct = nullptr;
+    if (SDL_Surface* surface = bandSurface(w, h)) {
+        if (!bands_) bands_ = std::make_unique<BandDrawer>();
+        bands_->setTarget(surface);
+        ctx.direct = bands_.get();
+        ctx.direct->fill(c, nullptr);
+    } else {
+        ctx.beforeSdlDraw();
+        SDL_RenderClear(sdl_);
+    }
 
     items_.clear();
     if (camera) {
@@ -100,6 +138,7 @@ void SceneRenderer::render(Engine& engine) {
     }
     drawCanvases(ctx, engine.activeScene());
     drawCanvases(ctx, engine.persistentScene());
+    ctx.finish();
     stats_.renderers = static_cast<int>(items_.size());
     stats_.drawCalls = ctx.drawCalls;
     stats_.textRenders = texts_->rendersThisFrame();
@@ -119,6 +158,7 @@ SoftwareTarget::SoftwareTarget(int width, int height) {
         return;
     }
     scene_ = std::make_unique<SceneRenderer>(renderer_);
+    scene_->setSurface(surface_);
 }
 
 SoftwareTarget::~SoftwareTarget() {

@@ -14,6 +14,7 @@
 
 namespace platform {
 
+class BandDrawer;
 class Engine;
 class Camera;
 class Renderer;
@@ -38,9 +39,22 @@ class SceneRenderer {
     const FrameStats& stats() const { return stats_; }
     SDL_Renderer* sdl() const { return sdl_; }
 
+    /// The surface a software renderer draws into, when the caller made it (a window's
+    /// software renderer is found by itself).
+    void setSurface(SDL_Surface* surface) { surface_ = surface; }
+    /// With a software renderer, copies, plain triangles and fills are drawn by our own
+    /// code on several cores straight into its surface (on by default); off, everything
+    /// goes through SDL as with a GPU.
+    void setBandDrawing(bool on) { bandDrawing_ = on; }
+    /// How many threads draw bands (at least one: the drawing thread itself).
+    void setBandThreads(int threads);
+    /// True when the last frame was drawn by our own code.
+    bool drewBands() const { return context_.direct != nullptr; }
+
   private:
     void collect(Scene& scene);
     Camera* findCamera(Engine& engine);
+    SDL_Surface* bandSurface(int width, int height);
 
     SDL_Renderer* sdl_;
     std::unique_ptr<TextureCache> textures_;
@@ -56,6 +70,10 @@ class SceneRenderer {
     std::vector<std::pair<class Node*, bool>> stack_;
     Ref<Camera> camera_;
     FrameStats stats_;
+    SDL_Surface* surface_ = nullptr;
+    bool softwareWindow_ = false;
+    bool bandDrawing_ = true;
+    std::unique_ptr<BandDrawer> bands_;
 };
 
 /// A drawing surface without a window: the software renderer drawing into memory, for
@@ -75,6 +93,8 @@ class SoftwareTarget {
     /// The colour of one pixel (x from the left, y from the top), 0..255 per channel.
     SDL_Color pixel(int x, int y) const;
     int width() const { return surface_ ? surface_->w : 0; }
+    /// What was drawn last (null when the target could not be made).
+    const SDL_Surface* surface() const { return surface_; }
     int height() const { return surface_ ? surface_->h : 0; }
 
   private:

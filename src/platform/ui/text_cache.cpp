@@ -41,6 +41,7 @@ const TextCache::Entry& TextCache::get(const TextLabel& label) {
     e.signature = sig;
     if (e.texture) SDL_DestroyTexture(e.texture);
     e.texture = nullptr;
+    e.image.reset();
     ++renders_;
 
     const ui::TextLayout& layout = label.layout();
@@ -106,7 +107,12 @@ const TextCache::Entry& TextCache::get(const TextLabel& label) {
         i = j;
     }
     e.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
-    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    if (e.texture) {
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        e.image = PixelImage::fromArgb(static_cast<const std::uint32_t*>(canvas->pixels), w, h,
+                                       canvas->pitch / 4);
+        SDL_SetTextureUserData(e.texture, &e.image);
+    }
     e.origin = lo;
     e.size = {w / scale, h / scale};
     SDL_FreeSurface(canvas);

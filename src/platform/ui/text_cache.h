@@ -6,7 +6,10 @@
 
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <memory>
 #include <unordered_map>
+
+#include "platform/render/pixel_image.h"
 
 namespace platform {
 
@@ -26,6 +29,9 @@ class TextCache {
         glm::vec2 origin{0, 0};  // label units from the rect's left-up corner
         glm::vec2 size{0, 0};    // label units
         std::uint64_t lastFrame = 0;
+        /// The texture's pixels in memory, for drawing without SDL; the texture's user data
+        /// points here.
+        std::shared_ptr<const PixelImage> image;
     };
     /// The texture of the label's current layout (null for empty text).
     const Entry& get(const TextLabel& label);

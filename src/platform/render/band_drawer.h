@@ -1,0 +1,91 @@
+#pragma once
+// Draws picture copies, coloured triangles and fills straight into a 32-bit surface, the way
+// SDL's software renderer would, but with the surface cut into horizontal bands that worker
+// threads draw at the same time. Work is recorded first and drawn by run() in the order it
+// was recorded, so it can interleave with drawing that still goes through SDL.
+
+#include <SDL.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/render/pixel_image.h"
+
+namespace platform {
+
+class BandDrawer {
+  public:
+    /// threads: how many bands are drawn at once (the calling thread draws one of them).
+    explicit BandDrawer(int threads = defaultThreads());
+    ~BandDrawer();
+    BandDrawer(const BandDrawer&) = delete;
+    BandDrawer& operator=(const BandDrawer&) = delete;
+
+    /// The cores worth using: all but one, at most four, at least one.
+    static int defaultThreads();
+    /// True for the surfaces this can draw into: 32-bit (A)RGB8888 that needs no lock.
+    static bool canDrawInto(const SDL_Surface* surface);
+
+    /// Where run() draws; the surface must outlive the drawing.
+    void setTarget(SDL_Surface* surface);
+    SDL_Surface* target() const { return target_; }
+    int threads() const { return threads_; }
+
+    /// Fills the clip (or the surface) with an opaque colour.
+    void fill(SDL_Color color, const SDL_Rect* clip);
+    /// Blends the image with its top-left corner at (x, y), colour-modulated like an SDL
+    /// texture copy with colour and alpha mod.
+    void copy(std::shared_ptr<const PixelImage> image, int x, int y, SDL_Color mod,
+              const SDL_Rect* clip);
+    /// Untextured triangles with colours at the corners, blended or written as they are.
+    /// Corners are snapped to whole pixels like SDL's software renderer does.
+    void triangles(const SDL_Vertex* vertices, const int* indices, int indexCount, bool blend,
+                   const SDL_Rect* clip);
+
+    bool empty() const { return commands_.empty(); }
+    /// Draws what was recorded and forgets it.
+    void run();
+
+  private:
+    struct Corner {
+        int x, y;  // doubled pixel coordinates
+        SDL_Color color;
+    };
+    struct Command {
+        enum class Kind { Fill, Copy, Triangle } kind = Kind::Fill;
+        SDL_Rect area{};  // what it may touch, already clipped
+        std::shared_ptr<const PixelImage> image;
+        int x = 0, y = 0;
+        SDL_Color color{255, 255, 255, 255};
+        bool blend = true;
+        int firstCorner = 0;
+    };
+
+    bool clipArea(SDL_Rect& area, const SDL_Rect* clip) const;
+    void drawBand(int y0, int y1) const;
+    void drawCopy(const Command& c, int y0, int y1) const;
+    void drawTriangle(const Command& c, int y0, int y1) const;
+    void drawFill(const Command& c, int y0, int y1) const;
+    void work(int band);
+
+    SDL_Surface* target_ = nullptr;
+    int threads_ = 1;
+    std::vector<Command> commands_;
+    std::vector<Corner> corners_;
+    long long pixels_ = 0;  // about how many pixels the recorded work touches
+
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable start_;
+    std::condition_variable done_;
+    std::uint64_t generation_ = 0;
+    int busy_ = 0;
+    int bands_ = 1;
+    bool quit_ = false;
+};
+
+}  // namespace platform
