@@ -11,9 +11,6 @@
 namespace platform {
 namespace {
 
-// Below about this many pixels waking the workers costs more than it saves.
-constexpr long long kPixelsWorthThreads = 40000;
-
 // The blends below are the ones SDL's software renderer uses for these surfaces, to the
 // bit, so that pictures drawn here and through SDL match.
 
@@ -188,7 +185,8 @@ bool BandDrawer::canDrawInto(const SDL_Surface* s) {
             s->format->format == SDL_PIXELFORMAT_RGB888);
 }
 
-BandDrawer::BandDrawer(int threads) : threads_(std::max(1, threads)) {
+BandDrawer::BandDrawer(int threads, long long pixelsWorthThreads)
+    : threads_(std::max(1, threads)), pixelsWorthThreads_(pixelsWorthThreads) {
     workers_.reserve(static_cast<std::size_t>(threads_ - 1));
     for (int i = 1; i < threads_; ++i) workers_.emplace_back([this, i] { work(i); });
 }
@@ -215,11 +213,11 @@ bool BandDrawer::clipArea(SDL_Rect& area, const SDL_Rect* clip) const {
     return SDL_IntersectRect(&area, &limit, &area) == SDL_TRUE;
 }
 
-void BandDrawer::fill(SDL_Color color, const SDL_Rect* clip) {
+void BandDrawer::fill(SDL_Color color) {
     Command c;
     c.kind = Command::Kind::Fill;
     c.area = {0, 0, target_ ? target_->w : 0, target_ ? target_->h : 0};
-    if (!clipArea(c.area, clip)) return;
+    if (!clipArea(c.area, nullptr)) return;
     c.color = {color.r, color.g, color.b, 255};
     pixels_ += static_cast<long long>(c.area.w) * c.area.h;
     commands_.push_back(std::move(c));
@@ -270,7 +268,7 @@ void BandDrawer::run() {
     if (commands_.empty()) return;
     if (target_) {
         const int h = target_->h;
-        if (threads_ == 1 || pixels_ < kPixelsWorthThreads || h < threads_) {
+        if (threads_ == 1 || pixels_ < pixelsWorthThreads_ || h < threads_) {
             drawBand(0, h);
         } else {
             std::unique_lock lock(mutex_);

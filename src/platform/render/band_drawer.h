@@ -19,8 +19,13 @@ namespace platform {
 
 class BandDrawer {
   public:
-    /// threads: how many bands are drawn at once (the calling thread draws one of them).
-    explicit BandDrawer(int threads = defaultThreads());
+    /// Below about this many pixels of work waking the workers costs more than it saves.
+    static constexpr long long kPixelsWorthThreads = 40000;
+
+    /// threads: how many bands are drawn at once (the calling thread draws one of them);
+    /// smaller work than pixelsWorthThreads is drawn by the calling thread alone.
+    explicit BandDrawer(int threads = defaultThreads(),
+                        long long pixelsWorthThreads = kPixelsWorthThreads);
     ~BandDrawer();
     BandDrawer(const BandDrawer&) = delete;
     BandDrawer& operator=(const BandDrawer&) = delete;
@@ -35,8 +40,8 @@ class BandDrawer {
     SDL_Surface* target() const { return target_; }
     int threads() const { return threads_; }
 
-    /// Fills the clip (or the surface) with an opaque colour.
-    void fill(SDL_Color color, const SDL_Rect* clip);
+    /// Fills the whole surface with an opaque colour, as SDL_RenderClear does.
+    void fill(SDL_Color color);
     /// Blends the image with its top-left corner at (x, y), colour-modulated like an SDL
     /// texture copy with colour and alpha mod.
     void copy(std::shared_ptr<const PixelImage> image, int x, int y, SDL_Color mod,
@@ -74,6 +79,7 @@ class BandDrawer {
 
     SDL_Surface* target_ = nullptr;
     int threads_ = 1;
+    long long pixelsWorthThreads_ = kPixelsWorthThreads;
     std::vector<Command> commands_;
     std::vector<Corner> corners_;
     long long pixels_ = 0;  // about how many pixels the recorded work touches

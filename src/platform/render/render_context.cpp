@@ -230,13 +230,17 @@ TextureCache::Scaled* TextureCache::rotatedEntry(const Sprite& sprite, int w, in
                                                  int& bw, int& bh) {
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
     step = ((step % kRotationSteps) + kRotationSteps) % kRotationSteps;
+    const std::uint64_t key = (sprite.id << 28) ^ (static_cast<std::uint64_t>(step + 1) << 18) ^
+                              (static_cast<std::uint64_t>(w) << 9) ^ static_cast<std::uint64_t>(h);
+    if (Scaled* e = find(key)) {
+        bw = e->width;
+        bh = e->height;
+        return e;
+    }
     const float angle = 6.2831853f * static_cast<float>(step) / kRotationSteps;
     const float ca = std::cos(angle), sa = std::sin(angle);
     bw = static_cast<int>(std::ceil(std::abs(w * ca) + std::abs(h * sa))) + 1;
     bh = static_cast<int>(std::ceil(std::abs(w * sa) + std::abs(h * ca))) + 1;
-    const std::uint64_t key = (sprite.id << 28) ^ (static_cast<std::uint64_t>(step + 1) << 18) ^
-                              (static_cast<std::uint64_t>(w) << 9) ^ static_cast<std::uint64_t>(h);
-    if (Scaled* e = find(key)) return e;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(bw * bh));
     const float sx = static_cast<float>(sprite.width) / w,
                 sy = static_cast<float>(sprite.height) / h;

@@ -31,8 +31,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
 
 SceneRenderer::~SceneRenderer() = default;
 
-void SceneRenderer::setBandThreads(int threads) {
-    bands_ = std::make_unique<BandDrawer>(threads);
+void SceneRenderer::setBandThreads(int threads, long long pixelsWorthThreads) {
+    bands_ = std::make_unique<BandDrawer>(threads, pixelsWorthThreads);
 }
 
 SDL_Surface* SceneRenderer::bandSurface(int w, int h) {
@@ -61,6 +61,21 @@ Camera* SceneRenderer::findCamera(Engine& engine) {
     return camera_.get();
 }
 
+SceneRenderer::Kind SceneRenderer::kindOf(const Behaviour& b) {
+    const std::type_info* type = &typeid(b);
+    for (const auto& [t, kind] : kinds_) {
+        if (t == type) return kind;
+    }
+    Kind kind = Kind::Other;
+    if (const auto* r = dynamic_cast<const Renderer*>(&b)) {
+        kind = dynamic_cast<const Graphic*>(r) ? Kind::Ui : Kind::World;
+    } else if (dynamic_cast<const Canvas*>(&b)) {
+        kind = Kind::Canvas;
+    }
+    kinds_.emplace_back(type, kind);
+    return kind;
+}
+
 void SceneRenderer::collect(Scene& scene) {
     // Depth first without recursion; canvases are drawn separately.
     stack_.clear();
@@ -71,17 +86,39 @@ void SceneRenderer::collect(Scene& scene) {
         Node* n = stack_.back().first;
         stack_.pop_back();
         if (!n->activeInHierarchy()) continue;
-        if (n->getBehaviour<Canvas>()) continue;
+        bool canvas = false;
+        for (const auto& b : n->behaviours()) canvas = canvas || kindOf(*b) == Kind::Canvas;
+        if (canvas) continue;
         for (const auto& b : n->behaviours()) {
-            auto* r = dynamic_cast<Renderer*>(b.get());
-            if (!r || !r->isActiveAndEnabled() || !r->visible()) continue;
-            if (dynamic_cast<Graphic*>(r)) continue;
+            if (kindOf(*b) != Kind::World) continue;
+            auto* r = static_cast<Renderer*>(b.get());
+            if (!r->isActiveAndEnabled() || !r->visible()) continue;
             items_.push_back(
                 {r, r->sortingOrder, n->position().z, static_cast<int>(items_.size())});
         }
         const auto& kids = n->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack_.emplace_back(it->get(), true);
     }
+}
+
+void SceneRenderer::sortItems() {
+    const bool same =
+        items_.size() == lastCollected_.size() &&
+        std::equal(items_.begin(), items_.end(), lastCollected_.begin(),
+                   [](const Item& a, const Item& b) {
+                       return a.renderer == b.renderer && a.order == b.order && a.z == b.z;
+                   });
+    if (same) {
+        items_ = lastSorted_;
+        return;
+    }
+    lastCollected_ = items_;
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;  // farther first
+        return a.sequence < b.sequence;
+    });
+    lastSorted_ = items_;
 }
 
 void SceneRenderer::render(Engine& engine) {
@@ -119,7 +156,7 @@ void SceneRenderer::render(Engine& engine) {
         if (!bands_) bands_ = std::make_unique<BandDrawer>();
         bands_->setTarget(surface);
         ctx.direct = bands_.get();
-        ctx.direct->fill(c, nullptr);
+        ctx.direct->fill(c);
     } else {
         ctx.beforeSdlDraw();
         SDL_RenderClear(sdl_);
@@ -129,11 +166,7 @@ void SceneRenderer::render(Engine& engine) {
     if (camera) {
         collect(engine.activeScene());
         collect(engine.persistentScene());
-        std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-            if (a.order != b.order) return a.order < b.order;
-            if (a.z != b.z) return a.z > b.z;  // farther first
-            return a.sequence < b.sequence;
-        });
+        sortItems();
         for (const Item& item : items_) item.renderer->draw(ctx);
     }
     drawCanvases(ctx, engine.activeScene());

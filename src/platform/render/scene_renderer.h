@@ -7,14 +7,16 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/render/band_drawer.h"
 #include "platform/render/render_context.h"
 
 namespace platform {
 
-class BandDrawer;
+class Behaviour;
 class Engine;
 class Camera;
 class Renderer;
@@ -46,14 +48,20 @@ class SceneRenderer {
     /// code on several cores straight into its surface (on by default); off, everything
     /// goes through SDL as with a GPU.
     void setBandDrawing(bool on) { bandDrawing_ = on; }
-    /// How many threads draw bands (at least one: the drawing thread itself).
-    void setBandThreads(int threads);
+    /// How many threads draw bands (at least one: the drawing thread itself), and below how
+    /// many pixels of work the drawing thread does it alone.
+    void setBandThreads(int threads,
+                        long long pixelsWorthThreads = BandDrawer::kPixelsWorthThreads);
     /// True when the last frame was drawn by our own code.
     bool drewBands() const { return context_.direct != nullptr; }
 
   private:
     void collect(Scene& scene);
+    void sortItems();
     Camera* findCamera(Engine& engine);
+    // What a behaviour is to drawing, known per type so that collecting casts nothing.
+    enum class Kind : std::uint8_t { Other, World, Ui, Canvas };
+    Kind kindOf(const Behaviour& behaviour);
     SDL_Surface* bandSurface(int width, int height);
 
     SDL_Renderer* sdl_;
@@ -67,6 +75,10 @@ class SceneRenderer {
         int sequence;
     };
     std::vector<Item> items_;
+    // The last frame's renderers as collected and as sorted: the same list sorts the same.
+    std::vector<Item> lastCollected_;
+    std::vector<Item> lastSorted_;
+    std::vector<std::pair<const std::type_info*, Kind>> kinds_;
     std::vector<std::pair<class Node*, bool>> stack_;
     Ref<Camera> camera_;
     FrameStats stats_;
