@@ -175,8 +175,10 @@ std::shared_ptr<PixelImage> PixelImage::fromArgb(const std::uint32_t* argb, int 
 }
 
 int BandDrawer::defaultThreads() {
+    // The game waits for its drawing, so every core may help; past four the bands get thin
+    // and waking the threads costs what they save.
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 1, 4);
+    return std::clamp(cores, 1, 4);
 }
 
 bool BandDrawer::canDrawInto(const SDL_Surface* s) {

@@ -30,7 +30,7 @@ class BandDrawer {
     BandDrawer(const BandDrawer&) = delete;
     BandDrawer& operator=(const BandDrawer&) = delete;
 
-    /// The cores worth using: all but one, at most four, at least one.
+    /// The cores worth using: all of them, at most four.
     static int defaultThreads();
     /// True for the surfaces this can draw into: 32-bit (A)RGB8888 that needs no lock.
     static bool canDrawInto(const SDL_Surface* surface);
