@@ -2,7 +2,8 @@
 // changing every frame) at 1280 x 720, in the software renderer and, where a display exists,
 // in the accelerated one. Prints milliseconds per frame. In software the frame is drawn both
 // all through SDL (the way a GPU renderer is fed) and by our own band drawing, and the two
-// pictures of one frame are compared pixel by pixel. BENCH_PNG=prefix writes both pictures.
+// pictures of one frame are compared pixel by pixel. BENCH_PNG=prefix writes both pictures,
+// BENCH_THREADS=N sets how many threads draw bands.
 
 #include <SDL.h>
 
@@ -151,6 +152,8 @@ void software(Engine& engine) {
     SoftwareTarget sdlOnly(1280, 720), bands(1280, 720), oneBand(1280, 720);
     sdlOnly.sceneRenderer().setBandDrawing(false);
     oneBand.sceneRenderer().setBandThreads(1);
+    const int threads = count("BENCH_THREADS", BandDrawer::defaultThreads());
+    bands.sceneRenderer().setBandThreads(threads);
     const Figures a = measure(sdlOnly.sceneRenderer(), engine, kFrames, false);
     std::printf(
         "software renderer, all through SDL: %.2f ms per frame drawn "
@@ -165,7 +168,7 @@ void software(Engine& engine) {
     std::printf(
         "software renderer, own drawing, %d threads: %.2f ms per frame drawn "
         "(%.2f ms processor)\n",
-        BandDrawer::defaultThreads(), b.wallMs, b.cpuMs);
+        threads, b.wallMs, b.cpuMs);
 
     // The same frame both ways.
     sdlOnly.render(engine);

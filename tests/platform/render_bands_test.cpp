@@ -302,6 +302,9 @@ TEST_F(BandSceneTest, AChangeOfDepthChangesWhatIsOnTop) {
 }
 
 TEST_F(BandSceneTest, AWindowsSoftwareRendererIsDrawnByBands) {
+    // The window's surface in plain memory, as on a device without a GPU (and no GL driver
+    // loaded behind it).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("bands", 0, 0, 96, 64, SDL_WINDOW_HIDDEN);
     SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
@@ -333,6 +336,7 @@ TEST_F(BandSceneTest, AWindowsSoftwareRendererIsDrawnByBands) {
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
 }
 
 }  // namespace

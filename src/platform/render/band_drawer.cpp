@@ -189,21 +189,24 @@ bool BandDrawer::canDrawInto(const SDL_Surface* s) {
 
 BandDrawer::BandDrawer(int threads, long long pixelsWorthThreads)
     : threads_(std::max(1, threads)), pixelsWorthThreads_(pixelsWorthThreads) {
-    workers_.reserve(static_cast<std::size_t>(threads_ - 1));
-    for (int i = 1; i < threads_; ++i) workers_.emplace_back([this, i] { work(i); });
+    if (threads_ > 1) {
+        workers_.reserve(static_cast<std::size_t>(threads_));
+        for (int i = 0; i < threads_; ++i) workers_.emplace_back([this, i] { work(i); });
+    }
 }
 
 BandDrawer::~BandDrawer() {
+    run();
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
     }
-    start_.notify_all();
+    wake_.notify_all();
     for (std::thread& t : workers_) t.join();
 }
 
 void BandDrawer::setTarget(SDL_Surface* surface) {
-    if (surface != target_) commands_.clear();
+    run();
     target_ = canDrawInto(surface) ? surface : nullptr;
 }
 
@@ -215,29 +218,66 @@ bool BandDrawer::clipArea(SDL_Rect& area, const SDL_Rect* clip) const {
     return SDL_IntersectRect(&area, &limit, &area) == SDL_TRUE;
 }
 
+BandDrawer::Command& BandDrawer::append() {
+    if (count_ == kChunk * kChunks) run();
+    auto& chunk = chunks_[static_cast<std::size_t>(count_ / kChunk)];
+    if (!chunk) chunk = std::make_unique<Command[]>(kChunk);
+    return chunk[count_ % kChunk];
+}
+
+void BandDrawer::recorded(long long pixels) {
+    ++count_;
+    pixels_ += pixels;
+    if (workers_.empty()) return;
+    if (!shared_) {
+        if (pixels_ >= pixelsWorthThreads_) wakeWorkers();
+    } else if (count_ - announced_ >= 512) {
+        // Told in steps, not for each command: waking costs more than a few copies.
+        {
+            std::lock_guard lock(mutex_);
+            published_ = count_;
+        }
+        announced_ = count_;
+        wake_.notify_all();
+    }
+}
+
+void BandDrawer::wakeWorkers() {
+    {
+        std::lock_guard lock(mutex_);
+        ++batch_;
+        published_ = count_;
+        closed_ = false;
+        finished_ = 0;
+    }
+    shared_ = true;
+    announced_ = count_;
+    wake_.notify_all();
+}
+
 void BandDrawer::fill(SDL_Color color) {
-    Command c;
+    SDL_Rect area{0, 0, target_ ? target_->w : 0, target_ ? target_->h : 0};
+    if (!clipArea(area, nullptr)) return;
+    Command& c = append();
     c.kind = Command::Kind::Fill;
-    c.area = {0, 0, target_ ? target_->w : 0, target_ ? target_->h : 0};
-    if (!clipArea(c.area, nullptr)) return;
+    c.area = area;
     c.color = {color.r, color.g, color.b, 255};
-    pixels_ += static_cast<long long>(c.area.w) * c.area.h;
-    commands_.push_back(std::move(c));
+    recorded(static_cast<long long>(area.w) * area.h);
 }
 
 void BandDrawer::copy(std::shared_ptr<const PixelImage> image, int x, int y, SDL_Color mod,
                       const SDL_Rect* clip) {
     if (!image || image->width <= 0 || image->height <= 0 || mod.a == 0) return;
-    Command c;
+    SDL_Rect area{x, y, image->width, image->height};
+    if (!clipArea(area, clip)) return;
+    Command& c = append();
     c.kind = Command::Kind::Copy;
-    c.area = {x, y, image->width, image->height};
-    if (!clipArea(c.area, clip)) return;
+    c.area = area;
     c.x = x;
     c.y = y;
     c.color = mod;
     c.image = std::move(image);
-    pixels_ += static_cast<long long>(c.area.w) * c.area.h;
-    commands_.push_back(std::move(c));
+    recorded(static_cast<long long>(area.w) * area.h);
 }
 
 void BandDrawer::triangles(const SDL_Vertex* v, const int* indices, int count, bool blend,
@@ -254,61 +294,69 @@ void BandDrawer::triangles(const SDL_Vertex* v, const int* indices, int count, b
             y1 = std::max(y1, k[j].y / 2);
         }
         if (cross(k[0].x, k[0].y, k[1].x, k[1].y, k[2].x, k[2].y) == 0) continue;
-        Command c;
+        SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+        if (!clipArea(area, clip)) continue;
+        Command& c = append();
         c.kind = Command::Kind::Triangle;
-        c.area = {x0, y0, x1 - x0, y1 - y0};
-        if (!clipArea(c.area, clip)) continue;
+        c.area = area;
         c.blend = blend;
-        c.firstCorner = static_cast<int>(corners_.size());
-        corners_.insert(corners_.end(), k, k + 3);
-        pixels_ += static_cast<long long>(c.area.w) * c.area.h;
-        commands_.push_back(std::move(c));
+        std::copy(k, k + 3, c.corners);
+        recorded(static_cast<long long>(area.w) * area.h);
     }
 }
 
 void BandDrawer::run() {
-    if (commands_.empty()) return;
-    if (target_) {
-        const int h = target_->h;
-        if (threads_ == 1 || pixels_ < pixelsWorthThreads_ || h < threads_) {
-            drawBand(0, h);
-        } else {
-            std::unique_lock lock(mutex_);
-            bands_ = threads_;
-            busy_ = threads_ - 1;
-            ++generation_;
-            lock.unlock();
-            start_.notify_all();
-            drawBand(0, h / threads_);
-            lock.lock();
-            done_.wait(lock, [this] { return busy_ == 0; });
-        }
+    if (count_ == 0) return;
+    if (shared_) {
+        std::unique_lock lock(mutex_);
+        published_ = count_;
+        closed_ = true;
+        lock.unlock();
+        wake_.notify_all();
+        lock.lock();
+        done_.wait(lock, [this] { return finished_ == threads_; });
+        shared_ = false;
+    } else if (target_) {
+        drawCommands(0, count_, 0, target_->h);
     }
-    commands_.clear();
-    corners_.clear();
+    for (int i = 0; i < count_; ++i) at(i).image.reset();
+    count_ = 0;
     pixels_ = 0;
+    announced_ = 0;
 }
 
 void BandDrawer::work(int band) {
-    std::uint64_t seen = 0;
+    std::uint64_t batch = 0;
+    int done = 0;
+    bool reported = true;
+    std::unique_lock lock(mutex_);
     for (;;) {
-        {
-            std::unique_lock lock(mutex_);
-            start_.wait(lock, [&] { return quit_ || generation_ != seen; });
-            if (quit_) return;
-            seen = generation_;
+        wake_.wait(lock, [&] {
+            return quit_ || batch_ != batch || published_ > done || (closed_ && !reported);
+        });
+        if (quit_) return;
+        if (batch_ != batch) {
+            batch = batch_;
+            done = 0;
+            reported = false;
         }
-        const int h = target_->h;
-        drawBand(h * band / bands_, h * (band + 1) / bands_);
-        {
-            std::lock_guard lock(mutex_);
-            if (--busy_ == 0) done_.notify_one();
+        if (published_ > done) {
+            const int from = done, to = published_;
+            const int h = target_->h;
+            lock.unlock();
+            drawCommands(from, to, h * band / threads_, h * (band + 1) / threads_);
+            lock.lock();
+            done = to;
+        } else if (closed_ && !reported) {
+            reported = true;
+            if (++finished_ == threads_) done_.notify_one();
         }
     }
 }
 
-void BandDrawer::drawBand(int y0, int y1) const {
-    for (const Command& c : commands_) {
+void BandDrawer::drawCommands(int from, int to, int y0, int y1) const {
+    for (int i = from; i < to; ++i) {
+        const Command& c = at(i);
         const int top = std::max(y0, c.area.y), bottom = std::min(y1, c.area.y + c.area.h);
         if (top >= bottom) continue;
         switch (c.kind) {
@@ -367,7 +415,7 @@ void BandDrawer::drawCopy(const Command& c, int y0, int y1) const {
 }
 
 void BandDrawer::drawTriangle(const Command& c, int y0, int y1) const {
-    const Corner* k = corners_.data() + c.firstCorner;
+    const Corner* k = c.corners;
     long long area = cross(k[0].x, k[0].y, k[1].x, k[1].y, k[2].x, k[2].y);
     const bool clockwise = area > 0;
     const long long sign = clockwise ? 1 : -1;

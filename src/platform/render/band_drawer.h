@@ -1,11 +1,14 @@
 #pragma once
 // Draws picture copies, coloured triangles and fills straight into a 32-bit surface, the way
 // SDL's software renderer would, but with the surface cut into horizontal bands that worker
-// threads draw at the same time. Work is recorded first and drawn by run() in the order it
-// was recorded, so it can interleave with drawing that still goes through SDL.
+// threads draw at the same time. Work is recorded in order; once there is enough of it the
+// workers start drawing while more is recorded, each its band, in the recorded order. run()
+// waits until all of it is drawn, so drawing can interleave with drawing through SDL.
 
 #include <SDL.h>
 
+#include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -22,8 +25,8 @@ class BandDrawer {
     /// Below about this many pixels of work waking the workers costs more than it saves.
     static constexpr long long kPixelsWorthThreads = 40000;
 
-    /// threads: how many bands are drawn at once (the calling thread draws one of them);
-    /// smaller work than pixelsWorthThreads is drawn by the calling thread alone.
+    /// threads: how many bands are drawn at once, each by a worker of its own; work smaller
+    /// than pixelsWorthThreads is drawn by the calling thread alone, in run().
     explicit BandDrawer(int threads = defaultThreads(),
                         long long pixelsWorthThreads = kPixelsWorthThreads);
     ~BandDrawer();
@@ -51,8 +54,8 @@ class BandDrawer {
     void triangles(const SDL_Vertex* vertices, const int* indices, int indexCount, bool blend,
                    const SDL_Rect* clip);
 
-    bool empty() const { return commands_.empty(); }
-    /// Draws what was recorded and forgets it.
+    bool empty() const { return count_ == 0; }
+    /// Draws what was recorded (or waits until the workers have) and forgets it.
     void run();
 
   private:
@@ -67,11 +70,18 @@ class BandDrawer {
         int x = 0, y = 0;
         SDL_Color color{255, 255, 255, 255};
         bool blend = true;
-        int firstCorner = 0;
+        Corner corners[3]{};
     };
+    // Commands live in chunks that never move, so workers read them while more are added.
+    static constexpr int kChunk = 1024;
+    static constexpr int kChunks = 1024;
+    Command& at(int i) const { return chunks_[static_cast<std::size_t>(i / kChunk)][i % kChunk]; }
+    Command& append();
+    void recorded(long long pixels);
+    void wakeWorkers();
 
     bool clipArea(SDL_Rect& area, const SDL_Rect* clip) const;
-    void drawBand(int y0, int y1) const;
+    void drawCommands(int from, int to, int y0, int y1) const;
     void drawCopy(const Command& c, int y0, int y1) const;
     void drawTriangle(const Command& c, int y0, int y1) const;
     void drawFill(const Command& c, int y0, int y1) const;
@@ -80,17 +90,22 @@ class BandDrawer {
     SDL_Surface* target_ = nullptr;
     int threads_ = 1;
     long long pixelsWorthThreads_ = kPixelsWorthThreads;
-    std::vector<Command> commands_;
-    std::vector<Corner> corners_;
-    long long pixels_ = 0;  // about how many pixels the recorded work touches
+    std::array<std::unique_ptr<Command[]>, kChunks> chunks_;
+    int count_ = 0;         // commands recorded in this batch
+    long long pixels_ = 0;  // about how many pixels they touch
+    bool shared_ = false;   // the workers have this batch
+    int announced_ = 0;     // the count the workers were last told
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;
-    std::condition_variable start_;
+    std::condition_variable wake_;
     std::condition_variable done_;
-    std::uint64_t generation_ = 0;
-    int busy_ = 0;
-    int bands_ = 1;
+    // Under the mutex: the batch the workers draw, how far it is recorded, whether it is
+    // complete, and how many workers have drawn all of it.
+    std::uint64_t batch_ = 0;
+    int published_ = 0;
+    bool closed_ = false;
+    int finished_ = 0;
     bool quit_ = false;
 };
 
