@@ -249,7 +249,11 @@ TEST_F(BandSceneTest, ASmallSceneLooksTheSameDrawnByBandsAndBySdl) {
         p->colorOverLifetime = true;
         p->Simulate(1.0f);
         Canvas* canvas = ui::createCanvas(s);
-        ui::createLabel(canvas->node(), "Label", "Band <color=#ffcc00>42</color>", {48, 52},
+        // Fitted to this frame, texts land at their own size and are copied one to one.
+        canvas->referenceResolution = {96, 64};
+        canvas->expand = true;
+        canvas->refresh();
+        ui::createLabel(canvas->node(), "Label", "Band <color=#ffcc00>42</color>", {0, 20},
                         {80, 20}, 12);
     });
     frames(2);

@@ -8,6 +8,7 @@
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/text_cache.h"
 
 namespace platform {
 namespace {
@@ -467,9 +468,7 @@ void RenderContext::drawQuad(SDL_Texture* texture, const std::array<SDL_FPoint, 
         const SDL_FRect dst{c[1].x, c[1].y, c[3].x - c[1].x, c[3].y - c[1].y};
         // A picture kept in memory beside its texture (rendered text) copies one to one when
         // it lands at its own size, the way SDL would place it.
-        const auto* image = direct ? static_cast<const std::shared_ptr<const PixelImage>*>(
-                                         SDL_GetTextureUserData(texture))
-                                   : nullptr;
+        const auto* image = direct && texts ? texts->pictureOf(texture) : nullptr;
         if (image && *image && src.x == 0 && src.y == 0 && src.w == tw && src.h == th &&
             static_cast<int>(dst.w) == tw && static_cast<int>(dst.h) == th) {
             copyImage(nullptr, *image, static_cast<int>(dst.x), static_cast<int>(dst.y), color);
