@@ -245,7 +245,7 @@ TEST_F(BandSceneTest, ASmallSceneLooksTheSameDrawnByBandsAndBySdl) {
         p->sprite = shape("dot", ShapePart::Kind::Circle, 8);
         p->startSize = {0.3f, 0.6f};
         p->startSpeed = {0.5f, 1.5f};
-        p->rateOverTime = 40;
+        p->rateOverTime = 700;  // enough copies that the workers start before the end
         p->colorOverLifetime = true;
         p->Simulate(1.0f);
         Canvas* canvas = ui::createCanvas(s);

@@ -189,9 +189,13 @@ bool BandDrawer::canDrawInto(const SDL_Surface* s) {
 
 BandDrawer::BandDrawer(int threads, long long pixelsWorthThreads)
     : threads_(std::max(1, threads)), pixelsWorthThreads_(pixelsWorthThreads) {
+    // Twice as many bands as threads: whoever is free takes the next, the drawing thread too,
+    // so a worker the system keeps waiting holds up little.
+    bandCount_ = threads_ == 1 ? 1 : threads_ * 2;
+    bands_ = std::make_unique<Band[]>(static_cast<std::size_t>(bandCount_));
     if (threads_ > 1) {
-        workers_.reserve(static_cast<std::size_t>(threads_));
-        for (int i = 0; i < threads_; ++i) workers_.emplace_back([this, i] { work(i); });
+        workers_.reserve(static_cast<std::size_t>(threads_ - 1));
+        for (int i = 1; i < threads_; ++i) workers_.emplace_back([this, i] { work(i); });
     }
 }
 
@@ -219,39 +223,31 @@ bool BandDrawer::clipArea(SDL_Rect& area, const SDL_Rect* clip) const {
 }
 
 BandDrawer::Command& BandDrawer::append() {
-    if (count_ == kChunk * kChunks) run();
-    auto& chunk = chunks_[static_cast<std::size_t>(count_ / kChunk)];
+    if (end_ - start_ == kRing) run();
+    const long long slot = end_ % kRing;
+    auto& chunk = chunks_[static_cast<std::size_t>(slot / kChunk)];
     if (!chunk) chunk = std::make_unique<Command[]>(kChunk);
-    return chunk[count_ % kChunk];
+    return chunk[slot % kChunk];
 }
 
 void BandDrawer::recorded(long long pixels) {
-    ++count_;
+    ++end_;
     pixels_ += pixels;
     if (workers_.empty()) return;
-    if (!shared_) {
-        if (pixels_ >= pixelsWorthThreads_) wakeWorkers();
-    } else if (count_ - announced_ >= 512) {
-        // Told in steps, not for each command: waking costs more than a few copies.
-        {
-            std::lock_guard lock(mutex_);
-            published_ = count_;
-        }
-        announced_ = count_;
-        wake_.notify_all();
+    // Handed on in steps, not for each command: waking costs more than a few copies.
+    if (shared_ ? end_ - announced_ >= 512 : pixels_ >= pixelsWorthThreads_) {
+        shared_ = true;
+        publish();
     }
 }
 
-void BandDrawer::wakeWorkers() {
+void BandDrawer::publish() {
+    published_.store(end_, std::memory_order_release);
+    announced_ = end_;
     {
         std::lock_guard lock(mutex_);
-        ++batch_;
-        published_ = count_;
-        closed_ = false;
-        finished_ = 0;
+        ++signal_;
     }
-    shared_ = true;
-    announced_ = count_;
     wake_.notify_all();
 }
 
@@ -306,56 +302,64 @@ void BandDrawer::triangles(const SDL_Vertex* v, const int* indices, int count, b
 }
 
 void BandDrawer::run() {
-    if (count_ == 0) return;
+    // Work is recorded only while there is a surface to draw into.
+    if (end_ == start_) return;
     if (shared_) {
-        std::unique_lock lock(mutex_);
-        published_ = count_;
-        closed_ = true;
-        lock.unlock();
-        wake_.notify_all();
-        lock.lock();
-        done_.wait(lock, [this] { return finished_ == threads_; });
-        shared_ = false;
-    } else if (target_) {
-        drawCommands(0, count_, 0, target_->h);
+        publish();
+    } else {
+        published_.store(end_, std::memory_order_release);
     }
-    for (int i = 0; i < count_; ++i) at(i).image.reset();
-    count_ = 0;
-    pixels_ = 0;
-    announced_ = 0;
-}
-
-void BandDrawer::work(int band) {
-    std::uint64_t batch = 0;
-    int done = 0;
-    bool reported = true;
-    std::unique_lock lock(mutex_);
+    // Take what the workers have not; wait for what they are at.
     for (;;) {
-        wake_.wait(lock, [&] {
-            return quit_ || batch_ != batch || published_ > done || (closed_ && !reported);
-        });
+        bool left = false, drew = false;
+        for (int b = 0; b < bandCount_; ++b) {
+            if (bands_[b].drawn.load(std::memory_order_acquire) >= end_) continue;
+            left = true;
+            drew = drawBand(b) || drew;
+        }
+        if (!left) break;
+        if (!drew) std::this_thread::yield();
+    }
+    for (long long n = start_; n < end_; ++n) at(n).image.reset();
+    start_ = end_;
+    pixels_ = 0;
+    shared_ = false;
+}
+
+bool BandDrawer::drawBand(int b) {
+    Band& band = bands_[b];
+    const long long to = published_.load(std::memory_order_acquire);
+    if (band.drawn.load(std::memory_order_acquire) >= to) return false;
+    if (band.busy.exchange(true, std::memory_order_acquire)) return false;
+    const long long from = band.drawn.load(std::memory_order_relaxed);
+    const bool drew = from < to;
+    if (drew) {
+        const int h = target_->h;
+        drawCommands(from, to, h * b / bandCount_, h * (b + 1) / bandCount_);
+        band.drawn.store(to, std::memory_order_release);
+    }
+    band.busy.store(false, std::memory_order_release);
+    return drew;
+}
+
+void BandDrawer::work(int index) {
+    std::uint64_t seen = 0;
+    for (;;) {
+        // Each worker starts at bands of its own, then helps with the rest.
+        bool drew = false;
+        for (int k = 0; k < bandCount_; ++k) {
+            drew = drawBand((index * 2 + k) % bandCount_) || drew;
+        }
+        if (drew) continue;
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return quit_ || signal_ != seen; });
         if (quit_) return;
-        if (batch_ != batch) {
-            batch = batch_;
-            done = 0;
-            reported = false;
-        }
-        if (published_ > done) {
-            const int from = done, to = published_;
-            const int h = target_->h;
-            lock.unlock();
-            drawCommands(from, to, h * band / threads_, h * (band + 1) / threads_);
-            lock.lock();
-            done = to;
-        } else if (closed_ && !reported) {
-            reported = true;
-            if (++finished_ == threads_) done_.notify_one();
-        }
+        seen = signal_;
     }
 }
 
-void BandDrawer::drawCommands(int from, int to, int y0, int y1) const {
-    for (int i = from; i < to; ++i) {
+void BandDrawer::drawCommands(long long from, long long to, int y0, int y1) const {
+    for (long long i = from; i < to; ++i) {
         const Command& c = at(i);
         const int top = std::max(y0, c.area.y), bottom = std::min(y1, c.area.y + c.area.h);
         if (top >= bottom) continue;

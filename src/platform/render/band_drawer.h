@@ -54,7 +54,7 @@ class BandDrawer {
     void triangles(const SDL_Vertex* vertices, const int* indices, int indexCount, bool blend,
                    const SDL_Rect* clip);
 
-    bool empty() const { return count_ == 0; }
+    bool empty() const { return end_ == start_; }
     /// Draws what was recorded (or waits until the workers have) and forgets it.
     void run();
 
@@ -72,40 +72,52 @@ class BandDrawer {
         bool blend = true;
         Corner corners[3]{};
     };
-    // Commands live in chunks that never move, so workers read them while more are added.
+    // Commands are numbered on from one batch to the next and kept in a ring of chunks that
+    // never move, so workers read them while more are added; a batch never outgrows it.
     static constexpr int kChunk = 1024;
     static constexpr int kChunks = 1024;
-    Command& at(int i) const { return chunks_[static_cast<std::size_t>(i / kChunk)][i % kChunk]; }
+    static constexpr long long kRing = static_cast<long long>(kChunk) * kChunks;
+    Command& at(long long n) const {
+        const long long slot = n % kRing;
+        return chunks_[static_cast<std::size_t>(slot / kChunk)][slot % kChunk];
+    }
     Command& append();
     void recorded(long long pixels);
-    void wakeWorkers();
+    void publish();
+
+    // A band of rows, drawn by one thread at a time, and how far into the commands it is.
+    struct Band {
+        std::atomic<long long> drawn{0};
+        std::atomic<bool> busy{false};
+    };
+    /// Draws what band b still lacks when no other thread is at it; true when it drew.
+    bool drawBand(int b);
 
     bool clipArea(SDL_Rect& area, const SDL_Rect* clip) const;
-    void drawCommands(int from, int to, int y0, int y1) const;
+    void drawCommands(long long from, long long to, int y0, int y1) const;
     void drawCopy(const Command& c, int y0, int y1) const;
     void drawTriangle(const Command& c, int y0, int y1) const;
     void drawFill(const Command& c, int y0, int y1) const;
-    void work(int band);
+    void work(int index);
 
     SDL_Surface* target_ = nullptr;
     int threads_ = 1;
     long long pixelsWorthThreads_ = kPixelsWorthThreads;
     std::array<std::unique_ptr<Command[]>, kChunks> chunks_;
-    int count_ = 0;         // commands recorded in this batch
-    long long pixels_ = 0;  // about how many pixels they touch
-    bool shared_ = false;   // the workers have this batch
-    int announced_ = 0;     // the count the workers were last told
+    long long start_ = 0;   // the number of this batch's first command
+    long long end_ = 0;     // one past its last
+    long long pixels_ = 0;  // about how many pixels the batch touches
+    bool shared_ = false;   // the workers have been woken for it
+    long long announced_ = 0;
+
+    int bandCount_ = 1;
+    std::unique_ptr<Band[]> bands_;
+    std::atomic<long long> published_{0};  // the workers may draw commands before this
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable done_;
-    // Under the mutex: the batch the workers draw, how far it is recorded, whether it is
-    // complete, and how many workers have drawn all of it.
-    std::uint64_t batch_ = 0;
-    int published_ = 0;
-    bool closed_ = false;
-    int finished_ = 0;
+    std::uint64_t signal_ = 0;  // under the mutex: bumped whenever there is more to draw
     bool quit_ = false;
 };
 
