@@ -1,17 +1,23 @@
 // Frame cost of drawing: 5,000 sprites, 2,000 particles, 50 lines and 200 labels (20 of them
 // changing every frame) at 1280 x 720, in the software renderer and, where a display exists,
-// in the accelerated one. Prints milliseconds per frame.
+// in the accelerated one. Prints milliseconds per frame. In software the frame is drawn both
+// all through SDL (the way a GPU renderer is fed) and by our own band drawing, and the two
+// pictures of one frame are compared pixel by pixel. BENCH_PNG=prefix writes both pictures,
+// BENCH_THREADS=N sets how many threads draw bands.
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/render/band_drawer.h"
 #include "platform/render/camera.h"
+#include "platform/render/frame_difference.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/particle_system.h"
@@ -92,34 +98,91 @@ void build(Scene& s) {
     }
 }
 
-double cpuSeconds() {
+void changeLabels(int frame) {
+    for (std::size_t k = 0; k < g_changing.size(); ++k) {
+        g_changing[k]->setText(std::to_string(frame * 7 + static_cast<int>(k)));
+    }
+}
+
+double seconds(clockid_t clock) {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-double measure(SDL_Renderer* sdl, Engine& engine, int frames, bool present, double& engineMs) {
-    SceneRenderer renderer(sdl);
+double wallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+struct Figures {
+    double wallMs = 0;    // time the frame took to draw
+    double cpuMs = 0;     // processor time of all threads while drawing
+    double engineMs = 0;  // the engine's own frame, for scale
+};
+
+Figures measure(SceneRenderer& renderer, Engine& engine, int frames, bool present) {
     for (int i = 0; i < 5; ++i) renderer.render(engine);  // warm the caches
-    double drawSeconds = 0, engineSeconds = 0;
-    for (int f = 0; f < frames; ++f) {
-        for (std::size_t k = 0; k < g_changing.size(); ++k) {
-            g_changing[k]->setText(std::to_string(f * 7 + static_cast<int>(k)));
-        }
-        // Thread CPU time: the figures hold on a busy machine too (drawing is one thread).
-        const double t0 = cpuSeconds();
+    Figures f;
+    for (int frame = 0; frame < frames; ++frame) {
+        changeLabels(frame);
+        const double e0 = seconds(CLOCK_THREAD_CPUTIME_ID);
         engine.frame(1.0f / 60);
-        const double t1 = cpuSeconds();
+        const double e1 = seconds(CLOCK_THREAD_CPUTIME_ID);
+        // Process time counts the drawing threads too; wall time shows what they saved.
+        const double c0 = seconds(CLOCK_PROCESS_CPUTIME_ID), w0 = wallSeconds();
         renderer.render(engine);
-        if (present) SDL_RenderPresent(sdl);
-        const double t2 = cpuSeconds();
-        engineSeconds += t1 - t0;
-        drawSeconds += t2 - t1;
+        if (present) SDL_RenderPresent(renderer.sdl());
+        f.wallMs += wallSeconds() - w0;
+        f.cpuMs += seconds(CLOCK_PROCESS_CPUTIME_ID) - c0;
+        f.engineMs += e1 - e0;
     }
-    engineMs = engineSeconds * 1000 / frames;
+    f.wallMs *= 1000.0 / frames;
+    f.cpuMs *= 1000.0 / frames;
+    f.engineMs *= 1000.0 / frames;
     std::printf("  renderers drawn %d, draw calls %d\n", renderer.stats().renderers,
                 renderer.stats().drawCalls);
-    return drawSeconds * 1000 / frames;
+    return f;
+}
+
+// The software renderer three ways: everything through SDL, and our own band drawing on one
+// thread and on several. Then one frame drawn both ways, compared.
+void software(Engine& engine) {
+    constexpr int kFrames = 60;
+    SoftwareTarget sdlOnly(1280, 720), bands(1280, 720), oneBand(1280, 720);
+    sdlOnly.sceneRenderer().setBandDrawing(false);
+    oneBand.sceneRenderer().setBandThreads(1);
+    const int threads = count("BENCH_THREADS", BandDrawer::defaultThreads());
+    bands.sceneRenderer().setBandThreads(threads);
+    const Figures a = measure(sdlOnly.sceneRenderer(), engine, kFrames, false);
+    std::printf(
+        "software renderer, all through SDL: %.2f ms per frame drawn "
+        "(%.2f ms processor, engine frame %.2f ms)\n",
+        a.wallMs, a.cpuMs, a.engineMs);
+    const Figures one = measure(oneBand.sceneRenderer(), engine, kFrames, false);
+    std::printf(
+        "software renderer, own drawing, 1 thread: %.2f ms per frame drawn "
+        "(%.2f ms processor)\n",
+        one.wallMs, one.cpuMs);
+    const Figures b = measure(bands.sceneRenderer(), engine, kFrames, false);
+    std::printf(
+        "software renderer, own drawing, %d threads: %.2f ms per frame drawn "
+        "(%.2f ms processor)\n",
+        threads, b.wallMs, b.cpuMs);
+
+    // The same frame both ways.
+    sdlOnly.render(engine);
+    bands.render(engine);
+    constexpr int kTolerance = 4;
+    const FrameDifference d = compareFrames(sdlOnly.surface(), bands.surface(), kTolerance);
+    std::printf(
+        "pixel comparison (own drawing against SDL): max channel difference %d, mean "
+        "%.4f, pixels differing by more than %d: %.3f%%\n",
+        d.maxChannel, d.meanChannel, kTolerance, d.shareOver * 100);
+    if (const char* prefix = std::getenv("BENCH_PNG")) {
+        sdlOnly.savePng(std::string(prefix) + "_sdl.png");
+        bands.savePng(std::string(prefix) + "_bands.png");
+    }
 }
 
 }  // namespace
@@ -134,13 +197,7 @@ int main() {
         "render bench: %d sprites, %d particles, %d lines, %d labels (%d changing each frame), "
         "1280x720\n",
         kSprites, kParticleSystems * kParticlesEach, kLines, kLabels, kChangingLabels);
-    {
-        SoftwareTarget target(1280, 720);
-        double engineMs = 0;
-        const double ms = measure(target.sceneRenderer().sdl(), engine, 60, false, engineMs);
-        std::printf("software renderer: %.2f ms per frame drawn (engine frame %.2f ms)\n", ms,
-                    engineMs);
-    }
+    software(engine);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::printf("accelerated renderer: skipped, no display (%s)\n", SDL_GetError());
         return 0;
@@ -159,8 +216,8 @@ int main() {
     if (!sdl) {
         std::printf("accelerated renderer: skipped, none available (%s)\n", SDL_GetError());
     } else {
-        double engineMs = 0;
-        const double ms = measure(sdl, engine, 120, true, engineMs);
+        SceneRenderer renderer(sdl);
+        const double ms = measure(renderer, engine, 120, true).wallMs;
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(sdl, &info);
         std::printf(

@@ -149,6 +149,9 @@ void ParticleSystem::draw(RenderContext& ctx) {
     const Look look = lookOf(*this, glm::vec4(glm::vec3(vs.tint), vs.alpha));
     const glm::vec3 offset = worldSpace ? glm::vec3(0) : node()->position();
     const int tiles = std::max(1, sheetTilesX) * std::max(1, sheetTilesY);
+    int lastSide = -1;
+    SDL_Texture* lastTexture = nullptr;
+    std::shared_ptr<const PixelImage> lastImage;
     for (const Particle& p : particles_) {
         const float age = p.startLifetime > 0 ? 1 - p.remainingLifetime / p.startLifetime : 1;
         glm::vec4 c =
@@ -160,15 +163,18 @@ void ParticleSystem::draw(RenderContext& ctx) {
             const SDL_FPoint centre = ctx.worldToPixel(p.position + offset);
             const int side =
                 std::max(1, static_cast<int>(std::lround(size * 2 * ctx.pixelsPerUnit)));
-            if (SDL_Texture* t = ctx.textures->scaled(*sprite, side, side)) {
+            if (side != lastSide) {
+                // Neighbours mostly share a size: look the copy up once per run of them.
+                lastSide = side;
+                lastTexture = ctx.direct ? nullptr : ctx.textures->scaled(*sprite, side, side);
+                lastImage = ctx.direct ? ctx.textures->scaledImage(*sprite, side, side) : nullptr;
+            }
+            if (lastTexture || lastImage) {
                 const SDL_Color sc = toSdlColor(c);
                 if (sc.a == 0) continue;
-                const SDL_Rect dst{static_cast<int>(std::lround(centre.x - side * 0.5f)),
-                                   static_cast<int>(std::lround(centre.y - side * 0.5f)), side,
-                                   side};
-                SDL_SetTextureColorMod(t, sc.r, sc.g, sc.b);
-                SDL_SetTextureAlphaMod(t, sc.a);
-                SDL_RenderCopy(ctx.sdl, t, nullptr, &dst);
+                ctx.copyImage(lastTexture, lastImage,
+                              static_cast<int>(std::lround(centre.x - side * 0.5f)),
+                              static_cast<int>(std::lround(centre.y - side * 0.5f)), sc);
                 continue;
             }
         }

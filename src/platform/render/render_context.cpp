@@ -4,9 +4,11 @@
 #include <cmath>
 #include <glm/glm.hpp>
 
+#include "platform/render/band_drawer.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/text_cache.h"
 
 namespace platform {
 namespace {
@@ -51,6 +53,11 @@ SDL_Color toSdlColor(glm::vec4 c) {
 
 Look lookOf(const Renderer& r, glm::vec4 base) {
     Look look;
+    if (r.properties().empty() && (!r.sharedMaterial || r.sharedMaterial->values.empty())) {
+        // No shader values: only the colours (the common case, worth skipping the lookups).
+        look.color = r.sharedMaterial ? base * r.sharedMaterial->color : base;
+        return look;
+    }
     glm::vec4 c = base;
     if (r.sharedMaterial) c *= r.sharedMaterial->color;
     if (r.hasEffect("_COLOR")) c *= r.effectVector("_COLOR", glm::vec4(1));
@@ -82,7 +89,9 @@ Look lookOf(const Renderer& r, glm::vec4 base) {
 
 TextureCache::~TextureCache() {
     for (auto& [id, texture] : textures_) SDL_DestroyTexture(texture);
-    for (auto& [key, s] : scaled_) SDL_DestroyTexture(s.texture);
+    for (auto& [key, s] : scaled_) {
+        if (s.texture) SDL_DestroyTexture(s.texture);
+    }
     if (noise_) SDL_DestroyTexture(noise_);
 }
 
@@ -134,38 +143,60 @@ std::uint32_t packPremultiplied(glm::vec4 sum) {
 
 }  // namespace
 
-SDL_Texture* TextureCache::find(std::uint64_t key) {
+TextureCache::Scaled* TextureCache::find(std::uint64_t key) {
     ++uses_;
     auto it = scaled_.find(key);
     if (it == scaled_.end()) return nullptr;
     it->second.lastUse = uses_;
-    return it->second.texture;
+    return &it->second;
 }
 
-SDL_Texture* TextureCache::keep(std::uint64_t key, const std::vector<std::uint32_t>& argb, int w,
-                                int h) {
+TextureCache::Scaled* TextureCache::keep(std::uint64_t key, std::vector<std::uint32_t> argb, int w,
+                                         int h) {
     if (scaled_.size() >= kMaxEntries) {
         // Forget the least recently used copy.
         auto oldest = scaled_.begin();
         for (auto i = scaled_.begin(); i != scaled_.end(); ++i) {
             if (i->second.lastUse < oldest->second.lastUse) oldest = i;
         }
-        SDL_DestroyTexture(oldest->second.texture);
+        if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
         scaled_.erase(oldest);
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    scaled_.emplace(key, Scaled{t, uses_});
-    return t;
+    Scaled entry;
+    entry.argb = std::move(argb);
+    entry.width = w;
+    entry.height = h;
+    entry.lastUse = uses_;
+    return &scaled_.emplace(key, std::move(entry)).first->second;
 }
 
-SDL_Texture* TextureCache::scaled(const Sprite& sprite, int w, int h) {
+SDL_Texture* TextureCache::textureOf(Scaled* entry) {
+    if (!entry) return nullptr;
+    if (!entry->texture) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC,
+                                           entry->width, entry->height);
+        if (!t) return nullptr;
+        SDL_UpdateTexture(t, nullptr, entry->argb.data(), entry->width * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        entry->texture = t;
+    }
+    return entry->texture;
+}
+
+std::shared_ptr<const PixelImage> TextureCache::imageOf(Scaled* entry) {
+    if (!entry) return nullptr;
+    if (!entry->image) {
+        entry->image =
+            PixelImage::fromArgb(entry->argb.data(), entry->width, entry->height, entry->width);
+    }
+    return entry->image;
+}
+
+TextureCache::Scaled* TextureCache::scaledEntry(const Sprite& sprite, int w, int h) {
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
     const std::uint64_t key =
         (sprite.id << 28) ^ (static_cast<std::uint64_t>(w) << 9) ^ static_cast<std::uint64_t>(h);
-    if (SDL_Texture* t = find(key)) return t;
+    if (Scaled* e = find(key)) return e;
     // Box-filtered, premultiplied while averaging so edges do not darken.
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h));
     for (int y = 0; y < h; ++y) {
@@ -185,19 +216,32 @@ SDL_Texture* TextureCache::scaled(const Sprite& sprite, int w, int h) {
                 packPremultiplied(sum / static_cast<float>((sy1 - sy0) * (sx1 - sx0)));
         }
     }
-    return keep(key, pixels, w, h);
+    return keep(key, std::move(pixels), w, h);
 }
 
-SDL_Texture* TextureCache::rotated(const Sprite& sprite, int w, int h, int step, int& bw, int& bh) {
+SDL_Texture* TextureCache::scaled(const Sprite& sprite, int w, int h) {
+    return textureOf(scaledEntry(sprite, w, h));
+}
+
+std::shared_ptr<const PixelImage> TextureCache::scaledImage(const Sprite& sprite, int w, int h) {
+    return imageOf(scaledEntry(sprite, w, h));
+}
+
+TextureCache::Scaled* TextureCache::rotatedEntry(const Sprite& sprite, int w, int h, int step,
+                                                 int& bw, int& bh) {
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
     step = ((step % kRotationSteps) + kRotationSteps) % kRotationSteps;
+    const std::uint64_t key = (sprite.id << 28) ^ (static_cast<std::uint64_t>(step + 1) << 18) ^
+                              (static_cast<std::uint64_t>(w) << 9) ^ static_cast<std::uint64_t>(h);
+    if (Scaled* e = find(key)) {
+        bw = e->width;
+        bh = e->height;
+        return e;
+    }
     const float angle = 6.2831853f * static_cast<float>(step) / kRotationSteps;
     const float ca = std::cos(angle), sa = std::sin(angle);
     bw = static_cast<int>(std::ceil(std::abs(w * ca) + std::abs(h * sa))) + 1;
     bh = static_cast<int>(std::ceil(std::abs(w * sa) + std::abs(h * ca))) + 1;
-    const std::uint64_t key = (sprite.id << 28) ^ (static_cast<std::uint64_t>(step + 1) << 18) ^
-                              (static_cast<std::uint64_t>(w) << 9) ^ static_cast<std::uint64_t>(h);
-    if (SDL_Texture* t = find(key)) return t;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(bw * bh));
     const float sx = static_cast<float>(sprite.width) / w,
                 sy = static_cast<float>(sprite.height) / h;
@@ -213,7 +257,16 @@ SDL_Texture* TextureCache::rotated(const Sprite& sprite, int w, int h, int step,
                     : packPremultiplied(sample(sprite, lx * sx, ly * sy));
         }
     }
-    return keep(key, pixels, bw, bh);
+    return keep(key, std::move(pixels), bw, bh);
+}
+
+SDL_Texture* TextureCache::rotated(const Sprite& sprite, int w, int h, int step, int& bw, int& bh) {
+    return textureOf(rotatedEntry(sprite, w, h, step, bw, bh));
+}
+
+std::shared_ptr<const PixelImage> TextureCache::rotatedImage(const Sprite& sprite, int w, int h,
+                                                             int step, int& bw, int& bh) {
+    return imageOf(rotatedEntry(sprite, w, h, step, bw, bh));
 }
 
 SDL_Texture* TextureCache::noise() {
@@ -246,10 +299,75 @@ void RenderContext::pushQuad(const std::array<SDL_FPoint, 4>& c, glm::vec4 uv, S
     for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
 }
 
+bool RenderContext::onScreen(const std::array<SDL_FPoint, 4>& c) const {
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const SDL_FPoint& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return x1 >= 0 && y1 >= 0 && x0 <= static_cast<float>(width) &&
+           y0 <= static_cast<float>(height);
+}
+
+const SDL_Rect* RenderContext::clipRect(SDL_Rect& storage) const {
+    if (SDL_RenderIsClipEnabled(sdl) != SDL_TRUE) return nullptr;
+    SDL_RenderGetClipRect(sdl, &storage);
+    return &storage;
+}
+
+void RenderContext::beforeSdlDraw() {
+    if (direct) direct->run();
+    sdlQueued_ = true;
+}
+
+void RenderContext::beforeDirectDraw() {
+    // SDL queues its drawing: what it holds must land first.
+    if (sdlQueued_) SDL_RenderFlush(sdl);
+    sdlQueued_ = false;
+}
+
+void RenderContext::finish() {
+    if (direct) direct->run();
+    if (sdlQueued_) SDL_RenderFlush(sdl);
+    sdlQueued_ = false;
+}
+
+void RenderContext::copyImage(SDL_Texture* texture, const std::shared_ptr<const PixelImage>& image,
+                              int x, int y, SDL_Color color) {
+    if (direct && image) {
+        beforeDirectDraw();
+        SDL_Rect storage;
+        direct->copy(image, x, y, color, clipRect(storage));
+        ++drawCalls;
+        return;
+    }
+    if (!texture) return;
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    beforeSdlDraw();
+    const SDL_Rect dst{x, y, w, h};
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopy(sdl, texture, nullptr, &dst);
+    ++drawCalls;
+}
+
 void RenderContext::flush(SDL_Texture* texture) {
     if (!indices.empty()) {
-        SDL_RenderGeometry(sdl, texture, vertices.data(), static_cast<int>(vertices.size()),
-                           indices.data(), static_cast<int>(indices.size()));
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetRenderDrawBlendMode(sdl, &mode);
+        if (direct && !texture && (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_NONE)) {
+            beforeDirectDraw();
+            SDL_Rect storage;
+            direct->triangles(vertices.data(), indices.data(), static_cast<int>(indices.size()),
+                              mode == SDL_BLENDMODE_BLEND, clipRect(storage));
+        } else {
+            beforeSdlDraw();
+            SDL_RenderGeometry(sdl, texture, vertices.data(), static_cast<int>(vertices.size()),
+                               indices.data(), static_cast<int>(indices.size()));
+        }
         ++drawCalls;
     }
     vertices.clear();
@@ -258,6 +376,7 @@ void RenderContext::flush(SDL_Texture* texture) {
 
 void RenderContext::drawSprite(const Sprite& sprite, const std::array<SDL_FPoint, 4>& c,
                                glm::vec4 uv, const Look& look) {
+    if (!onScreen(c)) return;
     const bool plain = look.dissolve <= 0 && look.energy < 0 && look.highlight <= 0 &&
                        look.flash <= 0 && look.noise <= 0 && uv == glm::vec4(0, 0, 1, 1);
     const bool upright = std::abs(c[0].x - c[1].x) < 0.01f && std::abs(c[1].y - c[2].y) < 0.01f &&
@@ -267,13 +386,13 @@ void RenderContext::drawSprite(const Sprite& sprite, const std::array<SDL_FPoint
                   y0 = static_cast<int>(std::lround(c[1].y));
         const int w = static_cast<int>(std::lround(c[3].x)) - x0,
                   h = static_cast<int>(std::lround(c[3].y)) - y0;
-        if (SDL_Texture* t = textures->scaled(sprite, w, h)) {
-            const SDL_Color color = toSdlColor(look.color);
-            const SDL_Rect dst{x0, y0, w, h};
-            SDL_SetTextureColorMod(t, color.r, color.g, color.b);
-            SDL_SetTextureAlphaMod(t, color.a);
-            SDL_RenderCopy(sdl, t, nullptr, &dst);
-            ++drawCalls;
+        if (direct) {
+            if (auto image = textures->scaledImage(sprite, w, h)) {
+                copyImage(nullptr, image, x0, y0, toSdlColor(look.color));
+                return;
+            }
+        } else if (SDL_Texture* t = textures->scaled(sprite, w, h)) {
+            copyImage(t, nullptr, x0, y0, toSdlColor(look.color));
             return;
         }
     }
@@ -287,15 +406,17 @@ void RenderContext::drawSprite(const Sprite& sprite, const std::array<SDL_FPoint
             const float angle = std::atan2(ey, ex);
             const int step = static_cast<int>(std::lround(angle / 6.2831853f * 128));
             int bw = 0, bh = 0;
-            if (SDL_Texture* t = textures->rotated(sprite, w, h, step, bw, bh)) {
+            std::shared_ptr<const PixelImage> image;
+            SDL_Texture* t = nullptr;
+            if (direct) {
+                image = textures->rotatedImage(sprite, w, h, step, bw, bh);
+            } else {
+                t = textures->rotated(sprite, w, h, step, bw, bh);
+            }
+            if (t || image) {
                 const float cx = (c[0].x + c[2].x) * 0.5f, cy = (c[0].y + c[2].y) * 0.5f;
-                const SDL_Rect dst{static_cast<int>(std::lround(cx - bw * 0.5f)),
-                                   static_cast<int>(std::lround(cy - bh * 0.5f)), bw, bh};
-                const SDL_Color color = toSdlColor(look.color);
-                SDL_SetTextureColorMod(t, color.r, color.g, color.b);
-                SDL_SetTextureAlphaMod(t, color.a);
-                SDL_RenderCopy(sdl, t, nullptr, &dst);
-                ++drawCalls;
+                copyImage(t, image, static_cast<int>(std::lround(cx - bw * 0.5f)),
+                          static_cast<int>(std::lround(cy - bh * 0.5f)), toSdlColor(look.color));
                 return;
             }
         }
@@ -305,7 +426,7 @@ void RenderContext::drawSprite(const Sprite& sprite, const std::array<SDL_FPoint
 
 void RenderContext::drawQuad(SDL_Texture* texture, const std::array<SDL_FPoint, 4>& c, glm::vec4 uv,
                              const Look& look) {
-    if (look.color.a <= 0.003f) return;
+    if (look.color.a <= 0.003f || !onScreen(c)) return;
     const SDL_Color color = toSdlColor(look.color);
     if (look.dissolve > 0) {
         // The picture falls apart in cells; cells about to go glow orange.
@@ -345,12 +466,21 @@ void RenderContext::drawQuad(SDL_Texture* texture, const std::array<SDL_FPoint, 
                            std::max(1, static_cast<int>((uv.z - uv.x) * tw)),
                            std::max(1, static_cast<int>((uv.w - uv.y) * th))};
         const SDL_FRect dst{c[1].x, c[1].y, c[3].x - c[1].x, c[3].y - c[1].y};
-        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(texture, color.a);
-        SDL_RenderCopyF(sdl, texture, &src, &dst);
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-        ++drawCalls;
+        // A picture kept in memory beside its texture (rendered text) copies one to one when
+        // it lands at its own size, the way SDL would place it.
+        const auto* image = direct && texts ? texts->pictureOf(texture) : nullptr;
+        if (image && *image && src.x == 0 && src.y == 0 && src.w == tw && src.h == th &&
+            static_cast<int>(dst.w) == tw && static_cast<int>(dst.h) == th) {
+            copyImage(nullptr, *image, static_cast<int>(dst.x), static_cast<int>(dst.y), color);
+        } else {
+            beforeSdlDraw();
+            SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(texture, color.a);
+            SDL_RenderCopyF(sdl, texture, &src, &dst);
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            ++drawCalls;
+        }
     } else {
         pushQuad(c, uv, color);
         flush(texture);

@@ -9,11 +9,15 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/pixel_image.h"
+
 namespace platform {
 
+class BandDrawer;
 struct Sprite;
 class Renderer;
 class TextCache;
@@ -44,10 +48,14 @@ class TextureCache {
     /// The sprite resampled to a pixel size, so that upright sprites copy one to one (the
     /// software renderer's fast path). Null when the size is too large to keep.
     SDL_Texture* scaled(const Sprite& sprite, int width, int height);
+    /// The same picture in memory, for drawing without SDL.
+    std::shared_ptr<const PixelImage> scaledImage(const Sprite& sprite, int width, int height);
     /// The sprite at a pixel size turned by one of 128 steps of a full turn (clockwise on
     /// screen), in a texture of its bounding box.
     SDL_Texture* rotated(const Sprite& sprite, int width, int height, int step, int& boxWidth,
                          int& boxHeight);
+    std::shared_ptr<const PixelImage> rotatedImage(const Sprite& sprite, int width, int height,
+                                                   int step, int& boxWidth, int& boxHeight);
     /// A 64 x 64 grey grain picture for the noise effect.
     SDL_Texture* noise();
     std::size_t size() const { return textures_.size(); }
@@ -55,13 +63,22 @@ class TextureCache {
   private:
     SDL_Renderer* renderer_;
     std::unordered_map<std::uint64_t, SDL_Texture*> textures_;
+    // A resampled copy; the SDL texture and the premultiplied picture are made on first use.
     struct Scaled {
-        SDL_Texture* texture;
-        std::uint64_t lastUse;
+        std::vector<std::uint32_t> argb;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastUse = 0;
+        SDL_Texture* texture = nullptr;
+        std::shared_ptr<const PixelImage> image;
     };
     std::unordered_map<std::uint64_t, Scaled> scaled_;
-    SDL_Texture* keep(std::uint64_t key, const std::vector<std::uint32_t>& argb, int w, int h);
-    SDL_Texture* find(std::uint64_t key);
+    Scaled* scaledEntry(const Sprite& sprite, int w, int h);
+    Scaled* rotatedEntry(const Sprite& sprite, int w, int h, int step, int& bw, int& bh);
+    Scaled* keep(std::uint64_t key, std::vector<std::uint32_t> argb, int w, int h);
+    Scaled* find(std::uint64_t key);
+    SDL_Texture* textureOf(Scaled* entry);
+    static std::shared_ptr<const PixelImage> imageOf(Scaled* entry);
     std::uint64_t uses_ = 0;
     SDL_Texture* noise_ = nullptr;
 };
@@ -86,6 +103,18 @@ struct RenderContext {
     std::vector<int> indices;
     int drawCalls = 0;
 
+    /// Set when the frame is drawn straight into the software renderer's surface: copies,
+    /// plain triangles and fills go there, the rest still through SDL, in drawing order.
+    BandDrawer* direct = nullptr;
+    /// Call before anything is drawn through SDL.
+    void beforeSdlDraw();
+    /// Copies a picture with its top-left corner at a pixel, colour-modulated; through the
+    /// band drawer when there is one, else as an SDL texture copy.
+    void copyImage(SDL_Texture* texture, const std::shared_ptr<const PixelImage>& image, int x,
+                   int y, SDL_Color color);
+    /// Draws everything still waiting; the frame is complete afterwards.
+    void finish();
+
     SDL_FPoint worldToPixel(glm::vec3 world) const {
         const float dx = world.x - cameraPosition.x, dy = world.y - cameraPosition.y;
         const float lx = cameraCos * dx + cameraSin * dy;
@@ -108,6 +137,13 @@ struct RenderContext {
     void flush(SDL_Texture* texture);
     /// Appends one quad (two triangles) to the buffers.
     void pushQuad(const std::array<SDL_FPoint, 4>& corners, glm::vec4 uv, SDL_Color color);
+    /// False when the quad lies wholly outside the frame (nothing of it can show).
+    bool onScreen(const std::array<SDL_FPoint, 4>& corners) const;
+
+  private:
+    const SDL_Rect* clipRect(SDL_Rect& storage) const;
+    void beforeDirectDraw();
+    bool sdlQueued_ = false;
 };
 
 SDL_Color toSdlColor(glm::vec4 c);

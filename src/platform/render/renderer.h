@@ -25,6 +25,7 @@ class MaterialPropertyBlock {
     glm::vec4 GetVector(std::string_view name) const;
     bool HasFloat(std::string_view name) const;
     bool HasVector(std::string_view name) const;
+    bool empty() const { return floats_.empty() && vectors_.empty(); }
     void Clear() {
         floats_.clear();
         vectors_.clear();

@@ -8,6 +8,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/render/band_drawer.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/screen.h"
@@ -21,15 +22,58 @@ namespace platform {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
     : sdl_(renderer),
       textures_(std::make_unique<TextureCache>(renderer)),
-      texts_(std::make_unique<TextCache>(renderer)) {}
+      texts_(std::make_unique<TextCache>(renderer)) {
+    SDL_RendererInfo info{};
+    softwareWindow_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                      std::string_view(info.name) == "software" &&
+                      SDL_RenderGetWindow(renderer) != nullptr;
+}
 
 SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::setBandThreads(int threads, long long pixelsWorthThreads) {
+    bands_ = std::make_unique<BandDrawer>(threads, pixelsWorthThreads);
+}
+
+SDL_Surface* SceneRenderer::bandSurface(int w, int h) {
+    if (!bandDrawing_) return nullptr;
+    // Only where SDL's own drawing maps one to one onto the surface.
+    int lw = 0, lh = 0;
+    float sx = 1, sy = 1;
+    SDL_RenderGetLogicalSize(sdl_, &lw, &lh);
+    SDL_RenderGetScale(sdl_, &sx, &sy);
+    if (lw > 0 || lh > 0 || sx != 1 || sy != 1 || SDL_GetRenderTarget(sdl_)) return nullptr;
+    SDL_Surface* s = surface_;
+    if (!s && softwareWindow_) {
+        // After a resize the renderer takes the window's new surface on its next drawing;
+        // asking for it here gives the same one.
+        SDL_RenderFlush(sdl_);
+        s = SDL_GetWindowSurface(SDL_RenderGetWindow(sdl_));
+    }
+    if (!s || s->w != w || s->h != h || !BandDrawer::canDrawInto(s)) return nullptr;
+    return s;
+}
 
 Camera* SceneRenderer::findCamera(Engine& engine) {
     if (Camera* c = camera_.get(); c && c->isActiveAndEnabled()) return c;
     camera_ = engine.activeScene().root()->getBehaviourInChildren<Camera>();
     if (!camera_) camera_ = engine.persistentScene().root()->getBehaviourInChildren<Camera>();
     return camera_.get();
+}
+
+SceneRenderer::Kind SceneRenderer::kindOf(const Behaviour& b) {
+    const std::type_info* type = &typeid(b);
+    for (const auto& [t, kind] : kinds_) {
+        if (t == type) return kind;
+    }
+    Kind kind = Kind::Other;
+    if (const auto* r = dynamic_cast<const Renderer*>(&b)) {
+        kind = dynamic_cast<const Graphic*>(r) ? Kind::Ui : Kind::World;
+    } else if (dynamic_cast<const Canvas*>(&b)) {
+        kind = Kind::Canvas;
+    }
+    kinds_.emplace_back(type, kind);
+    return kind;
 }
 
 void SceneRenderer::collect(Scene& scene) {
@@ -42,17 +86,39 @@ void SceneRenderer::collect(Scene& scene) {
         Node* n = stack_.back().first;
         stack_.pop_back();
         if (!n->activeInHierarchy()) continue;
-        if (n->getBehaviour<Canvas>()) continue;
+        bool canvas = false;
+        for (const auto& b : n->behaviours()) canvas = canvas || kindOf(*b) == Kind::Canvas;
+        if (canvas) continue;
         for (const auto& b : n->behaviours()) {
-            auto* r = dynamic_cast<Renderer*>(b.get());
-            if (!r || !r->isActiveAndEnabled() || !r->visible()) continue;
-            if (dynamic_cast<Graphic*>(r)) continue;
+            if (kindOf(*b) != Kind::World) continue;
+            auto* r = static_cast<Renderer*>(b.get());
+            if (!r->isActiveAndEnabled() || !r->visible()) continue;
             items_.push_back(
                 {r, r->sortingOrder, n->position().z, static_cast<int>(items_.size())});
         }
         const auto& kids = n->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack_.emplace_back(it->get(), true);
     }
+}
+
+void SceneRenderer::sortItems() {
+    const bool same =
+        items_.size() == lastCollected_.size() &&
+        std::equal(items_.begin(), items_.end(), lastCollected_.begin(),
+                   [](const Item& a, const Item& b) {
+                       return a.renderer == b.renderer && a.order == b.order && a.z == b.z;
+                   });
+    if (same) {
+        items_ = lastSorted_;
+        return;
+    }
+    lastCollected_ = items_;
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;  // farther first
+        return a.sequence < b.sequence;
+    });
+    lastSorted_ = items_;
 }
 
 void SceneRenderer::render(Engine& engine) {
@@ -85,21 +151,27 @@ void SceneRenderer::render(Engine& engine) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, 255);
-    SDL_RenderClear(sdl_);
+    ctx.direct = nullptr;
+    if (SDL_Surface* surface = bandSurface(w, h)) {
+        if (!bands_) bands_ = std::make_unique<BandDrawer>();
+        bands_->setTarget(surface);
+        ctx.direct = bands_.get();
+        ctx.direct->fill(c);
+    } else {
+        ctx.beforeSdlDraw();
+        SDL_RenderClear(sdl_);
+    }
 
     items_.clear();
     if (camera) {
         collect(engine.activeScene());
         collect(engine.persistentScene());
-        std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-            if (a.order != b.order) return a.order < b.order;
-            if (a.z != b.z) return a.z > b.z;  // farther first
-            return a.sequence < b.sequence;
-        });
+        sortItems();
         for (const Item& item : items_) item.renderer->draw(ctx);
     }
     drawCanvases(ctx, engine.activeScene());
     drawCanvases(ctx, engine.persistentScene());
+    ctx.finish();
     stats_.renderers = static_cast<int>(items_.size());
     stats_.drawCalls = ctx.drawCalls;
     stats_.textRenders = texts_->rendersThisFrame();
@@ -119,6 +191,7 @@ SoftwareTarget::SoftwareTarget(int width, int height) {
         return;
     }
     scene_ = std::make_unique<SceneRenderer>(renderer_);
+    scene_->setSurface(surface_);
 }
 
 SoftwareTarget::~SoftwareTarget() {

@@ -19,12 +19,26 @@ TextCache::~TextCache() {
     }
 }
 
+void TextCache::release(Entry& e) {
+    if (e.texture) {
+        byTexture_.erase(e.texture);
+        SDL_DestroyTexture(e.texture);
+    }
+    e.texture = nullptr;
+    e.image.reset();
+}
+
+const std::shared_ptr<const PixelImage>* TextCache::pictureOf(const SDL_Texture* texture) const {
+    const auto it = byTexture_.find(texture);
+    return it == byTexture_.end() ? nullptr : &it->second->image;
+}
+
 void TextCache::endFrame() {
     ++frame_;
     renders_ = 0;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.lastFrame + 120 < frame_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            release(it->second);
             it = entries_.erase(it);
         } else {
             ++it;
@@ -39,8 +53,7 @@ const TextCache::Entry& TextCache::get(const TextLabel& label) {
     if (e.generation == label.objectGeneration() && e.signature == sig) return e;
     e.generation = label.objectGeneration();
     e.signature = sig;
-    if (e.texture) SDL_DestroyTexture(e.texture);
-    e.texture = nullptr;
+    release(e);
     ++renders_;
 
     const ui::TextLayout& layout = label.layout();
@@ -106,7 +119,12 @@ const TextCache::Entry& TextCache::get(const TextLabel& label) {
         i = j;
     }
     e.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
-    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    if (e.texture) {
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        e.image = PixelImage::fromArgb(static_cast<const std::uint32_t*>(canvas->pixels), w, h,
+                                       canvas->pitch / 4);
+        byTexture_[e.texture] = &e;
+    }
     e.origin = lo;
     e.size = {w / scale, h / scale};
     SDL_FreeSurface(canvas);

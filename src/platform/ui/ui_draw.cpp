@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <glm/glm.hpp>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/render/render_context.h"
 #include "platform/render/visual_state.h"
@@ -35,9 +37,26 @@ Clip clipOf(const Node& n, const Clip& outer) {
     return clip;
 }
 
+// Finding the canvases visits every node of the scene each frame: whether a behaviour's type
+// is a canvas is worked out once per type instead of cast for each behaviour.
+Canvas* canvasOf(const Node& n) {
+    static thread_local std::vector<std::pair<const std::type_info*, bool>> types;
+    for (const auto& b : n.behaviours()) {
+        const std::type_info* type = &typeid(*b);
+        auto it = std::find_if(types.begin(), types.end(),
+                               [type](const auto& t) { return t.first == type; });
+        if (it == types.end()) {
+            types.emplace_back(type, dynamic_cast<Canvas*>(b.get()) != nullptr);
+            it = types.end() - 1;
+        }
+        if (it->second) return static_cast<Canvas*>(b.get());
+    }
+    return nullptr;
+}
+
 void collectCanvases(Node* n, std::vector<Canvas*>& out) {
     if (!n->activeInHierarchy()) return;
-    if (Canvas* c = n->getBehaviour<Canvas>(); c && c->isActiveAndEnabled()) {
+    if (Canvas* c = canvasOf(*n); c && c->isActiveAndEnabled()) {
         out.push_back(c);
         return;  // nested canvases draw with their parent
     }
