@@ -46,6 +46,23 @@ void RotateArrows::turn(float degrees, int step) {
     if (addRotation) addRotation(step);
 }
 
+bool RotateArrows::HasPreview() const {
+    const platform::Node* preview = previewParent.get();
+    if (!preview || !preview->activeInHierarchy()) return false;
+    for (const auto& child : preview->children()) {
+        if (!child->destroyRequested()) return true;
+    }
+    return false;
+}
+
+void RotateArrows::update() {
+    GuiTransformFollower::update();
+    const bool shown = HasPreview();
+    for (const auto& arrow : node()->children()) {
+        if (arrow->activeSelf() != shown) arrow->setActive(shown);
+    }
+}
+
 void RotateArrows::RotateRight() {
     turn(-90, 1);
 }

@@ -35,7 +35,8 @@ class GuiTransformFollower : public platform::Cloneable<GuiTransformFollower> {
 };
 
 /// The build menu's rotation arrows. The build menu gives them its preview parent and a way
-/// to change its rotation counter.
+/// to change its rotation counter. The arrows (the node's children) show only while there is
+/// a preview to turn, so they come and go with the placement grid around it.
 class RotateArrows : public platform::Cloneable<RotateArrows, GuiTransformFollower> {
   public:
     std::string_view typeName() const override { return "RotateArrows"; }
@@ -45,6 +46,9 @@ class RotateArrows : public platform::Cloneable<RotateArrows, GuiTransformFollow
 
     void RotateRight();
     void RotateLeft();
+    /// Whether a preview is shown, which the arrows would turn.
+    bool HasPreview() const;
+    void update() override;
 
   private:
     void turn(float degrees, int step);

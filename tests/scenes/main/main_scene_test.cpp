@@ -47,6 +47,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/screen.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "shuttle/my_ship.h"
 #include "telemetry/bug_logger.h"
@@ -297,6 +298,45 @@ TEST_F(MainScene, ABuiltCannonTurnsFiresPaysFromItsStoreAndKillsAnEnemy) {
                                 return e.find("no TurretGrades service") != std::string::npos;
                             }),
               0);
+}
+
+TEST_F(MainScene, TheRotationArrowsComeAndGoWithThePlacementGrid) {
+    frames(5);
+    BuildMenu* menu = Common::buildMenu.get();
+    ASSERT_NE(menu, nullptr);
+    Common::ChangeMode(false, false);
+    menu->ToggleBuildMode(true);
+    frames(1);
+    Node* arrows = engine.activeScene().find("Canvas/BuildPanel/RotateArrows");
+    ASSERT_NE(arrows, nullptr);
+    ASSERT_GT(arrows->childCount(), 0u);
+    auto arrowsShown = [&] {
+        bool all = true;
+        for (const auto& arrow : arrows->children()) all = all && arrow->activeInHierarchy();
+        return all;
+    };
+    EXPECT_FALSE(arrowsShown()) << "no cell and no item yet";
+
+    const Vector2Int core = core::gridGeometry().half();
+    const glm::vec3 at = Common::CellToWorld(Vector2Int{core.x + 1, core.y});
+    menu->SelectCellAt({at.x, at.y});
+    Node* item = engine.activeScene().find("Canvas/BuildPanel/Page0/Item_light_armour");
+    ASSERT_NE(item, nullptr);
+    item->getBehaviour<BuildItem>()->SelectThis();
+    frames(1);
+    EXPECT_TRUE(arrowsShown());
+
+    // The cutters take the grid away, and the arrows with it; putting them down brings both.
+    Node* cutters = engine.activeScene().find("Canvas/BuildTools/WireTools/Tool_Cutters");
+    ASSERT_NE(cutters, nullptr);
+    cutters->getBehaviour<Button>()->onClick.Invoke();
+    frames(1);
+    EXPECT_FALSE(menu->CellSelection->activeInHierarchy());
+    EXPECT_FALSE(arrowsShown());
+    cutters->getBehaviour<Button>()->onClick.Invoke();
+    frames(1);
+    EXPECT_TRUE(menu->CellSelection->activeInHierarchy());
+    EXPECT_TRUE(arrowsShown());
 }
 
 TEST_F(MainScene, TheHelpButtonShowsTheSelectedItemsHelpText) {
