@@ -62,6 +62,8 @@ class TextureCache {
     std::unordered_map<std::uint64_t, Scaled> scaled_;
     SDL_Texture* keep(std::uint64_t key, const std::vector<std::uint32_t>& argb, int w, int h);
     SDL_Texture* find(std::uint64_t key);
+    /// Frees the textures of sharper sprite copies that are no longer kept.
+    void forgetDroppedCopies();
     std::uint64_t uses_ = 0;
     SDL_Texture* noise_ = nullptr;
 };

@@ -224,6 +224,7 @@ std::shared_ptr<Sprite> rasterise(const ShapeDescription& shape) {
     sprite->border = shape.border;
     sprite->pixelsPerUnit = shape.pixelsPerUnit > 0 ? shape.pixelsPerUnit : 1;
     sprite->id = nextSpriteId++;
+    sprite->shape = std::make_shared<const ShapeDescription>(shape);
     std::vector<glm::vec4> canvas(static_cast<std::size_t>(sprite->width * sprite->height),
                                   glm::vec4(0));
     for (const ShapePart& part : shape.parts) {
