@@ -43,6 +43,10 @@ class RotateArrows : public platform::Cloneable<RotateArrows, GuiTransformFollow
     bool RotateChild = false;
     platform::Ref<platform::Node> previewParent;
     std::function<void(int)> addRotation;
+    /// World offset from the followed node to the lower right corner of the grid around it;
+    /// when set, the first arrow stands just outside the lower left corner and the second
+    /// just outside the lower right one, at any zoom, so that neither covers a cell of it.
+    glm::vec2 gridCorner{0, 0};
 
     void RotateRight();
     void RotateLeft();
@@ -51,6 +55,7 @@ class RotateArrows : public platform::Cloneable<RotateArrows, GuiTransformFollow
     void update() override;
 
   private:
+    void standBesideGrid();
     void turn(float degrees, int step);
 };
 

@@ -43,11 +43,13 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/screen.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 #include "shuttle/my_ship.h"
 #include "telemetry/bug_logger.h"
@@ -325,6 +327,19 @@ TEST_F(MainScene, TheRotationArrowsComeAndGoWithThePlacementGrid) {
     item->getBehaviour<BuildItem>()->SelectThis();
     frames(1);
     EXPECT_TRUE(arrowsShown());
+    // They stand outside the grid, so a tap on any of its cells reaches the cell.
+    const Camera& camera = *Common::mainCamera;
+    const glm::vec3 lo = camera.WorldToScreenPoint(menu->checkCell(0, 0)->node()->position());
+    const int n = menu->checkCellsNum;
+    const glm::vec3 hi =
+        camera.WorldToScreenPoint(menu->checkCell(n - 1, n - 1)->node()->position());
+    const float half = (hi.x - lo.x) / static_cast<float>(2 * (n - 1));
+    for (const auto& arrow : arrows->children()) {
+        const auto c = arrow->getBehaviour<RectTransform>()->worldCorners();
+        const bool apart = c[2].x <= lo.x - half || c[0].x >= hi.x + half ||
+                           c[2].y <= lo.y - half || c[0].y >= hi.y + half;
+        EXPECT_TRUE(apart) << arrow->name() << " covers the grid";
+    }
 
     // The cutters take the grid away, and the arrows with it; putting them down brings both.
     Node* cutters = engine.activeScene().find("Canvas/BuildTools/WireTools/Tool_Cutters");
