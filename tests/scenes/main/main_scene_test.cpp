@@ -50,6 +50,7 @@
 #include "platform/screen.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text_label.h"
 #include "shuttle/my_ship.h"
 #include "telemetry/bug_logger.h"
@@ -405,6 +406,32 @@ TEST_F(MainScene, TheHelpButtonShowsTheSelectedItemsHelpText) {
     Common::ChangeMode(true, false);
     frames(1);
     EXPECT_FALSE(help->node()->activeSelf()) << "the shuttle took over";
+}
+
+TEST_F(MainScene, ALongHelpPageScrollsInsideTheBox) {
+    frames(5);
+    Common::ChangeMode(false, false);
+    BuildMenu* menu = Common::buildMenu.get();
+    ASSERT_NE(menu, nullptr);
+    menu->ToggleBuildMode(true);
+    Node* item = engine.activeScene().find("Canvas/BuildPanel/Page2/Item_rocket_launcher");
+    ASSERT_NE(item, nullptr);
+    item->getBehaviour<BuildItem>()->SelectThis();
+    menu->ShowCurrentHelp();
+    frames(2);
+    Node* view = engine.activeScene().find("Canvas/HelpBox/View");
+    ASSERT_NE(view, nullptr);
+    auto* scroll = view->getBehaviour<ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    RectTransform* content = scroll->content.get();
+    ASSERT_NE(content, nullptr);
+    const float viewHeight = view->getBehaviour<RectTransform>()->height();
+    ASSERT_GT(content->height(), viewHeight) << "the stats table runs past the box";
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1) << "a page opens at its top";
+    scroll->setVerticalNormalizedPosition(0);
+    frames(1);
+    EXPECT_NEAR(content->anchoredPosition().y, content->height() - viewHeight, 0.5f)
+        << "scrolled to the end, the last line shows at the bottom of the box";
 }
 
 TEST_F(MainScene, ItsMessagesGoToALogFile) {
