@@ -11,12 +11,15 @@
 #include "platform/log.h"
 #include "platform/node.h"
 #include "platform/screen.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_builder.h"
 
 namespace {
 
 constexpr float kLineWidth = 760;
+/// The screen the column's place is given for.
+constexpr glm::vec2 kReferenceScreen{1280, 720};
 
 void fill(std::string& text, std::string_view mark, float value) {
     char number[24];
@@ -158,16 +161,25 @@ void EnergyReadoutDisplay::redraw() {
 
 void EnergyReadoutDisplay::place() {
     const platform::Camera* camera = def.camera.get();
-    const glm::vec2 half(platform::Screen::width / 2, platform::Screen::height / 2);
+    const glm::vec2 screenHalf(platform::Screen::width / 2, platform::Screen::height / 2);
+    // Positions are canvas units from the centre of the canvas, which a scaled screen makes
+    // larger or smaller than its pixels and, off the reference shape, wider or taller.
+    const platform::Node* canvasNode = def.canvas.get();
+    const platform::Canvas* canvas =
+        canvasNode ? canvasNode->getBehaviourInParent<platform::Canvas>() : nullptr;
+    const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
+    const auto* rect = canvasNode ? canvasNode->getBehaviour<platform::RectTransform>() : nullptr;
+    const glm::vec2 size = rect ? rect->size() : screenHalf * 2.0f / scale;
+    // The column keeps the distance from the top right corner it has on the reference screen.
+    const glm::vec2 first = def.firstLine + size - kReferenceScreen - size * 0.5f;
     for (std::size_t i = 0; i < state->shownLines; ++i) {
         // The lines stand in one column; each network's number sits over its first station,
         // which the camera may have moved on screen.
-        placeRect(
-            state->lines[i].get(),
-            def.firstLine - half - glm::vec2(kLineWidth / 2, def.lineStep * static_cast<float>(i)));
+        placeRect(state->lines[i].get(),
+                  first - glm::vec2(kLineWidth / 2, def.lineStep * static_cast<float>(i)));
         if (!camera) continue;
         const glm::vec3 at = camera->WorldToScreenPoint(state->tagPoints[i]);
-        placeRect(state->tags[i].get(), glm::vec2(at.x, at.y) - half);
+        placeRect(state->tags[i].get(), (glm::vec2(at.x, at.y) - screenHalf) / scale);
     }
 }
 

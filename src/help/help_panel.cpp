@@ -5,7 +5,9 @@
 #include "platform/clone.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_builder.h"
 
 namespace SimpleHelp {
@@ -14,12 +16,15 @@ namespace {
 using namespace platform;
 
 constexpr float kPadding = 12;
+/// Text size of the page and its keyword buttons: 16 pixels on a 720-line screen, the
+/// smallest that reads well on a phone; the canvas scales it with the screen.
+constexpr int kFontSize = 16;
 
 std::shared_ptr<Template> keywordButtonTemplate(float width) {
     auto t = std::make_shared<Template>();
     Node& root = t->prototype();
     root.setName("KeywordButton");
-    root.addBehaviour<RectTransform>()->set({0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {width, 26});
+    root.addBehaviour<RectTransform>()->set({0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {width, 30});
     auto* image = root.addBehaviour<Image>();
     image->sprite = SpriteLibrary::instance().get("ui_button");
     image->type = ImageType::Sliced;
@@ -27,7 +32,7 @@ std::shared_ptr<Template> keywordButtonTemplate(float width) {
     root.addBehaviour<Button>()->targetGraphic = image;
     RectTransform* text = platform::ui::createStretched(&root, "Text");
     auto* label = text->node()->addBehaviour<TextLabel>();
-    label->fontSize = 13;
+    label->fontSize = kFontSize;
     label->alignment = TextAnchor::MiddleCenter;
     label->raycastTarget = false;
     return t;
@@ -57,16 +62,23 @@ SimpleHelpBox* createHelpPanel(Node* canvas, const std::string& name, glm::vec2 
     help->distanceBetweenColumns = 2.2f;
     help->keywordButtonPrefab = keywordButtonTemplate(size.x - 105);
 
-    RectTransform* content = platform::ui::createRect(box, "Content", {0, 0}, {size.x, 100});
-    content->set({0, 1}, {1, 1}, {0.5f, 1}, {0, -4}, {0, 100});
+    // A long page (a turret's stats) scrolls inside the box instead of running out of it.
+    RectTransform* view = platform::ui::createStretched(box, "View", 4);
+    view->node()->addBehaviour<RectMask2D>();
+    auto* scroll = view->node()->addBehaviour<ScrollRect>();
+    RectTransform* content =
+        platform::ui::createRect(view->node(), "Content", {0, 0}, {size.x, 100});
+    content->set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100});
+    scroll->content = content;
     auto* layout = content->node()->addBehaviour<VerticalLayoutGroup>();
     layout->padding = {kPadding, kPadding, 8, 8};
     layout->spacing = 5;
+    layout->fitContentHeight = true;
     RectTransform* textRect =
         platform::ui::createRect(content->node(), "Text", {0, 0}, {size.x - 25, 40});
     textRect->setPivot({0.5f, 1});
     auto* text = textRect->node()->addBehaviour<TextLabel>();
-    text->fontSize = 14;
+    text->fontSize = kFontSize;
     text->alignment = TextAnchor::UpperLeft;
     text->raycastTarget = false;
     textRect->node()->addBehaviour<LayoutElement>();

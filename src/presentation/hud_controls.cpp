@@ -46,6 +46,45 @@ void RotateArrows::turn(float degrees, int step) {
     if (addRotation) addRotation(step);
 }
 
+bool RotateArrows::HasPreview() const {
+    const platform::Node* preview = previewParent.get();
+    if (!preview || !preview->activeInHierarchy()) return false;
+    for (const auto& child : preview->children()) {
+        if (!child->destroyRequested()) return true;
+    }
+    return false;
+}
+
+void RotateArrows::update() {
+    GuiTransformFollower::update();
+    const bool shown = HasPreview();
+    for (const auto& arrow : node()->children()) {
+        if (arrow->activeSelf() != shown) arrow->setActive(shown);
+    }
+    if (shown) standBesideGrid();
+}
+
+void RotateArrows::standBesideGrid() {
+    const platform::Node* target = followObject.get();
+    const platform::Camera* camera = cam.get();
+    if (!target || !camera || gridCorner == glm::vec2(0, 0)) return;
+    const glm::vec3 at = target->position();
+    const glm::vec3 centre = camera->WorldToScreenPoint(at);
+    const glm::vec3 corner =
+        camera->WorldToScreenPoint(at + glm::vec3(gridCorner.x, gridCorner.y, 0));
+    const platform::Canvas* canvas = node()->getBehaviourInParent<platform::Canvas>();
+    const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
+    // The grid's half size in canvas units, whichever way the camera maps it.
+    const glm::vec2 half = glm::abs(glm::vec2(corner - centre)) / scale;
+    constexpr float kGap = 4;
+    for (std::size_t k = 0; k < node()->childCount() && k < 2; ++k) {
+        auto* rt = node()->child(k)->getBehaviour<platform::RectTransform>();
+        if (!rt) continue;
+        const glm::vec2 away = half + rt->sizeDelta() * 0.5f + kGap;
+        rt->setAnchoredPosition({k == 0 ? -away.x : away.x, -away.y});
+    }
+}
+
 void RotateArrows::RotateRight() {
     turn(-90, 1);
 }

@@ -35,18 +35,27 @@ class GuiTransformFollower : public platform::Cloneable<GuiTransformFollower> {
 };
 
 /// The build menu's rotation arrows. The build menu gives them its preview parent and a way
-/// to change its rotation counter.
+/// to change its rotation counter. The arrows (the node's children) show only while there is
+/// a preview to turn, so they come and go with the placement grid around it.
 class RotateArrows : public platform::Cloneable<RotateArrows, GuiTransformFollower> {
   public:
     std::string_view typeName() const override { return "RotateArrows"; }
     bool RotateChild = false;
     platform::Ref<platform::Node> previewParent;
     std::function<void(int)> addRotation;
+    /// World offset from the followed node to the lower right corner of the grid around it;
+    /// when set, the first arrow stands just outside the lower left corner and the second
+    /// just outside the lower right one, at any zoom, so that neither covers a cell of it.
+    glm::vec2 gridCorner{0, 0};
 
     void RotateRight();
     void RotateLeft();
+    /// Whether a preview is shown, which the arrows would turn.
+    bool HasPreview() const;
+    void update() override;
 
   private:
+    void standBesideGrid();
     void turn(float degrees, int step);
 };
 

@@ -52,6 +52,8 @@ void BuildMenu::awake() {
 
     if (RotateArrows* arrows = rotateArrows.get()) {
         arrows->previewParent = PreviewParent;
+        // The marker sits in the middle cell of the square of check cells.
+        arrows->gridCorner = glm::vec2(cellSize.x, -cellSize.y) * (static_cast<float>(n) * 0.5f);
         platform::Ref<BuildMenu> self = this;
         arrows->addRotation = [self](int step) {
             if (BuildMenu* menu = self.get())

@@ -80,6 +80,8 @@ void BuildMenu::RefreshCheckCells(BuildItem& item) {
                 good = item.CheckCell(c) == BuildItem::CellTypes::Good;
             }
             cell->color = good ? Common::GoodCellColor : Common::BadCellColor;
+            // The grid paints only free cells: a block already built stays in plain view.
+            cell->setEnabled(map().Get(c) == CellMap::Free);
             const glm::vec3 centre = Common::CellToWorld(c);
             platform::Node* node = cell->node();
             node->setPosition({centre.x, centre.y, node->position().z});

@@ -7,6 +7,7 @@
 #include "platform/render/band_drawer.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sharp_sprites.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/text_cache.h"
 
@@ -96,6 +97,7 @@ TextureCache::~TextureCache() {
 }
 
 SDL_Texture* TextureCache::get(const Sprite& sprite) {
+    forgetDroppedCopies();
     auto it = textures_.find(sprite.id);
     if (it != textures_.end()) return it->second;
     SDL_Texture* t = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC,
@@ -142,6 +144,17 @@ std::uint32_t packPremultiplied(glm::vec4 sum) {
 }
 
 }  // namespace
+
+void TextureCache::forgetDroppedCopies() {
+    SharpSprites& sharp = SharpSprites::instance();
+    if (!sharp.hasDropped()) return;
+    for (const std::uint64_t id : sharp.takeDropped()) {
+        auto it = textures_.find(id);
+        if (it == textures_.end()) continue;
+        SDL_DestroyTexture(it->second);
+        textures_.erase(it);
+    }
+}
 
 TextureCache::Scaled* TextureCache::find(std::uint64_t key) {
     ++uses_;
@@ -374,9 +387,13 @@ void RenderContext::flush(SDL_Texture* texture) {
     indices.clear();
 }
 
-void RenderContext::drawSprite(const Sprite& sprite, const std::array<SDL_FPoint, 4>& c,
+void RenderContext::drawSprite(const Sprite& drawn, const std::array<SDL_FPoint, 4>& c,
                                glm::vec4 uv, const Look& look) {
     if (!onScreen(c)) return;
+    // Shown larger than drawn, a shape sprite comes from a copy drawn again at that scale.
+    const Sprite& sprite =
+        SharpSprites::instance().forSize(drawn, std::hypot(c[3].x - c[0].x, c[3].y - c[0].y),
+                                         std::hypot(c[1].x - c[0].x, c[1].y - c[0].y));
     const bool plain = look.dissolve <= 0 && look.energy < 0 && look.highlight <= 0 &&
                        look.flash <= 0 && look.noise <= 0 && uv == glm::vec4(0, 0, 1, 1);
     const bool upright = std::abs(c[0].x - c[1].x) < 0.01f && std::abs(c[1].y - c[2].y) < 0.01f &&

@@ -79,6 +79,8 @@ class TextureCache {
     Scaled* find(std::uint64_t key);
     SDL_Texture* textureOf(Scaled* entry);
     static std::shared_ptr<const PixelImage> imageOf(Scaled* entry);
+    /// Frees the textures of sharper sprite copies that are no longer kept.
+    void forgetDroppedCopies();
     std::uint64_t uses_ = 0;
     SDL_Texture* noise_ = nullptr;
 };

@@ -182,6 +182,59 @@ ShapePart partOf(const nlohmann::json& j, const std::string& where) {
     return part;
 }
 
+// Pictures are drawn in square tiles: a tile wholly inside or outside a part's edge (its
+// distances are exact, so no pixel of the tile is nearer the edge than the centre's distance
+// less the tile's half diagonal) needs no distance per pixel. Large copies of a shape are
+// mostly such tiles.
+constexpr int kTile = 8;
+
+enum class Cover { None, Full, Edge };
+
+// The cover of every pixel of a tile whose distances lie in [lo, hi]: clamp(0.5 - d, 0, 1).
+Cover coverOf(float lo, float hi) {
+    if (lo >= 0.5f) return Cover::None;
+    if (hi <= -0.5f) return Cover::Full;
+    return Cover::Edge;
+}
+
+void drawTile(const ShapePart& part, glm::vec2 lo, glm::vec2 hi, int tx, int ty, int tw, int th,
+              int width, std::vector<glm::vec4>& canvas) {
+    const glm::vec2 centre{tx + tw * 0.5f, ty + th * 0.5f};
+    const float reach = glm::length(glm::vec2(tw - 1, th - 1) * 0.5f);
+    const float dc = signedDistance(part, centre);
+    const float dLo = dc - reach, dHi = dc + reach;
+    const Cover fill = part.filled ? coverOf(dLo, dHi) : Cover::None;
+    // The outline band lies just inside the edge: band = max(d, -width - d).
+    Cover outline = Cover::None;
+    if (part.outlineWidth > 0) {
+        const float w = part.outlineWidth;
+        const float bandLo = std::max(dLo, -w - dHi);
+        const bool outside = dLo >= 0.5f || dHi <= -w - 0.5f;
+        outline =
+            outside ? Cover::None : (dHi <= -0.5f && dLo >= -w + 0.5f ? Cover::Full : Cover::Edge);
+        if (outline == Cover::Edge && coverOf(bandLo, bandLo) == Cover::None) outline = Cover::None;
+    }
+    if (fill == Cover::None && outline == Cover::None) return;
+    const bool perPixel = fill == Cover::Edge || outline == Cover::Edge;
+    for (int y = ty; y < ty + th; ++y) {
+        for (int x = tx; x < tx + tw; ++x) {
+            const glm::vec2 p{x + 0.5f, y + 0.5f};
+            const float d = perPixel ? signedDistance(part, p) : dc;
+            glm::vec4& dst = canvas[static_cast<std::size_t>(y * width + x)];
+            if (fill != Cover::None) {
+                const float cover = fill == Cover::Full ? 1.0f : std::clamp(0.5f - d, 0.0f, 1.0f);
+                if (cover > 0) blend(dst, fillColour(part, p, lo, hi), cover);
+            }
+            if (outline != Cover::None) {
+                const float band = std::max(d, -part.outlineWidth - d);
+                const float cover =
+                    outline == Cover::Full ? 1.0f : std::clamp(0.5f - band, 0.0f, 1.0f);
+                if (cover > 0) blend(dst, part.outline, cover);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 glm::vec4 Sprite::pixel(int x, int y) const {
@@ -224,6 +277,7 @@ std::shared_ptr<Sprite> rasterise(const ShapeDescription& shape) {
     sprite->border = shape.border;
     sprite->pixelsPerUnit = shape.pixelsPerUnit > 0 ? shape.pixelsPerUnit : 1;
     sprite->id = nextSpriteId++;
+    sprite->shape = std::make_shared<const ShapeDescription>(shape);
     std::vector<glm::vec4> canvas(static_cast<std::size_t>(sprite->width * sprite->height),
                                   glm::vec4(0));
     for (const ShapePart& part : shape.parts) {
@@ -234,21 +288,10 @@ std::shared_ptr<Sprite> rasterise(const ShapeDescription& shape) {
         const int y0 = std::max(0, static_cast<int>(std::floor(lo.y - margin)));
         const int x1 = std::min(sprite->width, static_cast<int>(std::ceil(hi.x + margin)));
         const int y1 = std::min(sprite->height, static_cast<int>(std::ceil(hi.y + margin)));
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const glm::vec2 p{x + 0.5f, y + 0.5f};
-                const float d = signedDistance(part, p);
-                glm::vec4& dst = canvas[static_cast<std::size_t>(y * sprite->width + x)];
-                if (part.filled) {
-                    const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
-                    if (cover > 0) blend(dst, fillColour(part, p, lo, hi), cover);
-                }
-                if (part.outlineWidth > 0) {
-                    // The outline band lies just inside the edge.
-                    const float band = std::max(d, -part.outlineWidth - d);
-                    const float cover = std::clamp(0.5f - band, 0.0f, 1.0f);
-                    if (cover > 0) blend(dst, part.outline, cover);
-                }
+        for (int ty = y0; ty < y1; ty += kTile) {
+            for (int tx = x0; tx < x1; tx += kTile) {
+                const int tw = std::min(kTile, x1 - tx), th = std::min(kTile, y1 - ty);
+                drawTile(part, lo, hi, tx, ty, tw, th, sprite->width, canvas);
             }
         }
     }

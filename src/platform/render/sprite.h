@@ -1,7 +1,8 @@
 #pragma once
 // Sprites: RGBA pictures the game draws itself from shape descriptions (rectangles, rounded
 // rectangles, circles, polygons, lines, outlines, simple gradients), rasterised once. Drawing
-// turns each sprite into a texture once and reuses it.
+// turns each sprite into a texture once and reuses it; a sprite shown larger than drawn is
+// drawn again from its shape at a larger scale (sharp_sprites.h).
 
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace platform {
+
+struct ShapeDescription;
 
 struct Sprite {
     std::string name;
@@ -27,6 +30,8 @@ struct Sprite {
     glm::vec4 border{0, 0, 0, 0};
     /// Unique per sprite made; drawing caches textures by it.
     std::uint64_t id = 0;
+    /// The description it was rasterised from; null for pictures made by code.
+    std::shared_ptr<const ShapeDescription> shape;
 
     glm::vec2 worldSize() const { return glm::vec2(width, height) / pixelsPerUnit; }
     glm::vec4 pixel(int x, int y) const;

@@ -18,8 +18,10 @@ namespace {
 
 using namespace platform;
 
-constexpr glm::vec2 kBoxCentre{1080, 420};
-constexpr glm::vec2 kBoxSize{330, 380};
+// Left of the right-hand buttons, between the console line below and the banners above,
+// clear of them all; a long page scrolls.
+constexpr glm::vec2 kBoxCentre{950, 403};
+constexpr glm::vec2 kBoxSize{330, 338};
 
 /// Shows the build menu's help requests in the box; the level installs it as the help display.
 class BuildHelpLink : public platform::Cloneable<BuildHelpLink>, public HelpDisplay {

@@ -193,6 +193,31 @@ TEST_F(BuildMenuTest, CheckCellsShowEveryCornerAroundTheSelection) {
     EXPECT_FLOAT_EQ(m.y, centreOf(5));
 }
 
+TEST_F(BuildMenuTest, CheckCellsShowOnlyOverFreeCells) {
+    mark({4, 5});
+    menu->ToggleBuildMode(true);
+    tap({5, 5});
+    armourItem()->SelectThis();
+    auto shown = [&](int i, int j) { return menu->checkCell(i, j)->enabled(); };
+    for (int i = 0; i < N; ++i) {
+        for (int j = 0; j < N; ++j) EXPECT_EQ(shown(i, j), !(i == 0 && j == 1)) << i << "," << j;
+    }
+    // Building covers the centre: its cell goes bare, and the check still says taken.
+    Common::money = 100;
+    menu->BuildSelected();
+    EXPECT_FALSE(shown(1, 1));
+    EXPECT_FALSE(menu->CanBuildHere());
+    // The block leaves the map again (sold, or lost): the cell shows once more.
+    cruiser::occupancyMap().Set({5, 5}, 0);
+    menu->RefreshBuildCheck();
+    EXPECT_TRUE(shown(1, 1));
+    EXPECT_TRUE(menu->CanBuildHere());
+    // Cells off the map show nothing either.
+    tap({0, 0});
+    EXPECT_FALSE(shown(0, 0));
+    EXPECT_TRUE(shown(2, 2));
+}
+
 TEST_F(BuildMenuTest, TapsSelectTheCellUnderThePoint) {
     struct Tap {
         glm::vec2 point;

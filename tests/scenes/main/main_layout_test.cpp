@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
 #include "../../platform/engine_fixture.h"
+#include "core/common_grid.h"
 #include "core/common_state.h"
+#include "cruiser/build/build_menu.h"
 #include "enemies/level_manager.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/render/camera.h"
 #include "platform/screen.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
@@ -47,7 +51,15 @@ void collect(Node* node, const std::string& path, std::vector<Control>& out) {
             label && (label->text().empty() || label->color.a < 0.01f))
             continue;
         const auto c = rt->worldCorners();
-        out.push_back({at, {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y}});
+        Rect rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+        if (const auto* label = child->getBehaviour<TextLabel>()) {
+            // A line of text takes the width of its words, where its alignment puts them.
+            const float w = std::min(rect.width, label->preferredWidth() * label->pixelScale());
+            const int column = static_cast<int>(label->alignment) % 3;  // left, centre, right
+            rect.x += (rect.width - w) * 0.5f * static_cast<float>(column);
+            rect.width = w;
+        }
+        out.push_back({at, rect});
     }
 }
 
@@ -123,6 +135,41 @@ class MainLayout : public platform::testing::EngineTest,
             }
         }
     }
+
+    /// Every label shown under path reads at least 16 px on a 720-line screen, and as much
+    /// larger as the screen's UI is scaled.
+    void expectReadableLabels(const std::string& path, const std::string& state) {
+        Node* root = engine.activeScene().find(path);
+        ASSERT_NE(root, nullptr) << path;
+        const float uiScale = std::min(Screen::width / 1280.0f, Screen::height / 720.0f);
+        std::vector<TextLabel*> labels;
+        root->getBehavioursInChildren<TextLabel>(labels, false);
+        ASSERT_FALSE(labels.empty()) << state;
+        for (const TextLabel* label : labels) {
+            if (label->text().empty()) continue;
+            const float pixels = label->appliedFontSize() * label->pixelScale();
+            EXPECT_GE(pixels + 0.01f, 16 * uiScale)
+                << state << ": " << label->node()->name() << " \"" << label->text() << "\"";
+        }
+    }
+
+    /// Nothing else shown comes within gap units (scaled like the UI) of the control at path.
+    void expectKeptApart(const std::string& path, float gap, const std::string& state) {
+        std::vector<Control> controls;
+        collect(engine.activeScene().find("Canvas"), "Canvas", controls);
+        const float uiScale = std::min(Screen::width / 1280.0f, Screen::height / 720.0f);
+        const auto self = std::find_if(controls.begin(), controls.end(),
+                                       [&](const Control& c) { return c.path == path; });
+        ASSERT_NE(self, controls.end()) << path << " is not shown";
+        const float g = gap * uiScale;
+        const Rect around{self->rect.x - g, self->rect.y - g, self->rect.width + 2 * g,
+                          self->rect.height + 2 * g};
+        for (const Control& other : controls) {
+            if (other.path == path || !overlap(around, other.rect)) continue;
+            ADD_FAILURE() << state << ": " << describe(other) << " comes within " << gap << " of "
+                          << describe(*self);
+        }
+    }
 };
 
 TEST_P(MainLayout, ControlsStayOnTheScreenAndApart) {
@@ -135,6 +182,39 @@ TEST_P(MainLayout, ControlsStayOnTheScreenAndApart) {
         click(std::string("Canvas/BuildPanel/") + page);
         expectClearLayout(std::string("build menu, ") + page);
     }
+    // A station makes a network: its readout line keeps to the top right corner, its number
+    // stands over the station.
+    click("Canvas/BuildPanel/PageTab1");
+    const Vector2Int core = core::gridGeometry().half();
+    const Vector2Int cell{core.x + 1, core.y};
+    const glm::vec3 centre = Common::CellToWorld(cell);
+    Common::buildMenu->SelectCellAt({centre.x, centre.y});
+    click("Canvas/BuildPanel/Page1/Item_power_station");
+    click("Canvas/BuildPanel/BuildButton");
+    frames(30);
+    const float uiScale = std::min(Screen::width / 1280.0f, Screen::height / 720.0f);
+    const Node* line = engine.activeScene().find("Canvas/EnergyNetworks/EnergyNetwork0");
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->activeInHierarchy());
+    const auto c = line->getBehaviour<RectTransform>()->worldCorners();
+    EXPECT_NEAR(c[2].x, Screen::width - 15 * uiScale, 1) << "right edge";
+    EXPECT_NEAR(c[2].y, Screen::height - 108 * uiScale, 1) << "top edge";
+    const Node* tag = engine.activeScene().find("Canvas/EnergyNetworks/EnergyTag0");
+    ASSERT_NE(tag, nullptr);
+    const glm::vec3 station =
+        Common::mainCamera->WorldToScreenPoint(Common::CellToWorld(Vector2Int{cell.x, cell.y + 2}));
+    const glm::vec3 tagAt = tag->position();
+    EXPECT_NEAR(tagAt.x, station.x, 2 * uiScale);
+    EXPECT_NEAR(tagAt.y, station.y, 40 * uiScale);
+    expectClearLayout("a network's readout");
+
+    // The help box opens beside the build menu, clear of its buttons, with readable text.
+    click("Canvas/BuildPanel/PageTab0");
+    click("Canvas/BuildPanel/Page0/Item_light_armour");
+    click("Canvas/BuildPanel/HelpButton");
+    expectClearLayout("help box");
+    expectKeptApart("Canvas/HelpBox", 8, "help box");
+    expectReadableLabels("Canvas/HelpBox", "help box");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MainLayout,

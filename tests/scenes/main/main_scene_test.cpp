@@ -43,10 +43,14 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/screen.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text_label.h"
 #include "shuttle/my_ship.h"
 #include "telemetry/bug_logger.h"
@@ -299,6 +303,58 @@ TEST_F(MainScene, ABuiltCannonTurnsFiresPaysFromItsStoreAndKillsAnEnemy) {
               0);
 }
 
+TEST_F(MainScene, TheRotationArrowsComeAndGoWithThePlacementGrid) {
+    frames(5);
+    BuildMenu* menu = Common::buildMenu.get();
+    ASSERT_NE(menu, nullptr);
+    Common::ChangeMode(false, false);
+    menu->ToggleBuildMode(true);
+    frames(1);
+    Node* arrows = engine.activeScene().find("Canvas/BuildPanel/RotateArrows");
+    ASSERT_NE(arrows, nullptr);
+    ASSERT_GT(arrows->childCount(), 0u);
+    auto arrowsShown = [&] {
+        bool all = true;
+        for (const auto& arrow : arrows->children()) all = all && arrow->activeInHierarchy();
+        return all;
+    };
+    EXPECT_FALSE(arrowsShown()) << "no cell and no item yet";
+
+    const Vector2Int core = core::gridGeometry().half();
+    const glm::vec3 at = Common::CellToWorld(Vector2Int{core.x + 1, core.y});
+    menu->SelectCellAt({at.x, at.y});
+    Node* item = engine.activeScene().find("Canvas/BuildPanel/Page0/Item_light_armour");
+    ASSERT_NE(item, nullptr);
+    item->getBehaviour<BuildItem>()->SelectThis();
+    frames(1);
+    EXPECT_TRUE(arrowsShown());
+    // They stand outside the grid, so a tap on any of its cells reaches the cell.
+    const Camera& camera = *Common::mainCamera;
+    const glm::vec3 lo = camera.WorldToScreenPoint(menu->checkCell(0, 0)->node()->position());
+    const int n = menu->checkCellsNum;
+    const glm::vec3 hi =
+        camera.WorldToScreenPoint(menu->checkCell(n - 1, n - 1)->node()->position());
+    const float half = (hi.x - lo.x) / static_cast<float>(2 * (n - 1));
+    for (const auto& arrow : arrows->children()) {
+        const auto c = arrow->getBehaviour<RectTransform>()->worldCorners();
+        const bool apart = c[2].x <= lo.x - half || c[0].x >= hi.x + half ||
+                           c[2].y <= lo.y - half || c[0].y >= hi.y + half;
+        EXPECT_TRUE(apart) << arrow->name() << " covers the grid";
+    }
+
+    // The cutters take the grid away, and the arrows with it; putting them down brings both.
+    Node* cutters = engine.activeScene().find("Canvas/BuildTools/WireTools/Tool_Cutters");
+    ASSERT_NE(cutters, nullptr);
+    cutters->getBehaviour<Button>()->onClick.Invoke();
+    frames(1);
+    EXPECT_FALSE(menu->CellSelection->activeInHierarchy());
+    EXPECT_FALSE(arrowsShown());
+    cutters->getBehaviour<Button>()->onClick.Invoke();
+    frames(1);
+    EXPECT_TRUE(menu->CellSelection->activeInHierarchy());
+    EXPECT_TRUE(arrowsShown());
+}
+
 TEST_F(MainScene, TheHelpButtonShowsTheSelectedItemsHelpText) {
     frames(5);
     SimpleHelp::SimpleHelpBox* help = Common::helpBox.get();
@@ -350,6 +406,32 @@ TEST_F(MainScene, TheHelpButtonShowsTheSelectedItemsHelpText) {
     Common::ChangeMode(true, false);
     frames(1);
     EXPECT_FALSE(help->node()->activeSelf()) << "the shuttle took over";
+}
+
+TEST_F(MainScene, ALongHelpPageScrollsInsideTheBox) {
+    frames(5);
+    Common::ChangeMode(false, false);
+    BuildMenu* menu = Common::buildMenu.get();
+    ASSERT_NE(menu, nullptr);
+    menu->ToggleBuildMode(true);
+    Node* item = engine.activeScene().find("Canvas/BuildPanel/Page2/Item_rocket_launcher");
+    ASSERT_NE(item, nullptr);
+    item->getBehaviour<BuildItem>()->SelectThis();
+    menu->ShowCurrentHelp();
+    frames(2);
+    Node* view = engine.activeScene().find("Canvas/HelpBox/View");
+    ASSERT_NE(view, nullptr);
+    auto* scroll = view->getBehaviour<ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    RectTransform* content = scroll->content.get();
+    ASSERT_NE(content, nullptr);
+    const float viewHeight = view->getBehaviour<RectTransform>()->height();
+    ASSERT_GT(content->height(), viewHeight) << "the stats table runs past the box";
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1) << "a page opens at its top";
+    scroll->setVerticalNormalizedPosition(0);
+    frames(1);
+    EXPECT_NEAR(content->anchoredPosition().y, content->height() - viewHeight, 0.5f)
+        << "scrolled to the end, the last line shows at the bottom of the box";
 }
 
 TEST_F(MainScene, ItsMessagesGoToALogFile) {
