@@ -1,0 +1,124 @@
+#include "shuttle/hangar/edit_menu.h"
+
+#include "core/common_log.h"
+#include "help/simple_help_box.h"
+#include "platform/node.h"
+#include "platform/render/sprite.h"
+#include "shuttle/hangar/shuttle_menu.h"
+#include "shuttle/items/item_parts_rules.h"
+
+namespace Items {
+
+Item* EditMenu::currentItem() const {
+    const ShuttleMenuItem* entry = currentMenuItem.get();
+    return entry ? entry->thisItem.get() : nullptr;
+}
+
+bool EditMenu::showsHullInUse() const {
+    const ShuttleMenuItem* entry = currentMenuItem.get();
+    const DragNDropper* hidden = ShuttleMenuItem::hiddenHull.get();
+    return entry && hidden && entry->dragItem.get() == hidden;
+}
+
+void EditMenu::startStep() {
+    if (init_) return;
+    init_ = true;
+    if (addMoney != glm::ivec3(0)) {
+        ItemParts parts = Stuff::GetItemParts() + PartsFromVector(addMoney);
+        parts.IsDirty = true;
+        Stuff::SetItemParts(parts);
+    }
+    if (platform::Image* bg = gradePriceBGpanel.get()) normalBGPanelColor_ = bg->color;
+    if (platform::TextLabel* t = itemPriceText.get()) startPriceText_ = t->text();
+    if (platform::TextLabel* t = itemRankText.get()) startRankText_ = t->text();
+}
+
+void EditMenu::ShowMenu() {
+    shown_ = true;
+    if (platform::Animator* body = menuBody.get()) {
+        body->node()->setActive(true);
+        body->SetBool("Visible", true);
+    }
+    UpdateMenu();
+}
+
+void EditMenu::HideMenu() {
+    shown_ = false;
+    if (platform::Animator* body = menuBody.get()) {
+        body->SetBool("Visible", false);
+        body->node()->setActive(false);
+    }
+    currentMenuItem = nullptr;
+}
+
+void EditMenu::UpdateMenu() {
+    startStep();
+    Item* item = currentItem();
+    if (!item) return;
+    if (platform::Image* hull = currentHullImage.get()) {
+        const bool inUse = showsHullInUse();
+        hull->node()->setActive(inUse);
+        if (inUse) hull->sprite = platform::SpriteLibrary::instance().get(item->previewSprite);
+    }
+    auto set = [](const platform::Ref<platform::TextLabel>& label, const std::string& text) {
+        if (platform::TextLabel* t = label.get()) t->setText(text);
+    };
+    set(itemLevelText, std::to_string(item->level));
+    set(itemRankText, startRankText_ + " " + ApplyDecimalsRule(item->Rank(), 4));
+    set(itemPriceText, startPriceText_ + " " + ApplyDecimalsRule(item->Price(), 4));
+    const int parts = GetValueForType(Stuff::GetItemParts(), *item);
+    const int price = item->GetGradePrice();
+    set(thesePartsCount, ApplyDecimalsRule(parts, 4));
+    set(gradePriceText, ApplyDecimalsRule(price, 4));
+    set(itemNameText, item->GetName());
+    ShuttleMenu* menu = HangarLists::shuttleMenu.get();
+    const glm::vec4 kind =
+        menu ? menu->GetItemPartColor(item->type) : glm::vec4(1, 0.92f, 0.016f, 1);
+    if (platform::TextLabel* t = thesePartsCount.get()) t->color = kind;
+    if (platform::TextLabel* t = gradePriceText.get()) t->color = kind;
+    const bool affordable = parts >= price;
+    if (platform::Image* bg = gradePriceBGpanel.get())
+        bg->color = affordable ? normalBGPanelColor_ : gradeUnavailablePanelColor;
+    if (!affordable) {
+        if (platform::TextLabel* t = gradePriceText.get()) t->color = gradePriceUnavailableColor;
+    }
+    if (platform::Button* b = gradeButton.get()) b->setInteractable(affordable);
+    if (SimpleHelp::TableMaker* table = tableMaker.get()) {
+        const std::shared_ptr<Item> shown = currentMenuItem->thisItem;
+        table->thisItem = [shown](SimpleHelp::SimpleHelpBox& box) {
+            return shown->AddNextLevelToStatsTable(shown->GetHelpWithStats(box, true), box);
+        };
+        table->CreateTable();
+    }
+}
+
+void EditMenu::UpgradeCurrent() {
+    Item* item = currentItem();
+    if (!item) return;
+    const ItemParts balance = Stuff::GetItemParts();
+    const int have = GetValueForType(balance, *item);
+    const int price = item->GetGradePrice();
+    if (have < price) return;
+    ItemParts left = balance - item->ConvertPriceToParts(price);
+    left.IsDirty = true;
+    Stuff::SetItemParts(left);
+    item->Upgrade();
+    Common::DebugLog("Hangar: upgraded " + (item->title.size() > 1 ? item->title[1] : item->key) +
+                     " to level " + std::to_string(item->level) + " for " + std::to_string(price) +
+                     " parts; " + std::to_string(GetValueForType(left, *item)) + " left");
+    if (ShuttleMenuItem* entry = currentMenuItem.get()) entry->ApplyItem(entry->thisItem);
+    UpdateMenu();
+}
+
+void EditMenu::ReturnItem() {
+    ShuttleMenuItem* entry = currentMenuItem.get();
+    if (!entry || showsHullInUse()) return;
+    if (DragNDropper* handle = entry->dragItem.get()) handle->Return(true);
+}
+
+void EditMenu::SelectCurrentHull() {
+    DragNDropper* hidden = ShuttleMenuItem::hiddenHull.get();
+    currentMenuItem = hidden ? hidden->thisMenuItem.get() : nullptr;
+}
+
+}  // namespace Items

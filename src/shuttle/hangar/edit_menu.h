@@ -1,0 +1,61 @@
+#pragma once
+// The item panel of the hangar: the item dropped into the edit zone (or the hull in use) with
+// its name, level, rank, price, the player's parts of its kind, the price of the next upgrade
+// and a stats table with a next-level column; its upgrade button spends the parts.
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+
+#include "help/simple_help_box.h"
+#include "platform/behaviour.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/text_label.h"
+#include "shuttle/items/item.h"
+
+namespace Items {
+
+class ShuttleMenuItem;
+
+class EditMenu : public platform::Cloneable<EditMenu> {
+  public:
+    std::string_view typeName() const override { return "EditMenu"; }
+
+    platform::Ref<platform::Animator> menuBody;
+    platform::Ref<platform::TextLabel> itemNameText, itemPriceText, itemRankText, itemLevelText,
+        gradePriceText, thesePartsCount;
+    /// The stats table with its next-level column.
+    platform::Ref<SimpleHelp::TableMaker> tableMaker;
+    platform::Ref<platform::Image> gradePriceBGpanel;
+    glm::vec4 gradeUnavailablePanelColor{0.45f, 0.1f, 0.1f, 0.9f};
+    glm::vec4 gradePriceUnavailableColor{1, 0.4f, 0.4f, 1};
+    platform::Ref<platform::Button> gradeButton;
+    platform::Ref<platform::Image> currentHullImage;
+    /// Parts (gun, hull, gadget) added to the balance once, when the panel first starts.
+    glm::ivec3 addMoney{0, 0, 0};
+    platform::Ref<ShuttleMenuItem> currentMenuItem;
+
+    Item* currentItem() const;
+    bool shown() const { return shown_; }
+
+    void startStep();
+    void start() override { startStep(); }
+    void ShowMenu();
+    void HideMenu();
+    void UpdateMenu();
+    void UpgradeCurrent();
+    void ReturnItem();
+    void SelectCurrentHull();
+    /// Whether the panel shows the hull in use (which cannot be sent back).
+    bool showsHullInUse() const;
+
+  private:
+    bool init_ = false;
+    bool shown_ = false;
+    glm::vec4 normalBGPanelColor_{1, 1, 1, 1};
+    std::string startPriceText_, startRankText_;
+};
+
+}  // namespace Items

@@ -1,0 +1,85 @@
+#include "shuttle/hangar/socket_comparison.h"
+
+#include "help/simple_help_box.h"
+#include "platform/node.h"
+#include "shuttle/hangar/shuttle_menu.h"
+#include "shuttle/items/item_notice.h"
+
+namespace Items {
+namespace {
+
+/// The handle being dragged, if any.
+DragNDropper* dragged() {
+    for (auto* list : {&HangarLists::WeaponsDraggers, &HangarLists::GadgetsDraggers}) {
+        for (const auto& ref : *list) {
+            if (DragNDropper* h = ref.get(); h && h->isDragging()) return h;
+        }
+    }
+    // Hull entries are not in those lists.
+    const DragNDropper* hidden = ShuttleMenuItem::hiddenHull.get();
+    if (ShuttleMenu* menu = HangarLists::shuttleMenu.get()) {
+        for (ShuttleMenuItem* entry : menu->entries(ItemTypes::Hulls)) {
+            DragNDropper* h = entry->dragItem.get();
+            if (h && h != hidden && h->isDragging()) return h;
+        }
+    }
+    return nullptr;
+}
+
+bool overHullZone(const DragNDropper& handle) {
+    ShuttleMenu* menu = HangarLists::shuttleMenu.get();
+    platform::RectTransform* zone = menu ? menu->hullDropZone.get() : nullptr;
+    const platform::RectTransform* look = handle.actualLookInScene.get();
+    return zone && look && !handle.overMenu() &&
+           RectsOverlap(look->worldCorners(), zone->worldCorners());
+}
+
+}  // namespace
+
+const Item* SocketComparison::FittedAt(const DragNDropper& handle) {
+    const ShuttleMenuItem* entry = handle.thisMenuItem.get();
+    const Item* item = entry ? entry->thisItem.get() : nullptr;
+    if (!item || !Stuff::currentBuild) return nullptr;
+    if (item->type == ItemTypes::Hulls) return Stuff::currentBuild->hull.get();
+    const platform::Node* socket = handle.currentClosestTarget();
+    const auto& all = item->type == ItemTypes::Guns ? Stuff::WeaponSockets : Stuff::GadgetSockets;
+    for (std::size_t i = 0; i < all.size() && i < kSocketsPerKind; ++i) {
+        if (all[i].get() != socket) continue;
+        return item->type == ItemTypes::Guns
+                   ? static_cast<const Item*>(Stuff::currentBuild->guns[i].get())
+                   : Stuff::currentBuild->gadgets[i].get();
+    }
+    return nullptr;
+}
+
+void SocketComparison::update() {
+    SimpleHelp::SimpleHelpBox* box = helpBox.get();
+    if (!box) return;
+    DragNDropper* handle = dragged();
+    const void* target = nullptr;
+    if (handle && !handle->overMenu()) {
+        const ShuttleMenuItem* entry = handle->thisMenuItem.get();
+        const bool hull = entry && entry->thisItem && entry->thisItem->type == ItemTypes::Hulls;
+        if (hull && overHullZone(*handle)) target = Stuff::currentBuild.get();
+        if (!hull && handle->linePoints()[0] != handle->linePoints()[1])
+            target = handle->currentClosestTarget();
+    }
+    if (!target) {
+        if (!shown_.empty()) {
+            box->HideBox();
+            shown_.clear();
+        }
+        compared_ = nullptr;
+        target_ = nullptr;
+        return;
+    }
+    if (handle == compared_.get() && target == target_) return;
+    compared_ = handle;
+    target_ = target;
+    const Item& item = *handle->thisMenuItem->thisItem;
+    shown_ = ItemNotice::ComparisonText(item, FittedAt(*handle), *box);
+    box->ShowBox();
+    box->CreateHelpBox(shown_, nullptr, 0, 0, false, false);
+}
+
+}  // namespace Items
