@@ -200,8 +200,10 @@ void DragNDropper::OnBeginDrag(platform::PointerEventData& e) {
         OnLeaveSocketEvent.Invoke(parent);
     }
     OnBeginDragEvent.Invoke();
+    // The grab point is where the press was: the drag begins only after the pointer has
+    // moved some way from it.
     const glm::vec3 here = node()->position();
-    s.dragOffset = here - glm::vec3(e.position, here.z);
+    s.dragOffset = here - glm::vec3(e.pressPosition, here.z);
     if (EditMenu* panel = itemPanel();
         panel && panel->currentMenuItem.get() == thisMenuItem.get()) {
         panel->HideMenu();
