@@ -124,7 +124,8 @@ MoneyLerp* buildCounter(Node* canvas, const std::string& name, const texts::Text
     count->color = color;
     count->setText("0");
     twoLanguageLabel(back->node(), "Caption", caption, {56, 12}, {110, 16}, 10);
-    auto* lerp = back->node()->addBehaviour<MoneyLerp>();
+    // The counter sits on its label, which it finds when it wakes.
+    auto* lerp = count->node()->addBehaviour<MoneyLerp>();
     lerp->UIText = count;
     return lerp;
 }
@@ -144,7 +145,7 @@ platform::RectTransform* buildColumn(Node* menu, const std::string& name,
     return column;
 }
 
-void buildItemPanel(Node* canvas, Items::ShuttleMenu& menu, SimpleHelp::SimpleHelpBox* help) {
+void buildItemPanel(Node* canvas, Items::ShuttleMenu& menu) {
     platform::Image* body = platform::ui::createImage(canvas, "ItemPanel", {380, 330}, {500, 300},
                                                       kPanel, "ui_panel", {0, 0});
     Node* p = body->node();
@@ -158,17 +159,13 @@ void buildItemPanel(Node* canvas, Items::ShuttleMenu& menu, SimpleHelp::SimpleHe
     panel->currentHullImage = quietImage(p, "HullPicture", {70, 120}, {100, 100}, {1, 1, 1, 1}, "");
     panel->currentHullImage->node()->setActive(false);
 
-    platform::RectTransform* stats =
-        platform::ui::createRect(p, "Stats", {170, 125}, {320, 180}, {0, 0});
-    auto* table = stats->node()->addBehaviour<SimpleHelp::TableMaker>();
-    platform::TextLabel* column = plainLabel(stats->node(), "Column", {60, 90}, {110, 180}, 12,
-                                             platform::TextAnchor::UpperLeft);
-    table->mainHelpBox = help;
-    table->mainText = column;
-    table->content = stats;
-    table->colors = {{0.8f, 0.85f, 0.95f, 1}, {1, 1, 1, 1}, {0.5f, 1, 0.55f, 1}};
-    panel->tableMaker = table;
-
+    using platform::TextAnchor;
+    panel->statsNames =
+        plainLabel(p, "StatNames", {120, 130}, {180, 150}, 13, TextAnchor::UpperLeft);
+    panel->statsValues =
+        plainLabel(p, "StatValues", {250, 130}, {80, 150}, 13, TextAnchor::UpperLeft);
+    panel->statsNext = plainLabel(p, "StatNext", {330, 130}, {80, 150}, 13, TextAnchor::UpperLeft);
+    panel->statsNext->color = {0.5f, 1, 0.55f, 1};
     twoLanguageLabel(p, "PartsCaption", text::kParts, {420, 206}, {140, 18}, 12);
     panel->thesePartsCount = plainLabel(p, "Parts", {420, 186}, {140, 20}, 16);
     twoLanguageLabel(p, "UpgradePriceCaption", text::kUpgradePrice, {420, 160}, {150, 18}, 12);
@@ -299,7 +296,7 @@ void build(platform::Scene& scene) {
         platform::ui::createButton(help->node(), "Close", "x", {-70, -22}, {36, 28}, {1, 1});
     closeHelp->onClick.AddListener([help] { help->HideBox(); });
     menu->helpBox = help;
-    buildItemPanel(canvas, *menu, help);
+    buildItemPanel(canvas, *menu);
     menu->ItemEditMenu->addMoney = tuned.addMoney;
 
     Items::ShipScanner* scanner = buildScanner(scene, help);

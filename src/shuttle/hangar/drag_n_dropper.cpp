@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "core/common_log.h"
 #include "core/common_state.h"
 #include "platform/engine.h"
 #include "platform/node.h"
@@ -103,11 +104,13 @@ glm::vec3 DragNDropper::onSocket(const platform::Node& socket) const {
            glm::normalize(node()->right()) * state_->deltaBetweenStaticAndDynamic;
 }
 
-void DragNDropper::SetMenuPosition(glm::vec2 position) {
+void DragNDropper::SetMenuPosition(glm::vec2 position, bool snap) {
     State& s = *state_;
     const bool resting = inColumn() && s.targetPosition == kNoTarget;
     s.menuPosition = position;
-    if (resting) s.startPosition = position;
+    if (!resting) return;
+    s.startPosition = position;
+    if (platform::RectTransform* r = rect(); r && snap) r->setAnchoredPosition(position);
 }
 
 void DragNDropper::update() {

@@ -88,8 +88,9 @@ class DragNDropper : public platform::Cloneable<DragNDropper>,
     void DrawLineConnector();
     /// Rests the handle on a zone's marker (its first child).
     void TargetZone(platform::RectTransform* zone);
-    /// The anchored position the handle takes in its column.
-    void SetMenuPosition(glm::vec2 position);
+    /// The anchored position the handle takes in its column; snap places a handle resting
+    /// there at once instead of letting it fly.
+    void SetMenuPosition(glm::vec2 position, bool snap = false);
 
     bool isDragging() const { return state_->isDragging; }
     bool isInEditPanel() const { return state_->isInEditPanel; }

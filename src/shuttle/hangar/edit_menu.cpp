@@ -1,5 +1,7 @@
 #include "shuttle/hangar/edit_menu.h"
 
+#include <vector>
+
 #include "core/common_log.h"
 #include "help/simple_help_box.h"
 #include "platform/node.h"
@@ -8,6 +10,36 @@
 #include "shuttle/items/item_parts_rules.h"
 
 namespace Items {
+
+EditMenu::StatColumns EditMenu::SplitStats(const std::string& table, const std::string& separator) {
+    StatColumns out;
+    std::size_t start = 0;
+    while (start < table.size()) {
+        std::size_t end = table.find('\n', start);
+        if (end == std::string::npos) end = table.size();
+        std::string row = table.substr(start, end - start);
+        start = end + 1;
+        if (!row.empty() && row.back() == '\r') row.pop_back();
+        if (row.empty()) continue;
+        std::vector<std::string> cells;
+        for (std::size_t at = 0;;) {
+            const std::size_t cut = separator.empty() ? std::string::npos : row.find(separator, at);
+            cells.push_back(
+                row.substr(at, cut == std::string::npos ? std::string::npos : cut - at));
+            if (cut == std::string::npos) break;
+            at = cut + separator.size();
+        }
+        // A name may itself hold the separator: the values are the last cells.
+        const std::size_t valueCells = cells.size() >= 3 ? 2 : cells.size() - 1;
+        std::string name;
+        for (std::size_t i = 0; i + valueCells < cells.size(); ++i)
+            name += (i ? separator : "") + cells[i];
+        out.names += name + "\n";
+        out.values += (valueCells >= 1 ? cells[cells.size() - valueCells] : "") + "\n";
+        out.next += (valueCells == 2 ? cells.back() : "") + "\n";
+    }
+    return out;
+}
 
 Item* EditMenu::currentItem() const {
     const ShuttleMenuItem* entry = currentMenuItem.get();
@@ -83,12 +115,14 @@ void EditMenu::UpdateMenu() {
         if (platform::TextLabel* t = gradePriceText.get()) t->color = gradePriceUnavailableColor;
     }
     if (platform::Button* b = gradeButton.get()) b->setInteractable(affordable);
-    if (SimpleHelp::TableMaker* table = tableMaker.get()) {
-        const std::shared_ptr<Item> shown = currentMenuItem->thisItem;
-        table->thisItem = [shown](SimpleHelp::SimpleHelpBox& box) {
-            return shown->AddNextLevelToStatsTable(shown->GetHelpWithStats(box, true), box);
-        };
-        table->CreateTable();
+    SimpleHelp::SimpleHelpBox* box = menu ? menu->helpBox.get() : nullptr;
+    if (box) {
+        const std::string table =
+            item->AddNextLevelToStatsTable(item->GetHelpWithStats(*box, true), *box);
+        const StatColumns columns = SplitStats(box->ReplaceColorTags(table), box->columnSeparator);
+        set(statsNames, columns.names);
+        set(statsValues, columns.values);
+        set(statsNext, columns.next);
     }
 }
 

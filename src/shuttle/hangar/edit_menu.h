@@ -7,7 +7,6 @@
 #include <glm/vec4.hpp>
 #include <string>
 
-#include "help/simple_help_box.h"
 #include "platform/behaviour.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
@@ -26,8 +25,8 @@ class EditMenu : public platform::Cloneable<EditMenu> {
     platform::Ref<platform::Animator> menuBody;
     platform::Ref<platform::TextLabel> itemNameText, itemPriceText, itemRankText, itemLevelText,
         gradePriceText, thesePartsCount;
-    /// The stats table with its next-level column.
-    platform::Ref<SimpleHelp::TableMaker> tableMaker;
+    /// The stats table: one label per column (names, values now, values after an upgrade).
+    platform::Ref<platform::TextLabel> statsNames, statsValues, statsNext;
     platform::Ref<platform::Image> gradePriceBGpanel;
     glm::vec4 gradeUnavailablePanelColor{0.45f, 0.1f, 0.1f, 0.9f};
     glm::vec4 gradePriceUnavailableColor{1, 0.4f, 0.4f, 1};
@@ -50,6 +49,12 @@ class EditMenu : public platform::Cloneable<EditMenu> {
     void SelectCurrentHull();
     /// Whether the panel shows the hull in use (which cannot be sent back).
     bool showsHullInUse() const;
+
+    /// The table's rows split into its three columns; a row of two cells has no next value.
+    struct StatColumns {
+        std::string names, values, next;
+    };
+    static StatColumns SplitStats(const std::string& table, const std::string& separator);
 
   private:
     bool init_ = false;

@@ -42,8 +42,12 @@ void ShuttleMenu::awake() {
     Stuff::FreeData();
     Common::alwaysActiveMono = this;
     if (helpBox.get()) Common::helpBox = helpBox;
-    auto buttonOf = [](MoneyLerp* counter) {
-        return counter ? counter->node()->getBehaviour<platform::Button>() : nullptr;
+    // A counter's button is on its node or on the panel it sits in.
+    auto buttonOf = [](MoneyLerp* counter) -> platform::Button* {
+        if (!counter) return nullptr;
+        if (auto* b = counter->node()->getBehaviour<platform::Button>()) return b;
+        platform::Node* panel = counter->node()->parent();
+        return panel ? panel->getBehaviour<platform::Button>() : nullptr;
     };
     state_->gunBtn = buttonOf(gunDetails.get());
     state_->hullBtn = buttonOf(hullDetails.get());
@@ -150,7 +154,10 @@ void ShuttleMenu::LoadInventory() {
         }
         entry->ApplySocket(marker, true, false);
     }
+    // The screen opens with every entry in its place.
+    state_->snapLayout = true;
     for (int id = 0; id < 3; ++id) UpdateWindow(id);
+    state_->snapLayout = false;
 }
 
 void ShuttleMenu::UpdateWindow(int id) {
@@ -161,7 +168,8 @@ void ShuttleMenu::UpdateWindow(int id) {
     for (ShuttleMenuItem* entry : entries(static_cast<ItemTypes>(id))) {
         DragNDropper* handle = entry->dragItem.get();
         if (!handle || handle == ShuttleMenuItem::hiddenHull.get()) continue;
-        handle->SetMenuPosition({0, -def.entryPitch * (static_cast<float>(shown) + 0.5f)});
+        handle->SetMenuPosition({0, -def.entryPitch * (static_cast<float>(shown) + 0.5f)},
+                                state_->snapLayout);
         ++shown;
     }
     // The column fits its entries only from a few on, so that a short one keeps its place.

@@ -158,6 +158,7 @@ class ShuttleMenu : public platform::Cloneable<ShuttleMenu> {
         platform::Ref<platform::Animator> editAnim, recycleAnim;
         platform::Ref<platform::Button> gunBtn, hullBtn, gadgetBtn;
         platform::TaskHandle leaving;
+        bool snapLayout = false;
     };
     platform::Fresh<State> state_;
 };
