@@ -143,7 +143,8 @@ void DragNDropper::update() {
     if (s.returnReserveTime > 0) {
         s.isInEditPanel = s.isInRecyclePanel = false;
         s.returnReserveTime -= dt;
-    } else if (!s.isDragging && !overMenu() && item && item->Socket == 0) {
+    } else if (!s.isDragging && (s.isInEditPanel || s.isInRecyclePanel) && item &&
+               item->Socket == 0 && !overMenu()) {
         ShuttleMenu* menu = hangar();
         if (menu && s.isInEditPanel) {
             TargetZone(menu->editBlockPanel.get());
@@ -197,6 +198,7 @@ void DragNDropper::OnBeginDrag(platform::PointerEventData& e) {
     startStep();
     State& s = *state_;
     s.isDragging = true;
+    HangarLists::dragged = this;
     s.currentClosestTarget = nullptr;
     platform::Node* parent = node()->parent();
     if (parent != s.normalParent.get() && !s.isInEditPanel && !s.isInRecyclePanel) {
@@ -260,6 +262,7 @@ void DragNDropper::endDrag() {
                    s.isInRecyclePanel || (waiting && waiting != self));
     }
     s.isDragging = false;
+    if (HangarLists::dragged.get() == this) HangarLists::dragged = nullptr;
     OnEndDragEvent.Invoke();
     hideLine();
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
+#include <map>
 
 #include "core/common_log.h"
 #include "core/common_state.h"
@@ -24,6 +25,7 @@ namespace Items {
 void HangarLists::Clear() {
     GadgetsDraggers.clear();
     WeaponsDraggers.clear();
+    dragged = nullptr;
 }
 
 void SortForHangar(std::vector<ItemPtr>& items) {
@@ -103,6 +105,7 @@ std::vector<ShuttleMenuItem*> ShuttleMenu::entries(ItemTypes type) const {
 void ShuttleMenu::LoadInventory() {
     SortForHangar(Stuff::inventory);
     int order = 0;
+    std::map<std::string, int, std::less<>> seen;
     for (const ItemPtr& item : Stuff::inventory) {
         if (!item) continue;
         const auto index = static_cast<std::size_t>(item->type);
@@ -114,9 +117,8 @@ void ShuttleMenu::LoadInventory() {
         entry->ApplyItem(item);
         // Scripts and tests name entries by their item: "pulse_blaster", "pulse_blaster_2".
         const std::string key = item->key.empty() ? "item" : item->key;
-        std::string name = key;
-        for (int n = 2; column->node()->find(name); ++n) name = key + "_" + std::to_string(n);
-        entry->node()->setName(name);
+        const int n = ++seen[key];
+        entry->node()->setName(n == 1 ? key : key + "_" + std::to_string(n));
         DragNDropper* handle = entry->dragItem.get();
         if (handle) handle->startStep();
         if (item->type == ItemTypes::Gadgets) HangarLists::GadgetsDraggers.emplace_back(handle);

@@ -40,6 +40,8 @@ struct HangarLists {
     static inline std::vector<platform::Ref<DragNDropper>> GadgetsDraggers;
     static inline std::vector<platform::Ref<DragNDropper>> WeaponsDraggers;
     static inline platform::Ref<ShuttleMenu> shuttleMenu;
+    /// The handle being dragged, if any.
+    static inline platform::Ref<DragNDropper> dragged;
     static void Clear();
 };
 

@@ -8,24 +8,6 @@
 namespace Items {
 namespace {
 
-/// The handle being dragged, if any.
-DragNDropper* dragged() {
-    for (auto* list : {&HangarLists::WeaponsDraggers, &HangarLists::GadgetsDraggers}) {
-        for (const auto& ref : *list) {
-            if (DragNDropper* h = ref.get(); h && h->isDragging()) return h;
-        }
-    }
-    // Hull entries are not in those lists.
-    const DragNDropper* hidden = ShuttleMenuItem::hiddenHull.get();
-    if (ShuttleMenu* menu = HangarLists::shuttleMenu.get()) {
-        for (ShuttleMenuItem* entry : menu->entries(ItemTypes::Hulls)) {
-            DragNDropper* h = entry->dragItem.get();
-            if (h && h != hidden && h->isDragging()) return h;
-        }
-    }
-    return nullptr;
-}
-
 bool overHullZone(const DragNDropper& handle) {
     ShuttleMenu* menu = HangarLists::shuttleMenu.get();
     platform::RectTransform* zone = menu ? menu->hullDropZone.get() : nullptr;
@@ -55,7 +37,8 @@ const Item* SocketComparison::FittedAt(const DragNDropper& handle) {
 void SocketComparison::update() {
     SimpleHelp::SimpleHelpBox* box = helpBox.get();
     if (!box) return;
-    DragNDropper* handle = dragged();
+    DragNDropper* handle = HangarLists::dragged.get();
+    if (handle && !handle->isDragging()) handle = nullptr;
     const void* target = nullptr;
     if (handle && !handle->overMenu()) {
         const ShuttleMenuItem* entry = handle->thisMenuItem.get();
