@@ -12,6 +12,8 @@
 
 #include "../../platform/engine_fixture.h"
 #include "../../support/dialogues_watched.h"
+#include "core/common_state.h"
+#include "enemies/level_manager.h"
 #include "hangar_seed.h"
 #include "persistence/save_file.h"
 #include "platform/files.h"
@@ -54,6 +56,8 @@ class Hangar : public platform::testing::EngineTest {
     void open(int gunParts) {
         hangar_test::writeSeededSave(gunParts);
         scenes::registerHangarScene(engine);
+        engine.registerScene("LevelSelect", [](platform::Scene& s) { s.createNode("Map"); });
+        engine.registerScene("Main", [](platform::Scene& s) { s.createNode("Battle"); });
         engine.loadScene("Hangar");
         engine.frame(0);
         frames(2);
@@ -290,6 +294,29 @@ TEST_F(Hangar, LeavingSavesTheFittingForTheNextStart) {
     EXPECT_EQ(Stuff::currentBuild->guns[1]->key, "twin_laser");
     EXPECT_EQ(Stuff::currentBuild->guns[0]->key, "pulse_blaster");
     Stuff::generalData = nullptr;
+}
+
+TEST_F(Hangar, LeavingOpensTheMapInCampaignPlayAndTheNextBattleInEndlessPlay) {
+    struct Case {
+        bool endless;
+        const char* scene;
+        float seconds;
+    };
+    for (const Case c : {Case{false, "LevelSelect", 1.1f}, Case{true, "Main", 2.25f}}) {
+        Common::endlessMode = c.endless;
+        LevelManager::chosenLevel = {};
+        if (engine.activeScene().name() != "Hangar") {
+            engine.loadScene("Hangar");
+            engine.frame(0);
+        }
+        tap(at("Canvas/LeaveButton"));
+        frames(static_cast<int>(c.seconds * 60) - 6);
+        EXPECT_EQ(engine.activeScene().name(), "Hangar") << "not before the transition";
+        frames(12);
+        EXPECT_EQ(engine.activeScene().name(), c.scene);
+        EXPECT_EQ(LevelManager::chosenLevel.endless, c.endless);
+    }
+    Common::endlessMode = false;
 }
 
 }  // namespace
