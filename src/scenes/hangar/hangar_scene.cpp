@@ -154,9 +154,12 @@ void buildItemPanel(Node* canvas, Items::ShuttleMenu& menu) {
     panel->itemNameText = plainLabel(p, "Name", {250, 276}, {440, 28}, 20);
     twoLanguageLabel(p, "LevelCaption", text::kLevel, {56, 240}, {90, 20}, 14);
     panel->itemLevelText = plainLabel(p, "Level", {118, 240}, {40, 20}, 14);
-    panel->itemRankText = twoLanguageLabel(p, "Rank", text::kRank, {230, 240}, {140, 20}, 14);
-    panel->itemPriceText = twoLanguageLabel(p, "Price", text::kPrice, {380, 240}, {140, 20}, 14);
-    panel->currentHullImage = quietImage(p, "HullPicture", {70, 120}, {100, 100}, {1, 1, 1, 1}, "");
+    // The panel writes its values after these captions (in the language of the moment).
+    panel->itemRankText = plainLabel(p, "Rank", {230, 240}, {140, 20}, 14);
+    panel->itemRankText->setText(texts::Text(text::kRank));
+    panel->itemPriceText = plainLabel(p, "Price", {380, 240}, {140, 20}, 14);
+    panel->itemPriceText->setText(texts::Text(text::kPrice));
+    panel->currentHullImage = quietImage(p, "HullPicture", {40, 272}, {44, 44}, {1, 1, 1, 1}, "");
     panel->currentHullImage->node()->setActive(false);
 
     using platform::TextAnchor;

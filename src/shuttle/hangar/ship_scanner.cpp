@@ -67,11 +67,8 @@ std::string ShipScanner::SummaryText(const BuildSummary& s,
     std::string text = Common::MakeTag(box.bigTag, false) + "<green>" + statsName.Text() +
                        "</green>" + Common::MakeTag(box.bigTag, true) + "\n" +
                        Common::MakeTag(box.tableTag, false) + "\n";
-    // A row's name keeps its words together when the table splits its cells at spaces.
     auto row = [&](const MLString& name, const std::string& value) {
-        std::string label = name.Text();
-        if (sep == " ") label = help::ReplaceAll(label, " ", "\u00A0");
-        text += label + sep + value + "\n";
+        text += name.Text() + sep + value + "\n";
     };
     row(rankName, std::to_string(s.rank));
     row(priceName, std::to_string(s.price));

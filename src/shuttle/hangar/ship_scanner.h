@@ -39,7 +39,8 @@ class ShipScanner : public platform::Cloneable<ShipScanner> {
     MLString statsName, rankName, priceName, salvoDmgName, dpsName, weightedDpsName, tronkSyncName;
     platform::Ref<SimpleHelp::SimpleHelpBox> helpBox;
 
-    /// Shows the summary of the current build in the help box.
+    /// Shows the summary of the current build in the help box. Row names are one word each:
+    /// the help box splits table cells at its column separator, a space.
     void ScanShip();
     std::string SummaryText(const BuildSummary& summary,
                             const SimpleHelp::SimpleHelpBox& box) const;
