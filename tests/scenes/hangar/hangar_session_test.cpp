@@ -28,6 +28,22 @@ std::string lastInventory(const std::string& output) {
     return found;
 }
 
+/// The shuttle's health in the first and the last status line ("shuttle=SPEED,HEALTH,...").
+std::pair<float, float> shuttleHealth(const std::string& output) {
+    std::vector<float> seen;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t at = line.find("shuttle=");
+        float speed = 0, health = 0;
+        if (at != std::string::npos &&
+            std::sscanf(line.c_str() + at, "shuttle=%f,%f", &speed, &health) == 2) {
+            seen.push_back(health);
+        }
+    }
+    if (seen.empty()) return {0, 0};
+    return {seen.front(), seen.back()};
+}
+
 int socketOf(const std::string& inventory, const std::string& key) {
     std::smatch m;
     if (!std::regex_search(inventory, m, std::regex(key + "\\(\\d+,(\\d+)\\)"))) return -1;
@@ -64,6 +80,9 @@ TEST(HangarSession, AfterALevelTheHangarsFittingIsFlownInTheNextBattle) {
     EXPECT_EQ(socketOf(inventory, "scout_hull"), 0) << inventory;
     EXPECT_EQ(socketOf(inventory, "plasma_spitter"), 1) << inventory;
     EXPECT_EQ(socketOf(inventory, "twin_laser"), 2) << inventory;
+    // The next battle's shuttle has the warden hull's body, tougher than the scout's.
+    const auto [before, after] = shuttleHealth(run.output);
+    EXPECT_GT(after, before * 1.2f) << before << " -> " << after;
 
     platform::files::setDataDirectory(dir);
     const auto saved = SaveFile::read<GeneralSaver::GeneralData>("general.save");
