@@ -137,6 +137,9 @@ platform::RectTransform* buildColumn(Node* menu, const std::string& name,
         platform::ui::createRect(menu, name + "View", {x, 12 + kColumnHeight / 2},
                                  {kEntrySize.x + 6, kColumnHeight}, {0, 0});
     view->node()->addBehaviour<platform::RectMask2D>();
+    // The gaps between entries take the scrolling drags (an entry takes its own).
+    auto* back = view->node()->addBehaviour<platform::Image>();
+    back->color = {1, 1, 1, 0.02f};
     platform::RectTransform* column =
         platform::ui::createRect(view->node(), name, {0, 0}, {kEntrySize.x, kColumnHeight});
     column->set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {kEntrySize.x, kColumnHeight});

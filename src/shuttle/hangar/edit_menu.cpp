@@ -53,20 +53,20 @@ bool EditMenu::showsHullInUse() const {
 }
 
 void EditMenu::startStep() {
-    if (init_) return;
-    init_ = true;
+    if (state_->init) return;
+    state_->init = true;
     if (addMoney != glm::ivec3(0)) {
         ItemParts parts = Stuff::GetItemParts() + PartsFromVector(addMoney);
         parts.IsDirty = true;
         Stuff::SetItemParts(parts);
     }
-    if (platform::Image* bg = gradePriceBGpanel.get()) normalBGPanelColor_ = bg->color;
-    if (platform::TextLabel* t = itemPriceText.get()) startPriceText_ = t->text();
-    if (platform::TextLabel* t = itemRankText.get()) startRankText_ = t->text();
+    if (platform::Image* bg = gradePriceBGpanel.get()) state_->normalBGPanelColor = bg->color;
+    if (platform::TextLabel* t = itemPriceText.get()) state_->startPriceText = t->text();
+    if (platform::TextLabel* t = itemRankText.get()) state_->startRankText = t->text();
 }
 
 void EditMenu::ShowMenu() {
-    shown_ = true;
+    state_->shown = true;
     if (platform::Animator* body = menuBody.get()) {
         body->node()->setActive(true);
         body->SetBool("Visible", true);
@@ -75,7 +75,7 @@ void EditMenu::ShowMenu() {
 }
 
 void EditMenu::HideMenu() {
-    shown_ = false;
+    state_->shown = false;
     if (platform::Animator* body = menuBody.get()) {
         body->SetBool("Visible", false);
         body->node()->setActive(false);
@@ -96,8 +96,8 @@ void EditMenu::UpdateMenu() {
         if (platform::TextLabel* t = label.get()) t->setText(text);
     };
     set(itemLevelText, std::to_string(item->level));
-    set(itemRankText, startRankText_ + " " + ApplyDecimalsRule(item->Rank(), 4));
-    set(itemPriceText, startPriceText_ + " " + ApplyDecimalsRule(item->Price(), 4));
+    set(itemRankText, state_->startRankText + " " + ApplyDecimalsRule(item->Rank(), 4));
+    set(itemPriceText, state_->startPriceText + " " + ApplyDecimalsRule(item->Price(), 4));
     const int parts = GetValueForType(Stuff::GetItemParts(), *item);
     const int price = item->GetGradePrice();
     set(thesePartsCount, ApplyDecimalsRule(parts, 4));
@@ -110,7 +110,7 @@ void EditMenu::UpdateMenu() {
     if (platform::TextLabel* t = gradePriceText.get()) t->color = kind;
     const bool affordable = parts >= price;
     if (platform::Image* bg = gradePriceBGpanel.get())
-        bg->color = affordable ? normalBGPanelColor_ : gradeUnavailablePanelColor;
+        bg->color = affordable ? state_->normalBGPanelColor : gradeUnavailablePanelColor;
     if (!affordable) {
         if (platform::TextLabel* t = gradePriceText.get()) t->color = gradePriceUnavailableColor;
     }

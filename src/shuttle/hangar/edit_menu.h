@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/behaviour.h"
+#include "platform/fresh.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
@@ -37,7 +38,7 @@ class EditMenu : public platform::Cloneable<EditMenu> {
     platform::Ref<ShuttleMenuItem> currentMenuItem;
 
     Item* currentItem() const;
-    bool shown() const { return shown_; }
+    bool shown() const { return state_->shown; }
 
     void startStep();
     void start() override { startStep(); }
@@ -57,10 +58,14 @@ class EditMenu : public platform::Cloneable<EditMenu> {
     static StatColumns SplitStats(const std::string& table, const std::string& separator);
 
   private:
-    bool init_ = false;
-    bool shown_ = false;
-    glm::vec4 normalBGPanelColor_{1, 1, 1, 1};
-    std::string startPriceText_, startRankText_;
+    /// What the open panel holds; a template copy starts it anew.
+    struct State {
+        bool init = false;
+        bool shown = false;
+        glm::vec4 normalBGPanelColor{1, 1, 1, 1};
+        std::string startPriceText, startRankText;
+    };
+    platform::Fresh<State> state_;
 };
 
 }  // namespace Items

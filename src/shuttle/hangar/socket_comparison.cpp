@@ -48,21 +48,21 @@ void SocketComparison::update() {
             target = handle->currentClosestTarget();
     }
     if (!target) {
-        if (!shown_.empty()) {
+        if (!state_->shown.empty()) {
             box->HideBox();
-            shown_.clear();
+            state_->shown.clear();
         }
-        compared_ = nullptr;
-        target_ = nullptr;
+        state_->compared = nullptr;
+        state_->target = nullptr;
         return;
     }
-    if (handle == compared_.get() && target == target_) return;
-    compared_ = handle;
-    target_ = target;
+    if (handle == state_->compared.get() && target == state_->target) return;
+    state_->compared = handle;
+    state_->target = target;
     const Item& item = *handle->thisMenuItem->thisItem;
-    shown_ = ItemNotice::ComparisonText(item, FittedAt(*handle), *box);
+    state_->shown = ItemNotice::ComparisonText(item, FittedAt(*handle), *box);
     box->ShowBox();
-    box->CreateHelpBox(shown_, nullptr, 0, 0, false, false);
+    box->CreateHelpBox(state_->shown, nullptr, 0, 0, false, false);
 }
 
 }  // namespace Items

@@ -3,6 +3,7 @@
 // its stats beside those of the item fitted there: the same comparison a pickup offers.
 
 #include "platform/behaviour.h"
+#include "platform/fresh.h"
 #include "shuttle/items/item.h"
 
 namespace SimpleHelp {
@@ -25,12 +26,15 @@ class SocketComparison : public platform::Cloneable<SocketComparison> {
     /// the hull in use; null when none.
     static const Item* FittedAt(const DragNDropper& handle);
     /// What the comparison shows now; empty while nothing is compared.
-    const std::string& shownText() const { return shown_; }
+    const std::string& shownText() const { return state_->shown; }
 
   private:
-    platform::Ref<DragNDropper> compared_;
-    const void* target_ = nullptr;
-    std::string shown_;
+    struct State {
+        platform::Ref<DragNDropper> compared;
+        const void* target = nullptr;
+        std::string shown;
+    };
+    platform::Fresh<State> state_;
 };
 
 }  // namespace Items
