@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <string>
 
 #include "../../app/headless_run.h"
@@ -44,10 +44,14 @@ std::pair<float, float> shuttleHealth(const std::string& output) {
     return {seen.front(), seen.back()};
 }
 
+/// The socket of the first "key(rarity,socket)" entry; -1 when the key is missing.
 int socketOf(const std::string& inventory, const std::string& key) {
-    std::smatch m;
-    if (!std::regex_search(inventory, m, std::regex(key + "\\(\\d+,(\\d+)\\)"))) return -1;
-    return std::stoi(m[1]);
+    const std::size_t at = inventory.find(key + "(");
+    if (at == std::string::npos) return -1;
+    int rarity = 0, socket = -1;
+    if (std::sscanf(inventory.c_str() + at + key.size(), "(%d,%d)", &rarity, &socket) != 2)
+        return -1;
+    return socket;
 }
 
 TEST(HangarSession, AfterALevelTheHangarsFittingIsFlownInTheNextBattle) {
