@@ -30,8 +30,10 @@
 #include "progression/panels/panel_text_keys.h"
 #include "scenes/demo/demo_text_keys.h"
 #include "scenes/grades/grades_text_keys.h"
+#include "scenes/hangar/hangar_text_keys.h"
 #include "scenes/main/main_text_keys.h"
 #include "scenes/story/story_text_keys.h"
+#include "shuttle/hangar/hangar_content.h"
 #include "shuttle/items/items_content.h"
 #include "shuttle/items/items_text_keys.h"
 #include "shuttle/items/loot_tables.h"
@@ -190,7 +192,7 @@ void checkTexts(const fs::path& root, std::ostream& out, Checker& check) {
         sell::text::kAll,          level_text::kAll,         save_text::kAll,
         Items::text::kAll,         build::text::kAll,        scenes::grades::text::kAll,
         scenes::story::text::kAll, menu_text::kAll,          readout::text::kAll,
-        Story::text::kAll,         panels::text::kAll};
+        Story::text::kAll,         panels::text::kAll,       scenes::hangar::text::kAll};
     for (const std::string& e : texts::compareKeys(table, codeKeys, root.string() + "/")) {
         check.raw(out, e);
     }
@@ -216,6 +218,11 @@ void checkShuttleAndLoot(const fs::path& root, std::ostream& out, Checker& check
     if (fs::is_directory(root / "loot", ec)) {
         loot::loadLootContent(root.string(), errors);
         for (const std::string& e : errors) check.raw(out, (root / "loot" / e).string());
+    }
+    errors.clear();
+    if (fs::is_directory(root / "hangar", ec)) {
+        Items::loadHangarContent(root.string(), errors);
+        for (const std::string& e : errors) check.raw(out, (root / "hangar" / e).string());
     }
     errors.clear();
     if (fs::is_directory(root / "cruiser", ec)) {

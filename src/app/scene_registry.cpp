@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "scenes/demo/demo_scene.h"
 #include "scenes/grades/grades_scene.h"
+#include "scenes/hangar/hangar_scene.h"
 #include "scenes/level_select/level_select_scene.h"
 #include "scenes/main/main_scene.h"
 #include "scenes/menu/menu_scene.h"
@@ -16,6 +17,7 @@ void registerAllScenes(platform::Engine& engine, bool devScenes) {
     scenes::registerLevelSelectScene(engine);
     scenes::registerMainScene(engine);
     scenes::registerGradesScene(engine);
+    scenes::registerHangarScene(engine);
     scenes::registerStoryScene(engine);
     if (!devScenes) return;
     scenes::registerSandboxScene(engine);
@@ -24,8 +26,8 @@ void registerAllScenes(platform::Engine& engine, bool devScenes) {
 }
 
 std::vector<std::string> sceneNames(bool devScenes) {
-    std::vector<std::string> names{"Menu",         "LevelSelect", "Main",
-                                   "ShuttleRange", "Grades",      "Story"};
+    std::vector<std::string> names{"Menu",   "LevelSelect", "Main", "ShuttleRange",
+                                   "Grades", "Hangar",      "Story"};
     if (devScenes) names.insert(names.end(), {"Demo", "Sandbox", "DriftingCruiser"});
     return names;
 }

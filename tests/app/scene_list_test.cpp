@@ -26,10 +26,12 @@ std::string run(const std::string& args, int& exitCode) {
 
 TEST(SceneList, PlayersSeeTheirScenesAndDevelopersAskForTheirs) {
     int rc = -1;
-    EXPECT_EQ(run("--list-scenes", rc), "Menu\nLevelSelect\nMain\nShuttleRange\nGrades\nStory\n");
+    EXPECT_EQ(run("--list-scenes", rc),
+              "Menu\nLevelSelect\nMain\nShuttleRange\nGrades\nHangar\nStory\n");
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(run("--list-scenes --dev-scenes", rc),
-              "Menu\nLevelSelect\nMain\nShuttleRange\nGrades\nStory\nDemo\nSandbox\nDriftingCruiser\n");
+              "Menu\nLevelSelect\nMain\nShuttleRange\nGrades\nHangar\nStory\nDemo\nSandbox\nDriftin"
+              "gCruiser\n");
     const std::string refused = run("--headless --frames 5 --scene Demo", rc);
     EXPECT_EQ(rc, 2);
     EXPECT_NE(refused.find("'Demo' is a developers' scene: add --dev-scenes"), std::string::npos)
