@@ -6,6 +6,7 @@
 #include "persistence/saves/campaign_progress.h"
 #include "persistence/saves/endless_saver.h"
 #include "persistence/saves/general_saver.h"
+#include "progression/panels/bought_levels.h"
 #include "shuttle/items/stuff.h"
 
 namespace {
@@ -39,6 +40,7 @@ void LevelSaveFiles::SaveGeneral(const std::string& fileName) {
 void LevelSaveFiles::SaveEndless(const std::string& fileName) {
     const LevelManager* d = driver.get();
     EndlessSaver::SaveProgress(fileName, d ? d->thisLevelNumber : 0);
+    panels::SaveBoughtLevels();
 }
 
 void LevelSaveFiles::DeleteEndlessProgress(const std::string& fileName) {
@@ -58,8 +60,12 @@ void LevelSaveFiles::StoreCampaignRecord() {
 }
 
 bool LevelSaveFiles::RecordCompletedLevel(int levelID) {
-    return CampaignProgressSaver::AddAndSaveLevelToCurrentSession(
-        CampaignProgressSaver::GetThisLevel(levelID));
+    if (!CampaignProgressSaver::AddAndSaveLevelToCurrentSession(
+            CampaignProgressSaver::GetThisLevel(levelID))) {
+        return false;
+    }
+    panels::SaveBoughtLevels();
+    return true;
 }
 
 namespace level {

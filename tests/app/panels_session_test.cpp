@@ -1,6 +1,6 @@
 // The upgrade windows and the way into the grade tree through the real game: levels bought
-// with the level's money scale the shuttle, last into the next start from the mode's own file,
-// and never touch the grade tree's file; the menu and the map lead to the tree and back.
+// with the level's money scale the shuttle, are kept only when that money is, and never touch
+// the grade tree's file; the menu and the map lead to the tree and back.
 
 #include <gtest/gtest.h>
 
@@ -47,33 +47,38 @@ std::string lastScene(const headless::Run& run) {
 
 constexpr const char* kShuttleRun = "--scene Main --frames 200 --status 1";
 
-TEST(PanelsSession, BoughtShuttleLevelsScaleTheShuttleOnceAndLastIntoTheNextStart) {
+TEST(PanelsSession, BoughtShuttleLevelsScaleTheShuttleOnceAndAreKeptOnlyWithTheLevelsMoney) {
     const headless::Run first = headless::run("panels-shuttle", "panels_shuttle.txt", kShuttleRun);
+    // A second start of the level gets its stored money back, so what was bought with it is
+    // not kept either: the level was left without storing its record.
     const headless::Run second = headless::runIn(first.dir, "panels_shuttle.txt", kShuttleRun);
+    const headless::Run plain = headless::runIn(first.dir, "", kShuttleRun);
     const bool treeFileWritten = std::filesystem::exists(first.dir / "upgrades.save");
     const bool ownFileWritten = std::filesystem::exists(first.dir / "campaignGrades.save");
     headless::cleanUp(first);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_TRUE(first.unexpectedErrors.empty()) << first.unexpectedErrors.front();
     ASSERT_FALSE(first.statuses.empty() || second.statuses.empty()) << second.output;
-    // Speed twice (40, 65) and Health once (45) out of 400; then the next levels' prices.
+    // Speed twice (40, 65) and Health once (45) out of 400.
     EXPECT_EQ(first.statuses.back().money, 400 - 40 - 65 - 45);
-    EXPECT_EQ(second.statuses.back().money, 400 - 90 - 115 - 75);
-    const auto before = lastPanels(first);
-    const auto after = lastPanels(second);
-    ASSERT_TRUE(before && after) << first.output;
-    EXPECT_EQ(before->shuttle, "0,0,2,0,0,0,1");
-    EXPECT_EQ(after->shuttle, "0,0,4,0,0,0,2");
+    EXPECT_EQ(second.statuses.back().money, 400 - 40 - 65 - 45);
+    const auto bought = lastPanels(first);
+    const auto again = lastPanels(second);
+    const auto base = lastPanels(plain);
+    ASSERT_TRUE(bought && again && base) << first.output;
+    EXPECT_EQ(bought->shuttle, "0,0,2,0,0,0,1");
+    EXPECT_EQ(again->shuttle, "0,0,2,0,0,0,1");
+    EXPECT_EQ(base->shuttle, "0,0,0,0,0,0,0");
     // The content's Speed (Convergent 5, +3, force 0.2) and Health (100 + 15 a level) over the
-    // start shuttle's 5 and 100; the window closed twice in each run.
+    // start shuttle's 5 and 100, applied once although the window closed twice.
     auto speed = [](int level) { return 5 + 3 * 0.2f * level / (0.2f * level + 2); };
-    EXPECT_NEAR(after->speed / before->speed, speed(4) / speed(2), 1e-3);
-    EXPECT_NEAR(after->health / before->health, 130.0f / 115.0f, 1e-3);
-    EXPECT_TRUE(ownFileWritten);
+    EXPECT_NEAR(bought->speed / base->speed, speed(2) / speed(0), 1e-3);
+    EXPECT_NEAR(bought->health / base->health, 115.0f / 100.0f, 1e-3);
+    EXPECT_FALSE(ownFileWritten);
     EXPECT_FALSE(treeFileWritten);
 }
 
-TEST(PanelsSession, TheEndlessRunKeepsItsShuttleLevelsBesideTheGradeTreesFile) {
+TEST(PanelsSession, TheEndlessRunsShuttleLevelsLeaveTheGradeTreesFileAlone) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("gc-panels-endless-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
@@ -88,18 +93,19 @@ TEST(PanelsSession, TheEndlessRunKeepsItsShuttleLevelsBesideTheGradeTreesFile) {
     const headless::Run run =
         headless::runIn(dir, "panels_shuttle.txt", "--endless --frames 200 --status 1");
     const auto kept = SaveFile::readBytes("upgrades.save");
-    const auto bought = SaveFile::read<ShuttleUpgrades>("shuttleUpgrades.save");
+    const auto panels = lastPanels(run);
     headless::cleanUp(run);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(run.unexpectedErrors.empty()) << run.unexpectedErrors.front();
     EXPECT_EQ(kept, treeBytes);
-    ASSERT_TRUE(bought);
-    EXPECT_EQ(bought->grades, (std::vector<std::int32_t>{0, 0, 2, 0, 0, 0, 1}));
+    ASSERT_TRUE(panels) << run.output;
+    EXPECT_EQ(panels->shuttle, "0,0,2,0,0,0,1");
 }
 
 TEST(PanelsSession, TheCruiserWindowSellsItsRowsFromCruiserMode) {
     const headless::Run run = headless::run("panels-cruiser", "panels_cruiser.txt",
                                             "--scene Main --frames 300 --status 1");
+    // Not stored: the level's money was not (the first level has no record to store).
     const bool written = std::filesystem::exists(run.dir / "campaignbBigShipUpgrades.save");
     headless::cleanUp(run);
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -108,7 +114,7 @@ TEST(PanelsSession, TheCruiserWindowSellsItsRowsFromCruiserMode) {
     ASSERT_TRUE(panels) << run.output;
     EXPECT_EQ(panels->cruiser, "1,0,1,0");
     EXPECT_EQ(run.statuses.back().money, 400 - 40 - 60);
-    EXPECT_TRUE(written);
+    EXPECT_FALSE(written);
 }
 
 TEST(PanelsSession, TheMenuAndTheMapLeadToTheGradeTreeAndItsBackReturnsThere) {

@@ -10,9 +10,12 @@
 
 #include "core/common_state.h"
 #include "enemies/level_manager.h"
+#include "persistence/save_file.h"
 #include "persistence/saves/campaign_progress.h"
 #include "persistence/saves/endless_saver.h"
 #include "platform/files.h"
+#include "progression/panels/upgrade_big_ship.h"
+#include "progression/panels/upgrade_shuttle.h"
 
 namespace {
 
@@ -38,6 +41,9 @@ class LevelSaveFilesTest : public ::testing::Test {
     }
     void TearDown() override {
         cps::currentSession.reset();
+        UpgradeBigShip::currentGrades.reset();
+        UpgradeShuttle::currentGrades.reset();
+        Common::endlessMode = false;
         std::filesystem::remove_all(dir);
     }
 };
@@ -74,6 +80,33 @@ TEST_F(LevelSaveFilesTest, TheEndlessRunIsSavedForTheDriversLevel) {
     EXPECT_EQ(run->money, 250);
     saves.DeleteEndlessProgress(std::string(EndlessSaver::kFileName));
     EXPECT_FALSE(std::filesystem::exists(dir / "endless.save"));
+}
+
+// Levels bought in the upgrade windows are paid with the level's money, so they reach their
+// files exactly when that money is stored, never on their own.
+TEST_F(LevelSaveFilesTest, BoughtUpgradeLevelsAreKeptWithTheLevelsMoney) {
+    UpgradeShuttle::currentGrades = ShuttleUpgrades{};
+    UpgradeShuttle::currentGrades->grades[2] = 3;
+    UpgradeBigShip::currentGrades = BigShipUpgrades{};
+    UpgradeBigShip::currentGrades->grades[0] = 1;
+
+    driver.thisLevel = 0;  // the first level has no record to store when left
+    saves.StoreCampaignRecord();
+    EXPECT_FALSE(std::filesystem::exists(dir / "campaignGrades.save"));
+
+    driver.thisLevel = 1;
+    saves.StoreCampaignRecord();
+    const auto shuttle = SaveFile::read<ShuttleUpgrades>("campaignGrades.save");
+    const auto cruiser = SaveFile::read<BigShipUpgrades>("campaignbBigShipUpgrades.save");
+    ASSERT_TRUE(shuttle && cruiser);
+    EXPECT_EQ(shuttle->grades[2], 3);
+    EXPECT_EQ(cruiser->grades[0], 1);
+
+    Common::endlessMode = true;
+    saves.SaveEndless(std::string(EndlessSaver::kFileName));
+    EXPECT_TRUE(std::filesystem::exists(dir / "shuttleUpgrades.save"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "bigShipUpgrades.save"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "upgrades.save"));
 }
 
 }  // namespace

@@ -36,8 +36,7 @@ void UpgradeBigShip::BuyUpgrade(int index) {
                         gradePriceFunctions)) {
         return;
     }
-    // Bought levels last: the player paid for them.
-    panels::SaveUpgrades(*currentGrades, "");
+    // Kept with the level's money when that is stored (panels::SaveBoughtLevels).
     UpdateLevelsPricesButtons();
 }
 
