@@ -70,9 +70,9 @@ Items::ShuttleMenuItem* buildEntry(Node* column, const Items::DragDef& drag,
     auto* entry = n->addBehaviour<Items::ShuttleMenuItem>();
     entry->previewBorder = quietImage(n, "Border", {27, 27}, {48, 48}, {1, 1, 1, 1});
     entry->previewImage = quietImage(n, "Picture", {27, 27}, {40, 40}, {1, 1, 1, 1}, "");
-    entry->nameText = plainLabel(n, "Name", {104, 38}, {104, 22}, 12);
-    entry->priceText = plainLabel(n, "Price", {80, 14}, {56, 18}, 12);
-    entry->rankText = plainLabel(n, "Rank", {134, 14}, {40, 18}, 12);
+    entry->nameText = plainLabel(n, "Name", {104, 38}, {104, 22}, 14);
+    entry->priceText = plainLabel(n, "Price", {80, 14}, {56, 18}, 14);
+    entry->rankText = plainLabel(n, "Rank", {134, 14}, {40, 18}, 14);
     entry->rankText->color = {1, 0.85f, 0.3f, 1};
     // The scene look is as wide as the entry, so the entry's centre lands on the socket.
     platform::RectTransform* look = platform::ui::createRect(
@@ -108,7 +108,7 @@ platform::RectTransform* buildZone(Node* canvas, const std::string& name,
     // The first child marks where a dropped entry rests.
     platform::ui::createRect(zone->node(), "Rest", {size.x / 2, size.y / 2 + 6}, kEntrySize,
                              {0, 0});
-    twoLanguageLabel(zone->node(), "Caption", caption, {size.x / 2, 14}, {size.x, 20}, 13);
+    twoLanguageLabel(zone->node(), "Caption", caption, {size.x / 2, 14}, {size.x, 20}, 15);
     auto* anim = zone->node()->addBehaviour<platform::Animator>();
     anim->SetBool("Visible", false);
     anim->finishTweens();
@@ -118,12 +118,12 @@ platform::RectTransform* buildZone(Node* canvas, const std::string& name,
 MoneyLerp* buildCounter(Node* canvas, const std::string& name, const texts::TextKey& caption,
                         glm::vec2 at, glm::vec4 color) {
     platform::Image* back = platform::ui::createImage(
-        canvas, name, at, {112, 54}, {0.1f, 0.13f, 0.2f, 0.95f}, "ui_button", {0, 0});
+        canvas, name, at, {130, 54}, {0.1f, 0.13f, 0.2f, 0.95f}, "ui_button", {0, 0});
     back->node()->addBehaviour<platform::Button>();
-    platform::TextLabel* count = plainLabel(back->node(), "Count", {56, 34}, {104, 24}, 18);
+    platform::TextLabel* count = plainLabel(back->node(), "Count", {65, 34}, {120, 24}, 18);
     count->color = color;
     count->setText("0");
-    twoLanguageLabel(back->node(), "Caption", caption, {56, 12}, {110, 16}, 10);
+    twoLanguageLabel(back->node(), "Caption", caption, {65, 11}, {126, 18}, 13);
     // The counter sits on its label, which it finds when it wakes.
     auto* lerp = count->node()->addBehaviour<MoneyLerp>();
     lerp->UIText = count;
@@ -270,10 +270,10 @@ void build(platform::Scene& scene) {
     });
     menu->recycleButtons = recycleButtons;
 
-    menu->gunDetails = buildCounter(canvas, "GunParts", text::kGunParts, {130, 660}, kGunColor);
-    menu->hullDetails = buildCounter(canvas, "HullParts", text::kHullParts, {250, 660}, kHullColor);
+    menu->gunDetails = buildCounter(canvas, "GunParts", text::kGunParts, {80, 660}, kGunColor);
+    menu->hullDetails = buildCounter(canvas, "HullParts", text::kHullParts, {218, 660}, kHullColor);
     menu->gadgetDetails =
-        buildCounter(canvas, "GadgetParts", text::kGadgetParts, {370, 660}, kGadgetColor);
+        buildCounter(canvas, "GadgetParts", text::kGadgetParts, {356, 660}, kGadgetColor);
 
     // The menu comes after the hull view, so an entry dragged out of it is drawn on top.
     platform::Image* menuPanel = platform::ui::createImage(canvas, "Menu", kMenuCentre, kMenuSize,
