@@ -226,6 +226,13 @@ std::string parseStartLine(std::string_view key, std::string_view value, ReplayS
         if (!flag(value, s.devScenes)) return "dev-scenes needs 0 or 1";
     } else if (key == "no-dialogues") {
         if (!flag(value, s.noDialogues)) return "no-dialogues needs 0 or 1";
+    } else if (key == "system-languages") {
+        if (w.size() > 16) return "system-languages names too many";
+        s.systemLanguages.clear();
+        for (const std::string_view code : w) {
+            if (code.size() > 16 || !isReplaySaveName(code)) return "system-languages needs codes";
+            s.systemLanguages.emplace_back(code);
+        }
     } else if (key == "file") {
         if (w.size() != 2 || !isReplaySaveName(w[0])) return "file needs a plain name and data";
         if (s.saves.size() >= kMaxSaves) return "more saves than a data folder holds";
@@ -323,7 +330,10 @@ std::string formatReplayStart(const ReplayStart& s) {
         << "story " << s.story << '\n'
         << "language " << s.language << '\n'
         << "dev-scenes " << s.devScenes << '\n'
-        << "no-dialogues " << s.noDialogues << '\n';
+        << "no-dialogues " << s.noDialogues << '\n'
+        << "system-languages";
+    for (const std::string& code : s.systemLanguages) out << ' ' << code;
+    out << '\n';
     for (const ReplaySave& save : s.saves)
         out << "file " << save.name << ' ' << toBase64(save.bytes) << '\n';
     return out.str();

@@ -12,7 +12,8 @@
 //   seed 7
 //   frame-step 0.016666668   seconds per frame (floats are written to read back exactly)
 //   screen 1280 720
-//   scene Main               (and level, endless, story, language, dev-scenes, no-dialogues)
+//   scene Main               (and level, endless, story, language, dev-scenes, no-dialogues,
+//                            system-languages)
 //   file general.save <base64>   a save of the data folder as the run found it
 //   sum 9a3e…
 //   0 mouse-present 0        frame, then the fed input
@@ -69,6 +70,8 @@ struct ReplayStart {
     std::string language;
     bool devScenes = false;
     bool noDialogues = false;
+    /// The languages the system preferred, most preferred first (the first start's language).
+    std::vector<std::string> systemLanguages;
     std::vector<ReplaySave> saves;
     bool operator==(const ReplayStart&) const = default;
 };

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "app/replay_start.h"
+#include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -98,6 +99,8 @@ std::unique_ptr<ReplaySession> ReplaySession::prepare(const Options& given, std:
     effective = optionsOf(read.replay->start, given);
     effective.dataDirectory = session->scratchFolder_;
     platform::files::setDataDirectory(session->scratchFolder_);
+    platform::Application::pinPreferredLanguages(read.replay->start.systemLanguages);
+    platform::Application::setOpensUrls(false);
     session->start_ = read.replay->start;
     session->replay_ = std::move(*read.replay);
     session->recordPath_ = given.recordFile;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/application.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/render/sprite.h"
@@ -103,6 +104,7 @@ ReplayStart describeStart(const Options& options, std::uint32_t seed) {
     s.language = options.language;
     s.devScenes = options.devScenes;
     s.noDialogues = options.noDialogues;
+    s.systemLanguages = platform::Application::preferredLanguages();
     s.saves = playSaves(platform::files::dataDirectory());
     return s;
 }
