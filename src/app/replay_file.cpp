@@ -234,9 +234,11 @@ std::string parseStartLine(std::string_view key, std::string_view value, ReplayS
             s.systemLanguages.emplace_back(code);
         }
     } else if (key == "file") {
-        if (w.size() != 2 || !isReplaySaveName(w[0])) return "file needs a plain name and data";
+        // An empty file (a marker the game looks for) has no data words.
+        if (w.empty() || w.size() > 2 || !isReplaySaveName(w[0]))
+            return "file needs a plain name and data";
         if (s.saves.size() >= kMaxSaves) return "more saves than a data folder holds";
-        std::optional<std::string> bytes = fromBase64(w[1]);
+        std::optional<std::string> bytes = fromBase64(w.size() == 2 ? w[1] : std::string_view());
         if (!bytes || bytes->size() > kMaxSaveBytes) return "the data of a file is damaged";
         for (const ReplaySave& earlier : s.saves) {
             if (earlier.name == w[0]) return "the file " + std::string(w[0]) + " comes twice";
