@@ -108,18 +108,19 @@ void ReplayRecorder::listen(platform::Input& input) {
 
 void ReplayRecorder::beginFrame(int frame) {
     frame_ = frame;
-    // The window may have been resized since the last frame: canvases and camera follow it.
+}
+
+void ReplayRecorder::commit() {
+    // The window may have been resized while this frame's events came in: the frame runs
+    // with the new size, and canvases and camera follow it.
     if (platform::Screen::width != screenWidth_ || platform::Screen::height != screenHeight_) {
         screenWidth_ = platform::Screen::width;
         screenHeight_ = platform::Screen::height;
         ReplayEvent e;
-        e.frame = frame;
+        e.frame = frame_;
         e.screen = {screenWidth_, screenHeight_};
         pending_ += formatReplayEvent(e);
     }
-}
-
-void ReplayRecorder::commit() {
     if (pending_.empty() && frame_ - lastWritten_ < kReachedEvery) return;
     if (pending_.empty()) pending_ = formatReplayReached(frame_);
     write(pending_);

@@ -25,9 +25,10 @@ class ReplayRecorder {
 
     /// Listens to everything fed to input from now on (until destroyed).
     void listen(platform::Input& input);
-    /// Frame `frame` (0-based) is about to be fed; notes a change of the screen's size.
+    /// Frame `frame` (0-based) is about to be fed.
     void beginFrame(int frame);
-    /// Writes this frame's input to disk; call after feeding it, before the frame runs.
+    /// Writes this frame's input, and a change of the screen's size, to disk; call after
+    /// feeding the frame, before it runs.
     void commit();
     /// Closes the recording with the frames run and the state hash they ended in.
     void finish(int frames, std::uint64_t hash);

@@ -230,9 +230,10 @@ TEST_F(ReplayRecording, FeedingTheRecordedInputAgainGivesTheSameInput) {
         live.touchBegin(0, {10.5f, 20});
         recorder->commit();
         live.beginFrame();
-        platform::Screen::width = 2000;
         recorder->beginFrame(1);
         live.touchMove(0, {11, 22.25f});
+        // The window is resized among the frame's events: the frame runs with the new size.
+        platform::Screen::width = 2000;
         live.mouseButton(2, true);
         live.key(platform::KeyCode::W, true);
         live.mouseWheel(0.5f);
@@ -242,7 +243,8 @@ TEST_F(ReplayRecording, FeedingTheRecordedInputAgainGivesTheSameInput) {
     const app::ReplayReadResult r = app::parseReplay(read(path));
     ASSERT_TRUE(r.replay) << r.error;
     ASSERT_EQ(r.replay->events.size(), 7u);
-    EXPECT_EQ(r.replay->events[2].screen, (std::pair{2000, 720}));
+    EXPECT_EQ(r.replay->events[6].frame, 1);
+    EXPECT_EQ(r.replay->events[6].screen, (std::pair{2000, 720}));
 
     platform::Input again;
     for (int frame = 0; frame < 2; ++frame) {
