@@ -11,8 +11,6 @@ namespace app {
 namespace {
 
 // A replay comes from anyone: every count and size it claims is bounded.
-constexpr std::size_t kMaxSaves = 64;
-constexpr std::size_t kMaxSaveBytes = 16u << 20;
 constexpr int kMaxFrame = 1'000'000'000;
 constexpr int kMaxScreenSide = 16384;
 constexpr std::string_view kMagic = "gridcruiser-replay";
@@ -237,9 +235,9 @@ std::string parseStartLine(std::string_view key, std::string_view value, ReplayS
         // An empty file (a marker the game looks for) has no data words.
         if (w.empty() || w.size() > 2 || !isReplaySaveName(w[0]))
             return "file needs a plain name and data";
-        if (s.saves.size() >= kMaxSaves) return "more saves than a data folder holds";
+        if (s.saves.size() >= kMaxReplaySaves) return "more saves than a data folder holds";
         std::optional<std::string> bytes = fromBase64(w.size() == 2 ? w[1] : std::string_view());
-        if (!bytes || bytes->size() > kMaxSaveBytes) return "the data of a file is damaged";
+        if (!bytes || bytes->size() > kMaxReplaySaveBytes) return "the data of a file is damaged";
         for (const ReplaySave& earlier : s.saves) {
             if (earlier.name == w[0]) return "the file " + std::string(w[0]) + " comes twice";
         }

@@ -35,6 +35,9 @@
 namespace app {
 
 inline constexpr int kReplayFormatVersion = 1;
+/// A replay comes from anyone: what it may carry of the data folder is bounded.
+inline constexpr std::size_t kMaxReplaySaves = 64;
+inline constexpr std::size_t kMaxReplaySaveBytes = 16u << 20;
 
 /// A 64-bit FNV-1a checksum, fed in pieces.
 struct ReplayChecksum {

@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,9 +46,10 @@ std::optional<std::string> readReplayFile(const std::string& path, std::string& 
     return text;
 }
 
-std::string scratchFolderName() {
-    return (fs::temp_directory_path() / ("gridcruiser-replay-" + std::to_string(::getpid())))
-        .string();
+// A new folder only this process knows the name of.
+std::string makeScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "gridcruiser-replay-XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
 void refuse(const std::string& path, const std::string& why) {
@@ -88,12 +91,14 @@ std::unique_ptr<ReplaySession> ReplaySession::prepare(const Options& given, std:
     // The run plays in a data folder of its own, filled with the saves it started from, so the
     // player's saves stay as they are.
     session->scratchFolder_ =
-        given.dataDirectory.empty() ? scratchFolderName() : given.dataDirectory;
+        given.dataDirectory.empty() ? makeScratchFolder() : given.dataDirectory;
+    if (session->scratchFolder_.empty()) {
+        refuse(path, std::string("cannot make a folder to play in: ") + std::strerror(errno));
+        return nullptr;
+    }
     session->removeScratch_ = given.dataDirectory.empty();
-    if (session->removeScratch_) fs::remove_all(session->scratchFolder_);
     if (!writeSaves(session->scratchFolder_, read.replay->start.saves, why)) {
         refuse(path, why);
-        session->removeScratch_ = false;
         return nullptr;
     }
     effective = optionsOf(read.replay->start, given);

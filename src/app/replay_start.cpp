@@ -77,9 +77,16 @@ std::vector<ReplaySave> playSaves(const std::string& dataFolder) {
             platform::Log::warning("Replay: " + name + " is left out (not a save's name)");
             continue;
         }
+        std::error_code ec;
+        if (saves.size() >= kMaxReplaySaves || fs::file_size(info.path, ec) > kMaxReplaySaveBytes) {
+            platform::Log::warning("Replay: " + name +
+                                   " is left out (too large, or too many files); the replay may "
+                                   "not play the run the same");
+            continue;
+        }
         bool ok = true;
         std::string bytes = readBytes(info.path, ok);
-        if (!ok) {
+        if (!ok || bytes.size() > kMaxReplaySaveBytes) {
             platform::Log::warning("Replay: cannot read " + info.path + "; it is left out");
             continue;
         }
