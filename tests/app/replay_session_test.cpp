@@ -28,8 +28,8 @@ struct Result {
     std::string output;
 };
 
-Result game(const std::string& args) {
-    const std::string command = std::string(GC_GAME_EXECUTABLE) + " " + args + " 2>&1";
+Result game(const std::string& args, const std::string& executable = GC_GAME_EXECUTABLE) {
+    const std::string command = executable + " " + args + " 2>&1";
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 1024> buffer{};
@@ -119,9 +119,19 @@ TEST_F(Replays, ARecordedBattlePlaysAgainToTheSameStateAndLeavesTheSavesAlone) {
 TEST_F(Replays, DamagedOrForeignReplaysAreRefused) {
     recordBattle();
     const std::string good = read(replay);
+    // The game finds its content beside its executable: a copy of both, one byte of the content
+    // changed, is the same game with other content.
+    const fs::path otherGame = dir / "other" / "gridcruiser";
+    fs::create_directories(otherGame.parent_path());
+    fs::copy_file(GC_GAME_EXECUTABLE, otherGame);
+    fs::copy(std::string(GC_SOURCE_DIR) + "/content", otherGame.parent_path() / "content",
+             fs::copy_options::recursive);
+    std::ofstream(otherGame.parent_path() / "content" / "levels" / "campaign.json", std::ios::app)
+        << ' ';
     struct Case {
         const char* what;
         std::function<void()> spoil;
+        std::string executable;
         const char* message;
     };
     const std::vector<Case> cases = {
@@ -132,26 +142,20 @@ TEST_F(Replays, DamagedOrForeignReplaysAreRefused) {
              text.replace(at, 15, " touch-begin 0 1");
              std::ofstream(replay, std::ios::binary) << text;
          },
-         "damaged or was changed"},
-        {"other content",
-         [&] {
-             app::Replay r = parsed(replay);
-             r.start.contentChecksum ^= 1;
-             write(replay, r);
-         },
-         "other content"},
+         GC_GAME_EXECUTABLE, "damaged or was changed"},
+        {"other content", [] {}, otherGame.string(), "other content"},
         {"another version of the game",
          [&] {
              app::Replay r = parsed(replay);
              r.start.gameVersion = "0.0-old";
              write(replay, r);
          },
-         "version 0.0-old"},
+         GC_GAME_EXECUTABLE, "version 0.0-old"},
     };
     for (const Case& c : cases) {
         std::ofstream(replay, std::ios::binary) << good;
         c.spoil();
-        const Result r = game("--headless --replay " + replay.string());
+        const Result r = game("--headless --replay " + replay.string(), c.executable);
         EXPECT_EQ(r.exitCode, 2) << c.what << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.what << "\n" << r.output;
         EXPECT_EQ(hashOf(r.output), "") << c.what << ": nothing may be played";
@@ -201,7 +205,9 @@ TEST_F(Replays, ACrashNamesTheRollingReplayOfItsRun) {
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_FALSE(rolling.empty()) << "no rolling replay got to frame 300";
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+    // The handler that was there before has the last word: the default dies of the signal, a
+    // sanitizer's reports it and aborts.
+    EXPECT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) != 0) << status;
 
     const std::string report = read(log);
     EXPECT_NE(report.find("crashed: SIGSEGV"), std::string::npos) << report;
