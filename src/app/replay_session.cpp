@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Far above any real recording; a bigger file is not read into memory.
-constexpr std::uintmax_t kMaxReplayBytes = 1u << 30;
+constexpr std::uintmax_t kMaxReplayBytes = 256u << 20;
 
 std::optional<std::string> readReplayFile(const std::string& path, std::string& why) {
     std::error_code ec;

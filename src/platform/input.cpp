@@ -112,13 +112,14 @@ void Input::touchCancel(int fingerId) {
     if (Touch* t = findTouch(fingerId)) t->phase = TouchPhase::Canceled;
 }
 
+// The window runner says so at every finger event: only a change is worth telling.
 void Input::setTouchSupported(bool supported) {
-    tell(FedInput::Kind::TouchSupported, 0, supported, {0, 0});
+    if (supported != touchSupported_) tell(FedInput::Kind::TouchSupported, 0, supported, {0, 0});
     touchSupported_ = supported;
 }
 
 void Input::setMousePresent(bool present) {
-    tell(FedInput::Kind::MousePresent, 0, present, {0, 0});
+    if (present != mousePresent_) tell(FedInput::Kind::MousePresent, 0, present, {0, 0});
     mousePresent_ = present;
 }
 
