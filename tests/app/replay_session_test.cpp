@@ -175,6 +175,41 @@ TEST_F(Replays, AStateOtherThanTheRecordedOneFails) {
     EXPECT_NE(again.output.find("DIFFERENT"), std::string::npos) << again.output;
 }
 
+// The window runner steps at the recorded frame length whatever the display's pace, so a run in
+// a window plays again headless to the same state. (No display: SDL draws off screen.)
+TEST_F(Replays, AWindowRunPlaysAgainHeadlessToTheSameState) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::freopen((dir / "window.txt").c_str(), "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        execl(GC_GAME_EXECUTABLE, GC_GAME_EXECUTABLE, "--level", "1", "--data-dir", data.c_str(),
+              "--record", replay.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // A second or two of the battle, then the window is closed as a player would.
+    for (int tries = 0; tries < 600; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const app::ReplayReadResult r = app::parseReplay(read(replay));
+        if (r.replay && r.replay->lastFrame >= 60) break;
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const std::string window = read(dir / "window.txt");
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 1 && window.empty())
+        GTEST_SKIP() << "this SDL cannot draw off screen";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << window;
+    const app::Replay recorded = parsed(replay);
+    ASSERT_TRUE(recorded.frames) << window;
+    EXPECT_GT(*recorded.frames, 30);
+    const Result again = game("--headless --replay " + replay.string());
+    EXPECT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_NE(again.output.find("the same"), std::string::npos) << again.output;
+}
+
 // A player's game crashes: stderr and the log file name the run's rolling replay, which plays
 // the run again up to the crashed frame.
 TEST_F(Replays, ACrashNamesTheRollingReplayOfItsRun) {
