@@ -190,14 +190,18 @@ TEST_F(Replays, AWindowRunPlaysAgainHeadlessToTheSameState) {
         _exit(127);
     }
     // A second or two of the battle, then the window is closed as a player would.
-    for (int tries = 0; tries < 600; ++tries) {
+    int status = 0;
+    bool ended = false;
+    for (int tries = 0; tries < 600 && !ended; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const app::ReplayReadResult r = app::parseReplay(read(replay));
         if (r.replay && r.replay->lastFrame >= 60) break;
+        ended = waitpid(pid, &status, WNOHANG) == pid;
     }
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    if (!ended) {
+        kill(pid, SIGTERM);
+        waitpid(pid, &status, 0);
+    }
     const std::string window = read(dir / "window.txt");
     if (WIFEXITED(status) && WEXITSTATUS(status) == 1 && window.empty())
         GTEST_SKIP() << "this SDL cannot draw off screen";
