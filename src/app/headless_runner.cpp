@@ -41,8 +41,9 @@ int runHeadless(const Options& given) {
             return 2;
         }
     }
+    if (!replay->startRecording()) return 2;
     platform::Engine engine(options.seed);
-    if (!replay->startRecording(engine)) return 2;
+    const ReplaySession::Listening listening = replay->listenTo(engine.input());
     if (!prepareEngine(engine, options)) return 2;
     const int frames = replay->playing() ? replay->framesToPlay() : options.frames;
     platform::Input& input = engine.input();

@@ -53,11 +53,12 @@ void writeReport(int fd, const char* what) {
     put(fd, "gridcruiser: crashed: ");
     put(fd, what);
     put(fd, "\n");
-    if (const ReplayRecorder* recorder = ReplayRecorder::current()) {
+    const char* path = ReplayRecorder::lastPath();
+    if (path[0] != '\0') {
         put(fd, "gridcruiser: the replay of this run is ");
-        put(fd, recorder->path().c_str());
+        put(fd, path);
         put(fd, "\ngridcruiser: play it again with: gridcruiser --replay ");
-        put(fd, recorder->path().c_str());
+        put(fd, path);
         put(fd, "\n");
     } else {
         put(fd, "gridcruiser: this run was not recorded (no replay)\n");

@@ -74,12 +74,18 @@ std::unique_ptr<ReplayRecorder> ReplayRecorder::open(const std::string& path,
         return nullptr;
     }
     current_ = recorder.get();
+    // A path too long for the crash report's copy is left out of it rather than cut short.
+    if (path.size() < sizeof lastPath_) {
+        std::memcpy(lastPath_, path.c_str(), path.size() + 1);
+    } else {
+        lastPath_[0] = '\0';
+    }
     return recorder;
 }
 
 ReplayRecorder::~ReplayRecorder() {
     if (current_ == this) current_ = nullptr;
-    if (input_) input_->setObserver({});
+    unlisten();
     if (fd_ >= 0) ::close(fd_);
 }
 
@@ -104,6 +110,11 @@ void ReplayRecorder::listen(platform::Input& input) {
     input.setObserver([this](const platform::FedInput& fed) {
         pending_ += formatReplayEvent(ReplayEvent{frame_, fed, std::nullopt});
     });
+}
+
+void ReplayRecorder::unlisten() {
+    if (input_) input_->setObserver({});
+    input_ = nullptr;
 }
 
 void ReplayRecorder::beginFrame(int frame) {

@@ -23,8 +23,10 @@ class ReplayRecorder {
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
-    /// Listens to everything fed to input from now on (until destroyed).
+    /// Listens to everything fed to input from now on, until unlisten() or destruction.
     void listen(platform::Input& input);
+    /// Stops listening; call before the input goes.
+    void unlisten();
     /// Frame `frame` (0-based) is about to be fed.
     void beginFrame(int frame);
     /// Writes this frame's input, and a change of the screen's size, to disk; call after
@@ -37,6 +39,9 @@ class ReplayRecorder {
 
     /// The recording of the process, for the crash report; nullptr when none.
     static ReplayRecorder* current() { return current_; }
+    /// The path of the process's last recording, kept after it closed (a crash on the way out
+    /// still names it); "" when none. Safe inside a signal handler.
+    static const char* lastPath() { return lastPath_; }
     /// Notes on disk that the current frame was reached. Safe inside a signal handler.
     void markReachedFromSignal() const;
 
@@ -57,6 +62,7 @@ class ReplayRecorder {
     bool finished_ = false;
 
     static inline ReplayRecorder* current_ = nullptr;
+    static inline char lastPath_[4096] = {};
 };
 
 /// Where this run's rolling replay goes: a new file in the replays folder of the data folder's

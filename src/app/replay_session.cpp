@@ -120,7 +120,7 @@ ReplaySession::~ReplaySession() {
     }
 }
 
-bool ReplaySession::startRecording(platform::Engine& engine) {
+bool ReplaySession::startRecording() {
     if (recordPath_.empty()) return true;
     std::string error;
     recorder_ = ReplayRecorder::open(recordPath_, start_, error);
@@ -129,8 +129,12 @@ bool ReplaySession::startRecording(platform::Engine& engine) {
         // Only a recording asked for on the command line stops the run.
         return given_.recordFile.empty();
     }
-    recorder_->listen(engine.input());
     return true;
+}
+
+ReplaySession::Listening ReplaySession::listenTo(platform::Input& input) {
+    if (recorder_) recorder_->listen(input);
+    return Listening(*this);
 }
 
 int ReplaySession::framesToPlay() const {

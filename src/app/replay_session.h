@@ -31,8 +31,26 @@ class ReplaySession {
     ReplaySession& operator=(const ReplaySession&) = delete;
 
     /// Opens the recording (its start is the data folder as it is now: call before the engine
-    /// prepares its scene) and starts listening to the engine's input.
-    bool startRecording(platform::Engine& engine);
+    /// prepares its scene). False, after printing why, when a file asked for cannot be made.
+    bool startRecording();
+
+    /// Keeps the recording listening to an input while it lives: made after the engine, it
+    /// goes before the engine's input does.
+    class Listening {
+      public:
+        Listening(const Listening&) = delete;
+        Listening& operator=(const Listening&) = delete;
+        ~Listening() {
+            if (session_.recorder_) session_.recorder_->unlisten();
+        }
+
+      private:
+        friend class ReplaySession;
+        explicit Listening(ReplaySession& session) : session_(session) {}
+        ReplaySession& session_;
+    };
+    /// Call after startRecording().
+    [[nodiscard]] Listening listenTo(platform::Input& input);
 
     bool playing() const { return replay_.has_value(); }
     /// Playing: the frames the replay holds (the recorded run's, or up to where it stopped).

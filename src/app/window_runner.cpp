@@ -201,7 +201,7 @@ int runWindow(const Options& given) {
     Options options;
     const std::unique_ptr<ReplaySession> replay =
         ReplaySession::prepare(given, chosenSeed, options);
-    if (!replay) return 2;
+    if (!replay || !replay->startRecording()) return 2;
     // Touches stay touches and the mouse stays a mouse: the game handles both itself.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -232,7 +232,8 @@ int runWindow(const Options& given) {
     int exitCode = 0;
     {
         platform::Engine engine(options.seed);
-        if (!replay->startRecording(engine) || !prepareEngine(engine, options)) {
+        const ReplaySession::Listening listening = replay->listenTo(engine.input());
+        if (!prepareEngine(engine, options)) {
             exitCode = 2;
         } else {
             EventPump events(engine.input(), window, renderer, replay->playing());

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -39,10 +38,15 @@ Result game(const std::string& args, const std::string& executable = GC_GAME_EXE
     return r;
 }
 
+// The hash of the run's "scene=… nodes=… hash=…" line; "" when no run was played.
 std::string hashOf(const std::string& output) {
-    std::smatch m;
-    const std::regex line("frames=\\d+ game_time=\\S+ nodes=\\d+ hash=([0-9a-f]{16})");
-    return std::regex_search(output, m, line) ? m[1].str() : std::string();
+    for (std::size_t at = output.find(" nodes="); at != std::string::npos;
+         at = output.find(" nodes=", at + 1)) {
+        const std::size_t hash = output.find(" hash=", at);
+        const std::size_t end = output.find('\n', at);
+        if (hash != std::string::npos && hash < end) return output.substr(hash + 6, 16);
+    }
+    return {};
 }
 
 std::string read(const fs::path& path) {
@@ -183,6 +187,8 @@ TEST_F(Replays, AWindowRunPlaysAgainHeadlessToTheSameState) {
     if (pid == 0) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The off-screen video driver's own allocations are not this test's business.
+        setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
         std::freopen((dir / "window.txt").c_str(), "w", stdout);
         std::freopen("/dev/null", "w", stderr);
         execl(GC_GAME_EXECUTABLE, GC_GAME_EXECUTABLE, "--level", "1", "--data-dir", data.c_str(),
