@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "app/input_script.h"
+#include "app/replay_crash_report.h"
+#include "app/replay_session.h"
 #include "app/runner.h"
 #include "app/screen_locator.h"
 #include "app/state_hash.h"
@@ -18,7 +20,12 @@
 
 namespace app {
 
-int runHeadless(const Options& options) {
+int runHeadless(const Options& given) {
+    installCrashReport();
+    Options options;
+    const std::unique_ptr<ReplaySession> replay =
+        ReplaySession::prepare(given, given.seed, options);
+    if (!replay) return 2;
     InputScript script;
     if (!options.inputScript.empty()) {
         const auto bytes = platform::files::readAll(options.inputScript);
@@ -34,8 +41,11 @@ int runHeadless(const Options& options) {
             return 2;
         }
     }
+    if (!replay->startRecording()) return 2;
     platform::Engine engine(options.seed);
+    const ReplaySession::Listening listening = replay->listenTo(engine.input());
     if (!prepareEngine(engine, options)) return 2;
+    const int frames = replay->playing() ? replay->framesToPlay() : options.frames;
     platform::Input& input = engine.input();
     // Screenshots: the software renderer draws exactly what the window would show.
     std::unique_ptr<platform::SoftwareTarget> target;
@@ -60,13 +70,15 @@ int runHeadless(const Options& options) {
     // Whether the last frame run has had its status line.
     bool statusCurrent = false;
     int frame = 0;
-    for (; frame < options.frames && !platform::Application::quitRequested(); ++frame) {
+    for (; frame < frames && !platform::Application::quitRequested(); ++frame) {
         input.beginFrame();
+        replay->beginFrame(frame, input);
         if (!script.apply(frame, input, locator, scriptError)) {
             std::fprintf(stderr, "gridcruiser: %s: %s\n", options.inputScript.c_str(),
                          scriptError.c_str());
             return 2;
         }
+        replay->commit();
         engine.frame(options.frameSeconds);
         sound->update(engine, Common::audioMixer.get());
         statusCurrent = false;
@@ -88,11 +100,13 @@ int runHeadless(const Options& options) {
         std::printf("%s\n", statusLine(engine).c_str());
     }
     if (target && options.screenshotFrames.empty()) shoot(frame);
-    if (shotFailed) return 1;
+    const std::uint64_t hash = stateHash(engine);
     std::printf("scene=%s frames=%d game_time=%.6f nodes=%zu hash=%016" PRIx64 "\n",
                 engine.activeScene().name().c_str(), frame, engine.time().time(), nodeCount(engine),
-                stateHash(engine));
-    return 0;
+                hash);
+    const int replayed = replay->finish(frame, hash);
+    if (shotFailed) return 1;
+    return replayed;
 }
 
 }  // namespace app

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace app {
 namespace {
@@ -56,6 +58,9 @@ std::string usageText() {
            "  --language ru|en    play in Russian or English (saved as the player's choice)\n"
            "  --screen WxH        the frame's size in pixels (headless) or the window's at start\n"
            "                      (default 1280x720)\n"
+           "  --record FILE       write the run's replay to FILE (default: a rolling replay in\n"
+           "                      the data folder's Logs/Replays)\n"
+           "  --replay FILE       play a replay again and compare the state it ends in\n"
            "  --list-scenes       print the scene names and exit\n"
            "  --dev-scenes        also offer the developers' scenes (Demo, Sandbox, "
            "DriftingCruiser)\n"
@@ -67,6 +72,11 @@ std::string usageText() {
 ParseResult parseOptions(const std::vector<std::string>& args) {
     Options options;
     bool levelGiven = false;
+    // A replay brings the settings that change play; the first of them given beside it.
+    static constexpr std::string_view kFromReplay[] = {
+        "--seed",   "--scene",    "--level", "--endless",    "--story",        "--language",
+        "--screen", "--frame-ms", "--input", "--dev-scenes", "--no-dialogues", "--frames"};
+    std::string fromReplayGiven;
     auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -76,6 +86,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
+        if (fromReplayGiven.empty() && std::ranges::find(kFromReplay, arg) != std::end(kFromReplay))
+            fromReplayGiven = arg;
         if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -167,6 +179,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                             std::to_string(kMinScreenSide) + " to " +
                             std::to_string(kMaxScreenSide) + " pixels)");
             }
+        } else if (arg == "--record") {
+            if (!value(v) || v.empty()) return fail("--record needs a file");
+            options.recordFile = v;
+        } else if (arg == "--replay") {
+            if (!value(v) || v.empty()) return fail("--replay needs a file");
+            options.replayFile = v;
         } else if (arg == "--data-dir") {
             if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
             options.dataDirectory = v;
@@ -175,6 +193,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         }
     }
     if (levelGiven && options.endless) return fail("--level and --endless exclude each other");
+    if (!options.replayFile.empty() && !fromReplayGiven.empty()) {
+        return fail("--replay brings the run's settings: leave out " + fromReplayGiven);
+    }
     options.levelChosen = levelGiven || options.endless;
     if (!options.screenshot.empty() && !options.headless) {
         return fail("--screenshot works only with --headless");

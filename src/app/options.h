@@ -43,6 +43,10 @@ struct Options {
     /// The frame's size in pixels (headless) or the window's size at start.
     int screenWidth = 1280;
     int screenHeight = 720;
+    /// Record the run to this replay file; empty: to a rolling replay in the data folder's logs.
+    std::string recordFile;
+    /// Play this replay again in place of the player's input.
+    std::string replayFile;
 };
 
 struct ParseResult {

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "app/status_report.h"
+#include "core/common_state.h"
+
 namespace app {
 namespace {
 
@@ -47,6 +50,10 @@ std::uint64_t stateHash(platform::Engine& engine) {
     h.add(engine.time().time());
     h.add(engine.time().frameCount());
     h.add(engine.random().state());
+    // What the nodes do not show: money, health, waves, charges, the inventory and grades.
+    h.add(Common::GetLanguage());
+    const std::string status = statusLine(engine);
+    h.bytes(status.data(), status.size());
     return h.value;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A fingerprint of the running game: every node's name, activation and placement, the clocks
-// and the random source. Two runs with the same seed and input give the same value.
+// A fingerprint of the running game: every node's name, activation and placement, the clocks,
+// the random source and the status a headless run prints (money, health, waves, charges,
+// inventory, grades). Two runs with the same seed and input give the same value.
 
 #include <cstdint>
 

@@ -1,11 +1,16 @@
 #include <SDL.h>
 
+#include <algorithm>
+#include <cinttypes>
 #include <cstdio>
 #include <map>
 #include <memory>
 
 #include "app/debug_view.h"
+#include "app/replay_crash_report.h"
+#include "app/replay_session.h"
 #include "app/runner.h"
+#include "app/state_hash.h"
 #include "core/common_state.h"
 #include "platform/application.h"
 #include "platform/audio/sound_output.h"
@@ -70,10 +75,12 @@ int mouseButtonOf(Uint8 button) {
 }
 
 // Turns SDL events into the engine's input: pixels with y growing upwards, small finger ids.
+// While a replay plays, the player's input is not the game's: only closing the window and the
+// fullscreen key count, and the frame keeps the recorded size, scaled into the window.
 class EventPump {
   public:
-    EventPump(platform::Input& input, SDL_Window* window, SDL_Renderer* renderer)
-        : input_(input), window_(window), renderer_(renderer) {
+    EventPump(platform::Input& input, SDL_Window* window, SDL_Renderer* renderer, bool replaying)
+        : input_(input), window_(window), renderer_(renderer), replaying_(replaying) {
         fitScreen();
     }
 
@@ -82,6 +89,8 @@ class EventPump {
         SDL_Event e;
         bool open = true;
         while (SDL_PollEvent(&e)) {
+            if (replaying_ && e.type != SDL_QUIT && e.type != SDL_KEYDOWN) continue;
+            if (replaying_ && e.type == SDL_KEYDOWN && e.key.keysym.sym != SDLK_F11) continue;
             switch (e.type) {
                 case SDL_QUIT:
                     open = false;
@@ -127,6 +136,7 @@ class EventPump {
   private:
     // The frame takes the window's whole drawing area: canvases and the camera follow it.
     void fitScreen() {
+        if (replaying_) return;
         int w = 0, h = 0;
         if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
         if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
@@ -175,11 +185,23 @@ class EventPump {
     SDL_Renderer* renderer_;
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 0;
+    bool replaying_ = false;
 };
+
+// The game runs at a fixed step whatever the display does, so that its replay plays the same:
+// a slow frame is made up by running more steps (a few at most) before the next picture.
+constexpr int kMaxStepsPerPicture = 4;
 
 }  // namespace
 
-int runWindow(const Options& options) {
+int runWindow(const Options& given) {
+    installCrashReport();
+    const std::uint32_t chosenSeed =
+        given.seedGiven ? given.seed : static_cast<std::uint32_t>(SDL_GetPerformanceCounter());
+    Options options;
+    const std::unique_ptr<ReplaySession> replay =
+        ReplaySession::prepare(given, chosenSeed, options);
+    if (!replay || !replay->startRecording()) return 2;
     // Touches stay touches and the mouse stays a mouse: the game handles both itself.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -207,34 +229,61 @@ int runWindow(const Options& options) {
     auto sound = platform::SoundOutput::open();
     auto sceneRenderer = std::make_unique<platform::SceneRenderer>(renderer);
 
-    const std::uint32_t seed =
-        options.seedGiven ? options.seed : static_cast<std::uint32_t>(SDL_GetPerformanceCounter());
     int exitCode = 0;
     {
-        platform::Engine engine(seed);
+        platform::Engine engine(options.seed);
+        const ReplaySession::Listening listening = replay->listenTo(engine.input());
         if (!prepareEngine(engine, options)) {
             exitCode = 2;
         } else {
-            EventPump events(engine.input(), window, renderer);
+            EventPump events(engine.input(), window, renderer, replay->playing());
             const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+            const double step = options.frameSeconds;
             Uint64 last = SDL_GetPerformanceCounter();
-            while (!platform::Application::quitRequested()) {
-                engine.input().beginFrame();
-                if (!events.pump()) break;
+            double owed = step;  // game time the display is ahead of the game by
+            int frame = 0;
+            bool open = true;
+            const int lastFrame = replay->playing() ? replay->framesToPlay() : -1;
+            while (open && !platform::Application::quitRequested() && frame != lastFrame) {
                 const Uint64 now = SDL_GetPerformanceCounter();
-                engine.frame(static_cast<float>((now - last) / frequency));
+                owed = std::min(owed + (now - last) / frequency, step * kMaxStepsPerPicture);
                 last = now;
+                for (int steps = 0; owed >= step && frame != lastFrame; ++steps) {
+                    engine.input().beginFrame();
+                    replay->beginFrame(frame, engine.input());
+                    // Input waiting since the last picture goes to its first step.
+                    if (steps == 0 && !events.pump()) {
+                        open = false;
+                        break;
+                    }
+                    replay->commit();
+                    engine.frame(static_cast<float>(step));
+                    ++frame;
+                    owed -= step;
+                    if (platform::Application::quitRequested()) break;
+                }
+                if (!open) break;
+                if (replay->playing()) {
+                    // The recorded frame size, scaled into whatever the window is.
+                    SDL_RenderSetLogicalSize(renderer, platform::Screen::width,
+                                             platform::Screen::height);
+                }
                 sound->update(engine, Common::audioMixer.get());
                 sceneRenderer->render(engine);
                 if (options.debugView) drawDebugView(renderer, engine);
                 SDL_RenderPresent(renderer);
-                // Without a target the platform default is about 60 frames a second.
+                // Without a target the platform default is about 60 frames a second; never
+                // sooner than the next step is due.
                 const int fps =
                     engine.time().targetFrameRate() > 0 ? engine.time().targetFrameRate() : 60;
                 const double spent = (SDL_GetPerformanceCounter() - now) / frequency;
-                const double wait = 1.0 / fps - spent;
+                const double wait = std::max(1.0 / fps - spent, step - owed - spent);
                 if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
             }
+            const std::uint64_t hash = stateHash(engine);
+            std::printf("scene=%s frames=%d game_time=%.6f hash=%016" PRIx64 "\n",
+                        engine.activeScene().name().c_str(), frame, engine.time().time(), hash);
+            exitCode = replay->finish(frame, hash);
         }
     }
     sceneRenderer.reset();

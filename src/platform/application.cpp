@@ -7,6 +7,10 @@
 namespace platform {
 
 bool Application::OpenURL(const std::string& url) {
+    if (!opensUrls_) {
+        Log::info("Not opened while replaying: " + url);
+        return true;
+    }
     if (SDL_OpenURL(url.c_str()) != 0) {
         Log::warning("Cannot open " + url + ": " + SDL_GetError());
         return false;
@@ -30,6 +34,7 @@ void Application::setClipboardText(const std::string& text) {
 namespace platform {
 
 std::vector<std::string> Application::preferredLanguages() {
+    if (pinnedLanguages_) return *pinnedLanguages_;
     std::vector<std::string> codes;
     SDL_Locale* locales = SDL_GetPreferredLocales();
     if (!locales) return codes;

@@ -1,6 +1,7 @@
 #pragma once
 // What the game asks of the operating system: quitting, opening an address, the clipboard.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,17 @@ class Application {
     /// ("ru", "en"); empty when the system names none.
     static std::vector<std::string> preferredLanguages();
 
+    // A replay plays on another system: it answers with the recorded run's languages and
+    // opens no browser.
+    static void pinPreferredLanguages(std::optional<std::vector<std::string>> languages) {
+        pinnedLanguages_ = std::move(languages);
+    }
+    static void setOpensUrls(bool opens) { opensUrls_ = opens; }
+
   private:
     static inline bool quitRequested_ = false;
+    static inline std::optional<std::vector<std::string>> pinnedLanguages_;
+    static inline bool opensUrls_ = true;
 };
 
 }  // namespace platform

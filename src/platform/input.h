@@ -2,6 +2,8 @@
 // The input service: touches, mouse and keys, in screen pixels with y growing upwards.
 // The window runner feeds it from SDL events, the headless runner from an input script.
 
+#include <cstdint>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <string_view>
 #include <vector>
@@ -42,6 +44,31 @@ enum class KeyCode {
 
 /// "Escape", "F", "Space", ... ; None for an unknown name.
 KeyCode keyFromName(std::string_view name);
+/// The name keyFromName reads; "" for None.
+std::string_view keyName(KeyCode key);
+
+/// One call that fed the input, as a replay stores it: the feeding call of its kind with these
+/// arguments (id: finger, button or key; down: pressed, present or supported; at: the position,
+/// or the wheel's amount in x).
+struct FedInput {
+    enum class Kind : std::uint8_t {
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        TouchCancel,
+        TouchSupported,
+        MousePresent,
+        MouseMove,
+        MouseButton,
+        Wheel,
+        Key
+    };
+    Kind kind = Kind::MouseMove;
+    int id = 0;
+    bool down = false;
+    glm::vec2 at{0, 0};
+    bool operator==(const FedInput&) const = default;
+};
 
 class Input {
   public:
@@ -69,16 +96,27 @@ class Input {
     void touchMove(int fingerId, glm::vec2 position);
     void touchEnd(int fingerId, glm::vec2 position);
     void touchCancel(int fingerId);
-    void setTouchSupported(bool supported) { touchSupported_ = supported; }
-    void setMousePresent(bool present) { mousePresent_ = present; }
-    void mouseMove(glm::vec2 position) { mousePosition_ = position; }
+    void setTouchSupported(bool supported);
+    void setMousePresent(bool present);
+    void mouseMove(glm::vec2 position);
     void mouseButton(int button, bool down);
-    void mouseWheel(float delta) { wheel_ += delta; }
+    void mouseWheel(float delta);
     void key(KeyCode key, bool down);
+    /// Makes the feeding call that `fed` describes.
+    void feed(const FedInput& fed);
+
+    /// Hears every feeding call above as it is made (a replay being recorded); empty: none.
+    void setObserver(std::function<void(const FedInput&)> observer) {
+        observer_ = std::move(observer);
+    }
 
   private:
     static std::size_t index(KeyCode k) { return static_cast<std::size_t>(k); }
     Touch* findTouch(int fingerId);
+    void setKey(KeyCode key, bool down);
+    void tell(FedInput::Kind kind, int id, bool down, glm::vec2 at) {
+        if (observer_) observer_(FedInput{kind, id, down, at});
+    }
 
     std::vector<Touch> touches_;
     bool touchSupported_ = false;
@@ -91,6 +129,7 @@ class Input {
     bool keys_[static_cast<int>(KeyCode::Count)] = {};
     bool keysDown_[static_cast<int>(KeyCode::Count)] = {};
     bool keysUp_[static_cast<int>(KeyCode::Count)] = {};
+    std::function<void(const FedInput&)> observer_;
 };
 
 }  // namespace platform

@@ -51,6 +51,7 @@ GameRun play(const std::string& script, int frames, const std::string& status) {
             run.unexpectedErrors.push_back(line);
     }
     for (const auto& entry : fs::directory_iterator(dir / "Logs")) {
+        if (!entry.is_regular_file()) continue;
         std::ifstream file(entry.path());
         run.log += std::string(std::istreambuf_iterator<char>(file), {});
     }

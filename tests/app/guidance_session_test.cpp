@@ -80,6 +80,7 @@ TEST(GuidanceSession, TheFirstRunHintShowsOnceAndFollowsItsThreeSteps) {
     ASSERT_EQ(std::system(again.c_str()), 0);
     headless::Run second;
     for (const auto& entry : std::filesystem::directory_iterator(first.dir / "Logs")) {
+        if (!entry.is_regular_file()) continue;
         std::ifstream in(entry.path());
         second.log += std::string(std::istreambuf_iterator<char>(in), {});
     }

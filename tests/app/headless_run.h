@@ -103,6 +103,8 @@ inline Run runIn(const std::filesystem::path& dir, const std::string& script,
     if (std::filesystem::is_directory(logs)) {
         for (const auto& entry : std::filesystem::directory_iterator(logs)) {
             if (std::ranges::find(earlierLogs, entry.path()) != earlierLogs.end()) continue;
+            // The folder of the rolling replays sits beside the log files.
+            if (!entry.is_regular_file()) continue;
             std::ifstream in(entry.path());
             r.log += std::string(std::istreambuf_iterator<char>(in), {});
         }

@@ -93,6 +93,12 @@ TEST(Options, BadInputIsRefusedWithAMessage) {
         {{"--screen", "100x1080"}, "not a size"},
         {{"--screen", "1920x99999"}, "not a size"},
         {{"--screen", "1920x1080x3"}, "not a size"},
+        {{"--record"}, "--record needs"},
+        {{"--replay"}, "--replay needs"},
+        // A replay brings the settings of its run; one given beside it would be ignored.
+        {{"--replay", "r", "--seed", "3"}, "leave out --seed"},
+        {{"--headless", "--endless", "--replay", "r"}, "leave out --endless"},
+        {{"--replay", "r", "--frames", "10"}, "leave out --frames"},
     };
     for (const auto& [args, message] : cases) {
         const auto r = parse(args);
