@@ -48,8 +48,10 @@ GameRun runGame(const fs::path& dataDir, int frames, std::vector<std::string> ex
     run.exitCode = receiver_test::runProgram(args, dataDir / "game.out");
     run.output = receiver_test::readFile(dataDir / "game.out");
     if (fs::is_directory(dataDir / "Logs")) {
-        for (const auto& e : fs::directory_iterator(dataDir / "Logs"))
-            run.log += receiver_test::readFile(e.path());
+        // The log files only, not the replays' folder beside them.
+        for (const auto& e : fs::directory_iterator(dataDir / "Logs")) {
+            if (e.is_regular_file()) run.log += receiver_test::readFile(e.path());
+        }
     }
     return run;
 }
