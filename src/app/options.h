@@ -43,6 +43,14 @@ struct Options {
     /// The frame's size in pixels (headless) or the window's size at start.
     int screenWidth = 1280;
     int screenHeight = 720;
+    /// Balance runs (--simulate endless): levels per run, runs, the strategy and where the
+    /// table and the plot go.
+    std::string simulate;
+    int simulateLevels = 30;
+    int simulateRuns = 1;
+    std::string strategy;
+    std::string simulateCsv;
+    std::string simulatePlot;
 };
 
 struct ParseResult {

@@ -95,6 +95,8 @@ class LevelManager : public platform::Behaviour, public LevelDriver {
     /// The number of waves of the current level: in the campaign the authored count, known
     /// before its waves are made; in endless mode that of the level made last.
     int WaveCount() const;
+    /// The waves of the level made last, as they were generated.
+    const std::vector<Wave>& GeneratedWaves() const { return generating_; }
     bool IsStopped() const { return stopUpdate_; }
     /// Lights the level label with a short notice (the boss's engine has dropped).
     void ShowNotice(const std::string& text) { showLabel(text); }
