@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cruiser/catalog/block_catalog.h"
 #include "cruiser/catalog/entry_reader.h"
 #include "help/json_lines.h"
 
@@ -26,8 +27,15 @@ class Problems {
     std::vector<std::string>& errors_;
 };
 
+bool validName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
+}
+
 void readSteps(const content::JsonWithLines& parsed, const char* key, bool required,
-               std::vector<BuildStep>& out, Problems& problems) {
+               const KnownItems* known, std::vector<BuildStep>& out, Problems& problems) {
     const auto member = parsed.members.find(key);
     const int memberLine = member == parsed.members.end() ? 0 : member->second.line;
     const auto it = parsed.root.find(key);
@@ -57,6 +65,8 @@ void readSteps(const content::JsonWithLines& parsed, const char* key, bool requi
             step.count = *count;
         }
         if (in.ok() && step.block.empty()) in.fail("block", "\"block\" must name a block");
+        if (in.ok() && known && !known->blocks.contains(step.block))
+            in.fail("block", "no block '" + step.block + "' in the build menu");
         if (!in.ok()) {
             problems.add(in.problemLine(), in.problem());
             continue;
@@ -68,7 +78,7 @@ void readSteps(const content::JsonWithLines& parsed, const char* key, bool requi
 }  // namespace
 
 std::optional<Strategy> parseStrategy(const std::string& text, const std::string& file,
-                                      std::vector<std::string>& errors) {
+                                      std::vector<std::string>& errors, const KnownItems* known) {
     Problems problems(file, errors);
     const std::size_t before = problems.count();
     content::JsonWithLines parsed;
@@ -84,13 +94,17 @@ std::optional<Strategy> parseStrategy(const std::string& text, const std::string
     }
     Strategy out;
     out.name = std::filesystem::path(file).stem().string();
-    readSteps(parsed, "opening", false, out.opening, problems);
-    readSteps(parsed, "cycle", true, out.cycle, problems);
+    readSteps(parsed, "opening", false, known, out.opening, problems);
+    readSteps(parsed, "cycle", true, known, out.cycle, problems);
 
     const content::JsonElementLines root = content::rootLines(parsed);
     catalog::EntryReader in(parsed.root, root);
     if (auto station = in.text("station", false)) out.station = *station;
     if (auto wire = in.text("wire", false)) out.wire = *wire;
+    if (known && !known->blocks.contains(out.station))
+        in.fail("station", "no block '" + out.station + "' in the build menu");
+    if (known && !known->wires.contains(out.wire))
+        in.fail("wire", "no wire '" + out.wire + "' in the build menu");
     if (auto n = in.integer("turretsPerStation", false)) {
         if (*n < 1) in.fail("turretsPerStation", "\"turretsPerStation\" must be 1 or more");
         out.turretsPerStation = *n;
@@ -136,18 +150,19 @@ std::optional<Strategy> parseStrategy(const std::string& text, const std::string
 }
 
 std::optional<Strategy> loadStrategy(const std::string& contentDir, const std::string& name,
-                                     std::vector<std::string>& errors) {
+                                     std::vector<std::string>& errors, const KnownItems* known) {
     const std::string file = "strategies/" + name + ".json";
-    std::ifstream in(std::filesystem::path(contentDir) / file, std::ios::binary);
-    if (!in) {
-        std::string known;
-        for (const std::string& each : strategyNames(contentDir)) known += " " + each;
-        errors.push_back(file + ": no such strategy (strategies:" + known + ")");
+    std::ifstream in;
+    if (validName(name)) in.open(std::filesystem::path(contentDir) / file, std::ios::binary);
+    if (!in.is_open()) {
+        std::string names;
+        for (const std::string& each : strategyNames(contentDir)) names += " " + each;
+        errors.push_back(file + ": no such strategy (strategies:" + names + ")");
         return std::nullopt;
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    return parseStrategy(buffer.str(), file, errors);
+    return parseStrategy(buffer.str(), file, errors, known);
 }
 
 std::vector<std::string> strategyNames(const std::string& contentDir) {
@@ -159,6 +174,21 @@ std::vector<std::string> strategyNames(const std::string& contentDir) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<std::string> checkStrategies(const std::string& contentDir) {
+    std::vector<std::string> problems;
+    std::vector<std::string> catalogErrors;  // the catalog's own check reports them
+    const catalog::BlockCatalog catalog = catalog::loadBlockCatalog(contentDir, catalogErrors);
+    KnownItems known;
+    for (const catalog::CatalogEntry& e : catalog.blocks) {
+        if (e.id != catalog::kCoreId) known.blocks.insert(e.key);
+    }
+    for (const catalog::CatalogEntry& e : catalog.wires) known.wires.insert(e.key);
+    for (const std::string& name : strategyNames(contentDir)) {
+        loadStrategy(contentDir, name, problems, &known);
+    }
+    return problems;
 }
 
 }  // namespace sim

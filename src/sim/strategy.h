@@ -4,6 +4,7 @@
 // shuttle while the waves come.
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,13 +43,26 @@ struct Strategy {
     PilotDef pilot;
 };
 
-/// Reads a strategy from JSON text; problems go to errors as "file:line: message".
+/// The build-menu items a strategy may name, by key.
+struct KnownItems {
+    std::set<std::string, std::less<>> blocks;
+    std::set<std::string, std::less<>> wires;
+};
+
+/// Reads a strategy from JSON text; problems go to errors as "file:line: message". With known
+/// items, a block or wire the build menu does not offer is a problem too.
 std::optional<Strategy> parseStrategy(const std::string& text, const std::string& file,
-                                      std::vector<std::string>& errors);
-/// Reads content/strategies/NAME.json under the content folder.
+                                      std::vector<std::string>& errors,
+                                      const KnownItems* known = nullptr);
+/// Reads content/strategies/NAME.json under the content folder; NAME is letters, digits and
+/// underscores.
 std::optional<Strategy> loadStrategy(const std::string& contentDir, const std::string& name,
-                                     std::vector<std::string>& errors);
+                                     std::vector<std::string>& errors,
+                                     const KnownItems* known = nullptr);
 /// The names of the strategies in the content folder, sorted.
 std::vector<std::string> strategyNames(const std::string& contentDir);
+/// Reads every strategy of the content folder against the build menu of its block catalog;
+/// the problems as "strategies/NAME.json:line: message".
+std::vector<std::string> checkStrategies(const std::string& contentDir);
 
 }  // namespace sim
