@@ -32,6 +32,10 @@ glm::vec2 flat(glm::vec3 v) {
     return {v.x, v.y};
 }
 
+float lengthSquared(glm::vec2 v) {
+    return v.x * v.x + v.y * v.y;
+}
+
 }  // namespace
 
 void ShuttlePilot::press(platform::Input& input, int key, bool down) {
@@ -53,22 +57,30 @@ void ShuttlePilot::steer(platform::Input& input, platform::Scene& scene, double 
         nextLook_ = gameTime + kLookEvery;
         money_.reset();
         quarry_.reset();
+        attack_.reset();
         // Ships that all stay out of the turrets' reach would hold the level for ever.
         const float hunt = def_.huntRadius * cell;
+        const float engage = def_.engageRadius * cell;
         bool anyNear = false;
         float closest = std::numeric_limits<float>::max();
+        float closestAttacker = std::numeric_limits<float>::max();
         for (const auto& ref : Common::AllEnemies) {
             const Entity* enemy = ref.get();
-            if (!allShown || hunt <= 0 || !enemy || !enemy->IsAlive()) continue;
-            const glm::vec2 d = flat(enemy->node()->position()) - centre;
-            const float d2 = d.x * d.x + d.y * d.y;
+            if (!enemy || !enemy->IsAlive() || !enemy->node()->activeInHierarchy()) continue;
+            const glm::vec2 p = flat(enemy->node()->position());
+            const float d2 = lengthSquared(p - centre);
             if (d2 <= hunt * hunt) anyNear = true;
             if (d2 < closest) {
                 closest = d2;
-                quarry_ = flat(enemy->node()->position());
+                quarry_ = p;
+            }
+            const float fromShuttle = lengthSquared(p - at);
+            if (d2 <= engage * engage && fromShuttle < closestAttacker) {
+                closestAttacker = fromShuttle;
+                attack_ = p;
             }
         }
-        if (anyNear) quarry_.reset();
+        if (anyNear || !allShown || hunt <= 0) quarry_.reset();
         std::vector<Cog*> cogs;
         scene.root()->getBehavioursInChildren<Cog>(cogs, false);
         float nearest = std::numeric_limits<float>::max();
@@ -89,6 +101,8 @@ void ShuttlePilot::steer(platform::Input& input, platform::Scene& scene, double 
     glm::vec2 target;
     if (quarry_) {
         target = *quarry_;
+    } else if (attack_ && (!money_ || lengthSquared(*attack_ - at) < lengthSquared(*money_ - at))) {
+        target = *attack_;
     } else if (money_) {
         target = *money_;
     } else {

@@ -1,7 +1,8 @@
 #pragma once
 // Flies the shuttle of a balance run with the keys a player would press: round the cruiser,
-// turning off towards money lying near it so that the collector pulls it in, and, once every
-// wave is out, after ships that keep out of the turrets' reach.
+// turning off towards money lying near it so that the collector pulls it in and towards ships
+// that come near it, and, once every wave is out, after ships that keep out of the turrets'
+// reach.
 
 #include <glm/vec2.hpp>
 #include <optional>
@@ -29,7 +30,9 @@ class ShuttlePilot {
     PilotDef def_;
     double nextLook_ = 0;
     std::optional<glm::vec2> money_;
+    /// A ship beyond the turrets' reach to chase, and a ship near the cruiser to fight.
     std::optional<glm::vec2> quarry_;
+    std::optional<glm::vec2> attack_;
     bool held_[5] = {};
 };
 

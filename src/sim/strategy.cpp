@@ -131,6 +131,10 @@ std::optional<Strategy> parseStrategy(const std::string& text, const std::string
                 if (*r < 0) p.fail("collectRadius", "\"collectRadius\" must be 0 or more");
                 out.pilot.collectRadius = *r;
             }
+            if (auto r = p.number("engageRadius", false)) {
+                if (*r < 0) p.fail("engageRadius", "\"engageRadius\" must be 0 or more");
+                out.pilot.engageRadius = *r;
+            }
             if (auto r = p.number("huntRadius", false)) {
                 if (*r < 0) p.fail("huntRadius", "\"huntRadius\" must be 0 or more");
                 out.pilot.huntRadius = *r;

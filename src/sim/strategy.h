@@ -18,11 +18,13 @@ struct BuildStep {
 
 /// How the shuttle is flown: round the cruiser at `orbitRadius` cells, turning off towards
 /// money lying within `collectRadius` of the core, with its guns firing when `fire` is set.
-/// Once every wave of a level is out, ships that stay beyond `huntRadius` of the core (out of
-/// the turrets' reach) are chased; 0 leaves them be.
+/// Ships within `engageRadius` of the core are flown at, the nearer of them or the money
+/// first. Once every wave of a level is out, ships that stay beyond `huntRadius` of the core
+/// (out of the turrets' reach) are chased. A radius of 0 turns its part off.
 struct PilotDef {
     float orbitRadius = 6;
     float collectRadius = 14;
+    float engageRadius = 10;
     float huntRadius = 16;
     bool fire = true;
 };
