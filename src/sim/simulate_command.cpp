@@ -55,11 +55,15 @@ int runSimulateCommand(const Command& command, const std::string& contentDir, st
     }
     const std::vector<LevelSummary> levels = summarise(report->rows);
     printTable(out, levels, command.settings.runs);
-    char text[200];
+    char text[240];
+    const auto times = [&](double seconds) {
+        return seconds > 0 ? report->simulatedSeconds / seconds : 0.0;
+    };
     std::snprintf(text, sizeof text,
-                  "simulated %.0f s of game time in %.1f s: %.0fx real time, drawing off\n",
-                  report->simulatedSeconds, report->wallSeconds,
-                  report->wallSeconds > 0 ? report->simulatedSeconds / report->wallSeconds : 0.0);
+                  "simulated %.0f s of game time in %.1f s: %.0fx real time, drawing off "
+                  "(%.1f s of processor time: %.0fx)\n",
+                  report->simulatedSeconds, report->wallSeconds, times(report->wallSeconds),
+                  report->processorSeconds, times(report->processorSeconds));
     out << text;
     if (report->loggedErrors > 0) {
         out << "the game logged " << report->loggedErrors

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -203,6 +204,7 @@ std::optional<Report> simulate(const Settings& settings, const Strategy& strateg
         if (report.loggedErrors++ == 0) report.firstError = entry.message;
     });
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t startClock = std::clock();
     bool ok = true;
     for (int run = 0; run < settings.runs && ok; ++run) {
         std::vector<LevelRow> rows;
@@ -212,6 +214,7 @@ std::optional<Report> simulate(const Settings& settings, const Strategy& strateg
     }
     report.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    report.processorSeconds = static_cast<double>(std::clock() - startClock) / CLOCKS_PER_SEC;
     platform::Log::unsubscribe(listener);
     platform::Log::setStderrEnabled(true);
     if (!ok) return std::nullopt;

@@ -44,6 +44,8 @@ struct Report {
     std::vector<LevelRow> rows;
     double simulatedSeconds = 0;
     double wallSeconds = 0;
+    /// Processor time of the runs: what the speed is on a machine that runs nothing else.
+    double processorSeconds = 0;
     /// Errors the game logged during the runs, and the first of them.
     int loggedErrors = 0;
     std::string firstError;
