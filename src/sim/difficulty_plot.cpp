@@ -161,7 +161,7 @@ void build(platform::Scene& scene, const std::vector<LevelSummary>& levels, cons
 float niceCeiling(float value) {
     if (!(value > 0)) return 1;
     const float power = std::pow(10.0f, std::floor(std::log10(value)));
-    for (float step : {1.0f, 2.0f, 5.0f, 10.0f}) {
+    for (float step : {1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 4.0f, 5.0f, 6.0f, 8.0f, 10.0f}) {
         if (value <= step * power * (1 + 1e-6f)) return step * power;
     }
     return 10 * power;

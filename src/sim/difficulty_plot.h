@@ -22,7 +22,8 @@ bool drawDifficultyPlot(const std::vector<LevelSummary>& levels, const PlotTitle
                         const std::string& path, std::string& error, int width = 1280,
                         int height = 720);
 
-/// A round upper end for an axis that must reach value: 1, 2 or 5 times a power of ten.
+/// A round upper end for an axis that must reach value: 1, 1.5, 2, 2.5, 3, 4, 5, 6 or 8 times
+/// a power of ten, so the curve fills most of the frame.
 float niceCeiling(float value);
 
 }  // namespace sim

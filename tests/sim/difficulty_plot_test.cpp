@@ -22,8 +22,8 @@ SDL_Color pixelAt(SDL_Surface* surface, int x, int y) {
 }
 
 TEST(DifficultyPlot, RoundAxisEnds) {
-    const std::pair<float, float> cases[] = {{0, 1},   {0.3f, 0.5f}, {1, 1},     {7, 10},
-                                             {10, 10}, {12, 20},     {180, 200}, {501, 1000}};
+    const std::pair<float, float> cases[] = {{0, 1},   {0.35f, 0.4f}, {1, 1},     {7, 8},
+                                             {10, 10}, {12, 15},      {207, 250}, {801, 1000}};
     for (auto [value, top] : cases) EXPECT_FLOAT_EQ(sim::niceCeiling(value), top) << value;
 }
 
@@ -32,7 +32,7 @@ TEST(DifficultyPlot, EachLevelIsDrawnWhereTheAxesPutIt) {
         fs::temp_directory_path() / ("gc-plot-" + std::to_string(getpid()) + ".png");
     std::vector<sim::LevelSummary> levels(2);
     levels[0] = {.level = 1, .played = 1, .cleared = 1, .budget = 5, .blocksLost = 0};
-    levels[1] = {.level = 2, .played = 1, .cleared = 0, .budget = 10, .blocksLost = 4};
+    levels[1] = {.level = 2, .played = 1, .cleared = 0, .budget = 10, .blocksLost = 3.2f};
     std::string error;
     ASSERT_TRUE(sim::drawDifficultyPlot(levels, {"turtle", 1, 7}, file.string(), error)) << error;
     SDL_Surface* png = IMG_Load(file.string().c_str());
@@ -41,11 +41,11 @@ TEST(DifficultyPlot, EachLevelIsDrawnWhereTheAxesPutIt) {
     EXPECT_EQ(png->w, 1280);
     EXPECT_EQ(png->h, 720);
     // The frame spans x 110..1170 and, from the top, y 130..620; the budget axis ends at 10
-    // and the blocks axis at 5. Level 1: half way along, every run cleared (the top).
+    // and the blocks axis at 4. Level 1: half way along, every run cleared (the top).
     const SDL_Color cleared = pixelAt(png, 640, 130);
     EXPECT_GT(cleared.g, 180);
     EXPECT_LT(cleared.r, 130);
-    // Level 2: at the right end, 4 of 5 up the blocks axis.
+    // Level 2: at the right end, 3.2 of 4 up the blocks axis.
     const SDL_Color lost = pixelAt(png, 1170, 720 - 492);
     EXPECT_GT(lost.r, 220);
     EXPECT_LT(lost.b, 100);
