@@ -38,6 +38,7 @@
 #include "shuttle/items/items_text_keys.h"
 #include "shuttle/items/loot_tables.h"
 #include "shuttle/shuttle_content.h"
+#include "sim/strategy.h"
 #include "story/story_library.h"
 #include "story/story_text_keys.h"
 
@@ -309,6 +310,14 @@ void checkMenus(const fs::path& root, std::ostream& out, Checker& check) {
 
 }  // namespace
 
+// The balance runs' scripted players name build-menu items by key.
+void checkStrategies(const fs::path& root, std::ostream& out, Checker& check) {
+    std::error_code ec;
+    if (!fs::is_directory(root / "strategies", ec)) return;
+    for (const std::string& e : sim::checkStrategies(root.string()))
+        check.raw(out, (root / e).string());
+}
+
 int checkContent(const std::string& contentDirectory, std::ostream& out) {
     Checker check(out);
     const fs::path root(contentDirectory);
@@ -329,6 +338,7 @@ int checkContent(const std::string& contentDirectory, std::ostream& out) {
     checkGradeTree(root, out, check);
     checkStories(root, out, check);
     checkMenus(root, out, check);
+    checkStrategies(root, out, check);
     return check.count();
 }
 

@@ -6,6 +6,7 @@
 #include "app/runner.h"
 #include "app/scene_registry.h"
 #include "platform/render/sprite.h"
+#include "sim/simulate_command.h"
 
 int main(int argc, char** argv) {
     const app::ParseResult parsed =
@@ -24,6 +25,17 @@ int main(int argc, char** argv) {
         const int problems = app::checkContent(platform::contentDirectory(), std::cout);
         std::printf("%d problem(s) in %s\n", problems, platform::contentDirectory().c_str());
         return problems == 0 ? 0 : 1;
+    }
+    if (!options.simulate.empty()) {
+        sim::Command command;
+        command.settings.levels = options.simulateLevels;
+        command.settings.runs = options.simulateRuns;
+        command.settings.seed = options.seed;
+        command.settings.frameSeconds = options.frameSeconds;
+        command.strategy = options.strategy;
+        command.csv = options.simulateCsv;
+        command.plot = options.simulatePlot;
+        return sim::runSimulateCommand(command, platform::contentDirectory(), std::cout, std::cerr);
     }
     if (options.listScenes) {
         for (const std::string& name : app::sceneNames(options.devScenes))

@@ -33,6 +33,62 @@ bool parseScreenSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// --- balance runs ----------------------------------------------------------------------------
+
+/// One of the options of --simulate; false with the message in problem.
+bool parseSimulateOption(const std::string& arg, std::size_t& i,
+                         const std::vector<std::string>& args, Options& options,
+                         std::string& problem) {
+    if (i + 1 >= args.size()) {
+        problem = arg + " needs a value";
+        return false;
+    }
+    const std::string& v = args[++i];
+    if (arg == "--simulate") {
+        if (v != "endless") {
+            problem = "--simulate: '" + v + "' is not a mode (endless)";
+            return false;
+        }
+        options.simulate = v;
+    } else if (arg == "--levels" || arg == "--runs") {
+        int& out = arg == "--levels" ? options.simulateLevels : options.simulateRuns;
+        if (!parseNumber(v, out) || out < 1 || out > 100000) {
+            problem = arg + ": '" + v + "' is not a number from 1 to 100000";
+            return false;
+        }
+    } else if (v.empty()) {
+        problem = arg + " needs a value";
+        return false;
+    } else if (arg == "--strategy") {
+        options.strategy = v;
+    } else if (arg == "--csv") {
+        options.simulateCsv = v;
+    } else {
+        options.simulatePlot = v;
+    }
+    return true;
+}
+
+bool simulateOnlyGiven(const Options& options) {
+    const Options defaults;
+    return options.simulateLevels != defaults.simulateLevels ||
+           options.simulateRuns != defaults.simulateRuns || !options.strategy.empty() ||
+           !options.simulateCsv.empty() || !options.simulatePlot.empty();
+}
+
+/// What --simulate needs and what does not go with it; empty when all is well.
+std::string checkSimulate(const Options& options, bool levelGiven) {
+    if (options.simulate.empty())
+        return "--levels, --runs, --strategy, --csv and --plot need --simulate";
+    if (options.strategy.empty()) return "--simulate needs --strategy NAME";
+    if (levelGiven || options.endless || !options.scene.empty() || !options.inputScript.empty() ||
+        !options.screenshot.empty() || options.statusEvery > 0) {
+        return "--simulate plays endless levels from the first by itself: leave out --level, "
+               "--endless, --scene, --input, --screenshot and --status";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string usageText() {
@@ -66,6 +122,10 @@ std::string usageText() {
            "DriftingCruiser)\n"
            "  --no-dialogues      dialogues count as seen (scripted battles in any data folder)\n"
            "  --check-content     read every content file, report problems, exit 1 on any\n"
+           "  --simulate endless  balance runs: play endless levels headless with a scripted\n"
+           "                      builder; with --levels N (default 30), --runs N (default 1),\n"
+           "                      --strategy NAME (content/strategies), --seed S, --csv FILE,\n"
+           "                      --plot FILE.png\n"
            "  --help              print this text and exit\n";
 }
 
@@ -188,9 +248,16 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--data-dir") {
             if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
             options.dataDirectory = v;
+        } else if (arg == "--simulate" || arg == "--levels" || arg == "--runs" ||
+                   arg == "--strategy" || arg == "--csv" || arg == "--plot") {
+            if (!parseSimulateOption(arg, i, args, options, v)) return fail(v);
         } else {
             return fail("unknown option '" + arg + "'");
         }
+    }
+    if (!options.simulate.empty() || simulateOnlyGiven(options)) {
+        if (std::string problem = checkSimulate(options, levelGiven); !problem.empty())
+            return fail(problem);
     }
     if (levelGiven && options.endless) return fail("--level and --endless exclude each other");
     if (!options.replayFile.empty() && !fromReplayGiven.empty()) {

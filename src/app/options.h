@@ -47,6 +47,14 @@ struct Options {
     std::string recordFile;
     /// Play this replay again in place of the player's input.
     std::string replayFile;
+    /// Balance runs (--simulate endless): levels per run, runs, the strategy and where the
+    /// table and the plot go.
+    std::string simulate;
+    int simulateLevels = 30;
+    int simulateRuns = 1;
+    std::string strategy;
+    std::string simulateCsv;
+    std::string simulatePlot;
 };
 
 struct ParseResult {

@@ -24,6 +24,7 @@ constexpr float kExplosionSeconds = 3;
 
 void Entity::SetHealth(float value) {
     health = std::min(value, MaxHealth);
+    healthSet_ = true;
     if (hasDamageMaterial) {
         if (platform::SpriteRenderer* renderer = SpriteRend.get()) {
             Common::SetFloatInBlock(*renderer, "_Health", health / MaxHealth);
@@ -60,6 +61,7 @@ void Entity::start() {
         Common::DebugLogError("MISSING RESISTS! SOURCE: " + node()->name());
     }
     health = std::min(MaxHealth, _curHealth);
+    healthSet_ = true;
     if (Player) {
         Common::AllPlayerEn.push_back(this);
         InitGrades();

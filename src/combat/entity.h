@@ -3,6 +3,7 @@
 // maximum, per-type resists, armor with an absorption cap, the side effects of laser, physical
 // and plasma damage, and the death sequence (callback, side list, explosion, loot, removal).
 
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <string>
@@ -44,6 +45,15 @@ class Entity : public platform::Cloneable<Entity, Killable> {
 
   private:
     float health = 0;
+    /// Whether health holds a value yet: the creation step or a write sets it.
+    bool healthSet_ = false;
+    /// A hit that comes before the creation step (a ship in the frame its wave is made, in a
+    /// physics step that runs before the creation steps) meets the starting health, not the
+    /// zero that health holds until then, which would kill at once and before the behaviours
+    /// beside the entity have added their death steps.
+    void healthBeforeStart() {
+        if (!healthSet_) health = std::min(MaxHealth, _curHealth);
+    }
 
   public:
     /// Fraction of each damage type that is ignored (1 = immune).

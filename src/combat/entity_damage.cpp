@@ -43,6 +43,7 @@ float Entity::reduced(float damage, std::size_t index) const {
 }
 
 void Entity::GetDamage(std::span<const float> damage) {
+    healthBeforeStart();
     // Entries past the damage types name no type and are ignored.
     const std::size_t count = std::min(damage.size(), kDamageTypeCount);
     for (std::size_t i = 0; i < count; ++i) {
@@ -57,6 +58,7 @@ void Entity::GetDamage(std::span<const float> damage) {
 }
 
 void Entity::GetDamage(float exactDamage, damageTypes damageType) {
+    healthBeforeStart();
     switch (damageType) {
         case damageTypes::Laser:
             if (Armor > 0) {
@@ -96,6 +98,7 @@ void Entity::PurifyDamage(std::span<float> damage) const {
 }
 
 void Entity::GetPureDamage(std::span<const float> damage) {
+    healthBeforeStart();
     const std::size_t count = std::min(damage.size(), kDamageTypeCount);
     for (std::size_t i = 0; i < count; ++i) {
         const float d = damage[i];

@@ -103,6 +103,8 @@ class LevelManager : public platform::Behaviour, public LevelDriver {
     /// The number of waves of the current level: in the campaign the authored count, known
     /// before its waves are made; in endless mode that of the level made last.
     int WaveCount() const;
+    /// The waves of the level made last, as they were generated.
+    const std::vector<Wave>& GeneratedWaves() const { return generating_; }
     bool IsStopped() const { return stopUpdate_; }
     /// The last campaign level has been passed: no level is played any more in this scene.
     bool CampaignEnded() const { return campaignEnded_; }

@@ -99,6 +99,21 @@ TEST_F(EntityLifecycleTest, ADeathCallbackThatKillsAgainDoesNotRecurse) {
     EXPECT_FALSE(b->IsAlive());
 }
 
+TEST_F(EntityLifecycleTest, AHitBeforeTheCreationStepMeetsTheStartingHealth) {
+    // A ship is live in the frame its wave is made; a stray shot then must not kill it
+    // before the death steps its behaviours add at their creation exist.
+    int deaths = 0;
+    Entity* e = make(30, false, false);
+    e->GetDamage(Vec{0, 0, 0, 9, 0});
+    EXPECT_TRUE(e->IsAlive());
+    EXPECT_FLOAT_EQ(e->Health(), 21);
+    e->onDeath = [&] { ++deaths; };
+    frames(1);
+    EXPECT_FLOAT_EQ(e->Health(), 21);  // the creation step keeps the damage
+    e->GetDamage(Vec{0, 0, 0, 25, 0});
+    EXPECT_EQ(deaths, 1);
+}
+
 TEST_F(EntityLifecycleTest, HealthWritesClampShowTheFractionAndKillAtZero) {
     Entity* e = make(10, false, false);
     auto* sprite = e->node()->addBehaviour<platform::SpriteRenderer>();

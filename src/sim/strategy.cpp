@@ -1,0 +1,198 @@
+#include "sim/strategy.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cruiser/catalog/block_catalog.h"
+#include "cruiser/catalog/entry_reader.h"
+#include "help/json_lines.h"
+
+namespace sim {
+namespace {
+
+class Problems {
+  public:
+    Problems(std::string file, std::vector<std::string>& errors)
+        : file_(std::move(file)), errors_(errors) {}
+    void add(int line, const std::string& message) {
+        errors_.push_back(file_ + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " +
+                          message);
+    }
+    std::size_t count() const { return errors_.size(); }
+
+  private:
+    std::string file_;
+    std::vector<std::string>& errors_;
+};
+
+bool validName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
+}
+
+void readSteps(const content::JsonWithLines& parsed, const char* key, bool required,
+               const KnownItems* known, std::vector<BuildStep>& out, Problems& problems) {
+    const auto member = parsed.members.find(key);
+    const int memberLine = member == parsed.members.end() ? 0 : member->second.line;
+    const auto it = parsed.root.find(key);
+    if (it == parsed.root.end()) {
+        if (required) problems.add(0, std::string("missing \"") + key + "\"");
+        return;
+    }
+    if (!it->is_array() || (required && it->empty())) {
+        problems.add(memberLine, std::string("\"") + key + "\" must be a list of build steps" +
+                                     (required ? " (at least one)" : ""));
+        return;
+    }
+    const auto lines = parsed.arrays.find(key);
+    for (std::size_t k = 0; k < it->size(); ++k) {
+        const content::JsonElementLines where =
+            lines != parsed.arrays.end() && k < lines->second.size() ? lines->second[k]
+                                                                     : content::JsonElementLines{};
+        if (!(*it)[k].is_object()) {
+            problems.add(where.line, "a build step must be an object");
+            continue;
+        }
+        catalog::EntryReader in((*it)[k], where);
+        BuildStep step;
+        if (auto block = in.text("block")) step.block = *block;
+        if (auto count = in.integer("count", false)) {
+            if (*count < 1) in.fail("count", "\"count\" must be 1 or more");
+            step.count = *count;
+        }
+        if (in.ok() && step.block.empty()) in.fail("block", "\"block\" must name a block");
+        if (in.ok() && known && !known->blocks.contains(step.block))
+            in.fail("block", "no block '" + step.block + "' in the build menu");
+        if (!in.ok()) {
+            problems.add(in.problemLine(), in.problem());
+            continue;
+        }
+        out.push_back(std::move(step));
+    }
+}
+
+}  // namespace
+
+std::optional<Strategy> parseStrategy(const std::string& text, const std::string& file,
+                                      std::vector<std::string>& errors, const KnownItems* known) {
+    Problems problems(file, errors);
+    const std::size_t before = problems.count();
+    content::JsonWithLines parsed;
+    std::string syntax;
+    int line = 0;
+    if (!content::parseJsonWithLines(text, parsed, syntax, line)) {
+        problems.add(line, syntax);
+        return std::nullopt;
+    }
+    if (!parsed.root.is_object()) {
+        problems.add(0, "the root must be an object");
+        return std::nullopt;
+    }
+    Strategy out;
+    out.name = std::filesystem::path(file).stem().string();
+    readSteps(parsed, "opening", false, known, out.opening, problems);
+    readSteps(parsed, "cycle", true, known, out.cycle, problems);
+
+    const content::JsonElementLines root = content::rootLines(parsed);
+    catalog::EntryReader in(parsed.root, root);
+    if (auto station = in.text("station", false)) out.station = *station;
+    if (auto wire = in.text("wire", false)) out.wire = *wire;
+    if (known && !known->blocks.contains(out.station))
+        in.fail("station", "no block '" + out.station + "' in the build menu");
+    if (known && !known->wires.contains(out.wire))
+        in.fail("wire", "no wire '" + out.wire + "' in the build menu");
+    if (auto n = in.integer("turretsPerStation", false)) {
+        if (*n < 1) in.fail("turretsPerStation", "\"turretsPerStation\" must be 1 or more");
+        out.turretsPerStation = *n;
+    }
+    if (auto every = in.number("thinkEvery", false)) {
+        if (!(*every > 0)) in.fail("thinkEvery", "\"thinkEvery\" must be more than zero");
+        out.thinkEvery = *every;
+    }
+    if (!in.ok()) problems.add(in.problemLine(), in.problem());
+
+    if (const auto pilot = parsed.root.find("pilot"); pilot != parsed.root.end()) {
+        const auto lines = parsed.members.find("pilot");
+        const content::JsonElementLines where =
+            lines == parsed.members.end() ? content::JsonElementLines{} : lines->second;
+        if (!pilot->is_object()) {
+            problems.add(where.line, "\"pilot\" must be an object");
+        } else {
+            catalog::EntryReader p(*pilot, where);
+            if (auto r = p.number("orbitRadius", false)) {
+                if (!(*r > 0)) p.fail("orbitRadius", "\"orbitRadius\" must be more than zero");
+                out.pilot.orbitRadius = *r;
+            }
+            if (auto r = p.number("collectRadius", false)) {
+                if (*r < 0) p.fail("collectRadius", "\"collectRadius\" must be 0 or more");
+                out.pilot.collectRadius = *r;
+            }
+            if (auto r = p.number("engageRadius", false)) {
+                if (*r < 0) p.fail("engageRadius", "\"engageRadius\" must be 0 or more");
+                out.pilot.engageRadius = *r;
+            }
+            if (auto r = p.number("huntRadius", false)) {
+                if (*r < 0) p.fail("huntRadius", "\"huntRadius\" must be 0 or more");
+                out.pilot.huntRadius = *r;
+            }
+            if (const nlohmann::json* fire = p.field("fire", false)) {
+                if (!fire->is_boolean()) {
+                    p.fail("fire", "\"fire\" must be true or false");
+                } else {
+                    out.pilot.fire = fire->get<bool>();
+                }
+            }
+            if (!p.ok()) problems.add(p.problemLine(), p.problem());
+        }
+    }
+    if (problems.count() != before) return std::nullopt;
+    return out;
+}
+
+std::optional<Strategy> loadStrategy(const std::string& contentDir, const std::string& name,
+                                     std::vector<std::string>& errors, const KnownItems* known) {
+    const std::string file = "strategies/" + name + ".json";
+    std::ifstream in;
+    if (validName(name)) in.open(std::filesystem::path(contentDir) / file, std::ios::binary);
+    if (!in.is_open()) {
+        std::string names;
+        for (const std::string& each : strategyNames(contentDir)) names += " " + each;
+        errors.push_back(file + ": no such strategy (strategies:" + names + ")");
+        return std::nullopt;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return parseStrategy(buffer.str(), file, errors, known);
+}
+
+std::vector<std::string> strategyNames(const std::string& contentDir) {
+    std::vector<std::string> names;
+    const std::filesystem::path folder = std::filesystem::path(contentDir) / "strategies";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> checkStrategies(const std::string& contentDir) {
+    std::vector<std::string> problems;
+    std::vector<std::string> catalogErrors;  // the catalog's own check reports them
+    const catalog::BlockCatalog catalog = catalog::loadBlockCatalog(contentDir, catalogErrors);
+    KnownItems known;
+    for (const catalog::CatalogEntry& e : catalog.blocks) {
+        if (e.id != catalog::kCoreId) known.blocks.insert(e.key);
+    }
+    for (const catalog::CatalogEntry& e : catalog.wires) known.wires.insert(e.key);
+    for (const std::string& name : strategyNames(contentDir)) {
+        loadStrategy(contentDir, name, problems, &known);
+    }
+    return problems;
+}
+
+}  // namespace sim
