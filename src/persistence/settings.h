@@ -1,7 +1,7 @@
 #pragma once
 // The player's settings: the text language and three volumes, stored as the root of
-// "settings.save", taken from and applied to the global state (Common), and whether the
-// first-run hint has been seen.
+// "settings.save", taken from and applied to the global state (Common), whether the
+// first-run hint has been seen and whether the player has chosen the language yet.
 
 #include <optional>
 #include <string_view>
@@ -22,6 +22,10 @@ class Settings {
     /// written before it load with false, and readers that look members up by name (or read
     /// the first four in order) still read files that carry it.
     bool firstRunHintSeen = false;
+    /// The player has chosen the language (on the menu, the settings panel or the command
+    /// line). A battle started before any choice stores the first-run mark with this false, so
+    /// the menu still asks; files from before this member count as chosen.
+    bool languageChosen = true;
 
     /// Copies the current language and volumes from the global state into the record.
     void GetCurrentSettings();
@@ -48,5 +52,6 @@ struct nrbf::Schema<Settings> {
         io.field("MusicVolume", s.MusicVolume);
         io.field("SFXVolume", s.SFXVolume);
         io.addedField("firstRunHintSeen", s.firstRunHintSeen);
+        io.addedField("languageChosen", s.languageChosen);
     }
 };

@@ -81,6 +81,7 @@ TEST_F(SettingsTest, StoredAsOneSettingsRecordWithTheEnumerationByValue) {
         {"MusicVolume", MemberType::of(PrimitiveType::Single)},
         {"SFXVolume", MemberType::of(PrimitiveType::Single)},
         {"firstRunHintSeen", MemberType::of(PrimitiveType::Boolean)},
+        {"languageChosen", MemberType::of(PrimitiveType::Boolean)},
     };
     EXPECT_EQ(root.info->members, members);
     EXPECT_EQ(*root.values[0].get<std::int32_t>(), 1);
@@ -134,6 +135,8 @@ TEST_F(SettingsTest, TheFirstRunMarkIsReadWhenPresentAndOlderFilesAndReadersStil
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(loaded->language, Language::Eng);
     EXPECT_FALSE(loaded->firstRunHintSeen);
+    // It was written by a language choice, so the menu asks no more.
+    EXPECT_TRUE(loaded->languageChosen);
     // The mark comes back, and a reader of the old record still reads the new file.
     setCommon(Language::Eng, 0.25f, 0.5f, 0.75f);
     Settings marked;

@@ -39,7 +39,8 @@ struct StoryChoice {
 
 // The story handed over by whoever loaded the scene (the campaign's ending by name, or one
 // taken from the library), else the chosen level's own; the level's ID goes with it when the
-// story is that level's, so watching it is recorded. A story handed over plays once.
+// story is that level's (or the level's ending), so watching it is recorded. A story handed
+// over plays once.
 StoryChoice chooseStory() {
     StoryChoice choice;
     std::vector<std::string> errors;
@@ -65,6 +66,13 @@ StoryChoice chooseStory() {
     }
     if (choice.story && level && level->storyContainer == choice.story->def.name) {
         choice.levelId = level->ID;
+    }
+    // An ending is recorded beside the levels' own stories, under the negated ID of the level
+    // it follows, so that a second viewing may be skipped too.
+    for (const Level& each : levels) {
+        if (choice.story && !choice.levelId && each.endingStory == choice.story->def.name) {
+            choice.levelId = -each.ID;
+        }
     }
     return choice;
 }
