@@ -128,7 +128,10 @@ void build(platform::Scene& scene) {
     sfx->addBehaviour<platform::AudioSource>();
     sfx->addBehaviour<MultiSceneObject>();
 
-    Node* canvas = platform::ui::createCanvas(scene, "Canvas")->node();
+    platform::Canvas* screen = platform::ui::createCanvas(scene, "Canvas");
+    // The route, title and buttons need the whole reference screen: on other shapes it grows.
+    screen->expand = true;
+    Node* canvas = screen->node();
     scenes::menu::buildBackdrop(canvas);
     CircleSceneTransition* circle = scenes::menu::buildTransition(scene);
 

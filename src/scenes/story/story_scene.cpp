@@ -23,12 +23,13 @@
 namespace scenes {
 namespace {
 
-constexpr glm::vec2 kPicture{640, 440};
+// From the centre of the screen, but for the skip button, which keeps to the top right corner.
+constexpr glm::vec2 kPicture{0, 80};
 constexpr glm::vec2 kPictureSize{1120, 504};
-constexpr glm::vec2 kText{640, 100};
+constexpr glm::vec2 kText{0, -260};
 constexpr glm::vec2 kTextSize{1120, 150};
-constexpr glm::vec2 kSkip{1190, 680};
-constexpr glm::vec2 kLoading{640, 360};
+constexpr glm::vec2 kSkip{-90, -40};
+constexpr glm::vec2 kLoadingSize{600, 60};
 constexpr int kTextSize_ = 24;
 constexpr float kNoiseSeconds = 2;
 
@@ -105,30 +106,39 @@ void build(platform::Scene& scene) {
     const StoryChoice choice = chooseStory();
     Story::StoryStuff::nextStory = choice.story;
 
-    platform::Node* canvas = platform::ui::createCanvas(scene, "Canvas")->node();
-    platform::ui::createImage(canvas, "Black", {640, 360}, {1280, 720}, {0, 0, 0, 1}, {}, {0, 0})
-        ->raycastTarget = false;
+    platform::Canvas* screen = platform::ui::createCanvas(scene, "Canvas");
+    // The picture and its text keep their shape on any screen, centred, the rest black.
+    screen->expand = true;
+    platform::Node* canvas = screen->node();
+    auto* black =
+        platform::ui::createStretched(canvas, "Black")->node()->addBehaviour<platform::Image>();
+    black->color = {0, 0, 0, 1};
+    black->raycastTarget = false;
     // The whole screen is the tap that moves the story on.
-    platform::Button* tap =
-        platform::ui::createButton(canvas, "Tap", "", {640, 360}, {1280, 720}, {0, 0});
-    tap->node()->getBehaviour<platform::Image>()->color = {0, 0, 0, 0};
-    platform::Image* picture = platform::ui::createImage(canvas, "Picture", kPicture, kPictureSize,
-                                                         {1, 1, 1, 1}, {}, {0, 0});
+    platform::Node* tapNode = platform::ui::createStretched(canvas, "Tap")->node();
+    auto* tapImage = tapNode->addBehaviour<platform::Image>();
+    tapImage->color = {0, 0, 0, 0};
+    auto* tap = tapNode->addBehaviour<platform::Button>();
+    tap->targetGraphic = tapImage;
+    platform::Image* picture =
+        platform::ui::createImage(canvas, "Picture", kPicture, kPictureSize, {1, 1, 1, 1});
     picture->raycastTarget = false;
     platform::TextLabel* text =
-        platform::ui::createLabel(canvas, "StoryText", "", kText, kTextSize, kTextSize_,
-                                  platform::TextAnchor::MiddleCenter, {0, 0});
+        platform::ui::createLabel(canvas, "StoryText", "", kText, kTextSize, kTextSize_);
     text->raycastTarget = false;
     const MLString skipText = texts::Get(story::text::kSkip);
     platform::Button* skip =
-        platform::ui::createButton(canvas, "SkipButton", skipText.Text(), kSkip, {150, 44}, {0, 0});
+        platform::ui::createButton(canvas, "SkipButton", skipText.Text(), kSkip, {150, 44}, {1, 1});
     if (platform::Node* caption = skip->node()->find("Text")) {
         auto* languages = caption->addBehaviour<MultiLangText>();
         languages->thisText = caption->getBehaviour<platform::TextLabel>();
         languages->textInLanguages = skipText.textInLangs;
     }
     platform::TextLabel* loading =
-        twoLanguageLabel(canvas, "Loading", story::text::kLoading, kLoading, {600, 60}, 28);
+        twoLanguageLabel(canvas, "Loading", story::text::kLoading, {0, 0}, kLoadingSize, 28);
+    if (auto* rect = loading->node()->getBehaviour<platform::RectTransform>()) {
+        rect->set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kLoadingSize);
+    }
     loading->node()->setActive(false);
 
     platform::Node* player = scene.createNode("StoryRenderer");
