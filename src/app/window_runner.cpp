@@ -1,8 +1,10 @@
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "app/debug_view.h"
 #include "app/runner.h"
@@ -10,11 +12,15 @@
 #include "platform/application.h"
 #include "platform/audio/sound_output.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/screen.h"
 
 namespace app {
 namespace {
+
+// Made before main runs: the start the first frame's time is told from.
+const auto processStart = std::chrono::steady_clock::now();
 
 platform::KeyCode keyOf(SDL_Keycode key) {
     switch (key) {
@@ -218,6 +224,7 @@ int runWindow(const Options& options) {
             EventPump events(engine.input(), window, renderer);
             const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
             Uint64 last = SDL_GetPerformanceCounter();
+            bool firstFrameShown = false;
             while (!platform::Application::quitRequested()) {
                 engine.input().beginFrame();
                 if (!events.pump()) break;
@@ -228,6 +235,13 @@ int runWindow(const Options& options) {
                 sceneRenderer->render(engine);
                 if (options.debugView) drawDebugView(renderer, engine);
                 SDL_RenderPresent(renderer);
+                if (!firstFrameShown) {
+                    firstFrameShown = true;
+                    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - processStart);
+                    platform::Log::info("First frame on screen " + std::to_string(ms.count()) +
+                                        " ms after start, window included");
+                }
                 // Without a target the platform default is about 60 frames a second.
                 const int fps =
                     engine.time().targetFrameRate() > 0 ? engine.time().targetFrameRate() : 60;
