@@ -18,6 +18,7 @@
 #include "scenes/story/story_text_keys.h"
 #include "story/story_library.h"
 #include "story/story_renderer.h"
+#include "story/story_text_keys.h"
 #include "telemetry/bug_logger.h"
 
 namespace scenes {
@@ -30,6 +31,9 @@ constexpr glm::vec2 kText{0, -260};
 constexpr glm::vec2 kTextSize{1120, 150};
 constexpr glm::vec2 kSkip{-90, -40};
 constexpr glm::vec2 kLoadingSize{600, 60};
+// From the lower right corner.
+constexpr glm::vec2 kHint{-30, 24};
+constexpr glm::vec2 kHintSize{400, 30};
 constexpr int kTextSize_ = 24;
 constexpr float kNoiseSeconds = 2;
 
@@ -141,6 +145,15 @@ void build(platform::Scene& scene) {
     }
     loading->node()->setActive(false);
 
+    // For a new player: the screen is the button.
+    platform::TextLabel* hint =
+        twoLanguageLabel(canvas, "TapHint", Story::text::kTapHint, {0, 0}, kHintSize, 18);
+    hint->color = {0.6f, 0.65f, 0.75f, 1};
+    hint->alignment = platform::TextAnchor::MiddleRight;
+    if (auto* rect = hint->node()->getBehaviour<platform::RectTransform>()) {
+        rect->set({1, 0}, {1, 0}, {1, 0}, kHint, kHintSize);
+    }
+
     platform::Node* player = scene.createNode("StoryRenderer");
     auto* noise = player->createChild("Noise")->addBehaviour<platform::AudioSource>();
     noise->clip = noiseClip();
@@ -149,7 +162,7 @@ void build(platform::Scene& scene) {
     auto* renderer = player->addBehaviour<Story::StoryRenderer>();
     renderer->text = text;
     renderer->spriteReceiver = picture;
-    renderer->allGraphics = {picture, text};
+    renderer->allGraphics = {picture, text, hint};
     renderer->loadingText = loading;
     renderer->SkipButton = skip->node();
     renderer->noiseSound = noise;
