@@ -1,7 +1,8 @@
 // A new player through the real game, start to start in one data folder: the menu of a first
 // start, the language and the music chosen, the first campaign level through its story and its
-// briefing to its end, the map after it, and what a restart finds kept; and a first start that
-// goes straight into a battle, after which the menu still asks for the language.
+// briefing to its end, the map after it, and what a restart finds kept; a first start that
+// goes straight into a battle, after which the menu still asks for the language; and the map's
+// reset, which a stray tap does not set off.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 
 #include "headless_run.h"
 #include "persistence/save_file.h"
+#include "persistence/saves/campaign_progress.h"
 #include "persistence/saves/endless_saver.h"
 #include "persistence/settings.h"
 #include "persistence/stored/endless_world_data.h"
@@ -134,6 +136,33 @@ TEST(NewPlayerSession, AFirstStartInABattleLeavesTheLanguageToTheMenu) {
     const headless::Run battleAgain = headless::runIn(dir, "", "--level 1 --frames 30", "LANG=C");
     headless::cleanUp(battleAgain);
     EXPECT_EQ(battleAgain.logged("First-run hint shown"), 0) << battleAgain.log;
+}
+
+TEST(NewPlayerSession, AStrayTapOnResetProgressKeepsTheCampaign) {
+    const auto dir = emptyFolder("map-reset", false);
+    platform::files::setDataDirectory(dir);
+    SaveFile::write(Settings::kFileName, Settings{Language::Eng, 1, 1, 1});
+    CampaignProgressSaver::CampaignData progress;
+    CampaignProgressSaver::LevelData first;
+    first.levelID = 1;
+    progress.levels->push_back(first);
+    ASSERT_TRUE(
+        CampaignProgressSaver::SaveCampaignData(progress, CampaignProgressSaver::kFileName));
+
+    const headless::Run run =
+        headless::runIn(dir, "map_reset.txt", "--scene LevelSelect --frames 300", "LANG=C");
+    headless::cleanUp(run);
+    expectCleanRun(run);
+    // Asked twice, the first question lapsing; the map kept its progress until the second
+    // press in a row.
+    EXPECT_EQ(run.logged("ResetProgress pressed once: asking for a second press"), 2) << run.log;
+    EXPECT_EQ(run.logged("ResetProgress pressed again: done"), 1) << run.log;
+    const std::size_t kept = run.log.find("Campaign map: completed 1; open 2");
+    const std::size_t reset = run.log.find("Campaign map: completed none; open 1");
+    ASSERT_NE(kept, std::string::npos) << run.log;
+    ASSERT_NE(reset, std::string::npos) << run.log;
+    EXPECT_LT(kept, reset);
+    EXPECT_EQ(run.logged("Campaign map: completed none; open 1"), 1) << run.log;
 }
 
 }  // namespace

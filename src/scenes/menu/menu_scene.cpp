@@ -22,6 +22,7 @@
 #include "scenes/grades/grade_menu.h"
 #include "scenes/grades/grades_text_keys.h"
 #include "scenes/menu/menu_widgets.h"
+#include "scenes/menu/second_press.h"
 #include "telemetry/bug_logger.h"
 
 namespace scenes {
@@ -81,7 +82,8 @@ void buildMainButtons(MenuParts& p, Node* menuRoot) {
     b.endlessSessionInfo = info;
     platform::Button* forget =
         languageButton(menuRoot, "DeleteEndless", text::kEndlessDelete, {-310, 30}, {220, 44});
-    forget->onClick.AddListener([&b] { b.DeleteEndless(); });
+    // A stored run is not thrown away by one stray tap.
+    confirmOnSecondPress(forget, text::kEndlessDeleteAsk, [&b] { b.DeleteEndless(); });
     b.deleteEndlessText = forget->node();
 
     platform::Button* grades =
