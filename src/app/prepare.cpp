@@ -26,6 +26,7 @@ void chooseLanguage(const std::string& language) {
     saves::ApplyStoredSettings();
     Common::SetLanguage(language == "en" ? Language::Eng : Language::Rus);
     Settings settings = Common::currentSettings.value_or(Settings{});
+    settings.languageChosen = true;
     settings.Save();
 }
 

@@ -1,10 +1,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "app/debug_view.h"
 #include "app/replay_crash_report.h"
@@ -15,11 +17,15 @@
 #include "platform/application.h"
 #include "platform/audio/sound_output.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/screen.h"
 
 namespace app {
 namespace {
+
+// Made before main runs: the start the first frame's time is told from.
+const auto processStart = std::chrono::steady_clock::now();
 
 platform::KeyCode keyOf(SDL_Keycode key) {
     switch (key) {
@@ -243,6 +249,7 @@ int runWindow(const Options& given) {
             double owed = step;  // game time the display is ahead of the game by
             int frame = 0;
             bool open = true;
+            bool firstFrameShown = false;
             const int lastFrame = replay->playing() ? replay->framesToPlay() : -1;
             while (open && !platform::Application::quitRequested() && frame != lastFrame) {
                 const Uint64 now = SDL_GetPerformanceCounter();
@@ -272,6 +279,13 @@ int runWindow(const Options& given) {
                 sceneRenderer->render(engine);
                 if (options.debugView) drawDebugView(renderer, engine);
                 SDL_RenderPresent(renderer);
+                if (!firstFrameShown) {
+                    firstFrameShown = true;
+                    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - processStart);
+                    platform::Log::info("First frame on screen " + std::to_string(ms.count()) +
+                                        " ms after start, window included");
+                }
                 // Without a target the platform default is about 60 frames a second; never
                 // sooner than the next step is due.
                 const int fps =

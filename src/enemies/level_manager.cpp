@@ -280,8 +280,8 @@ void LevelManager::leaveForStory(std::size_t next) {
 }
 
 void LevelManager::leaveForEnding(const std::string& story) {
-    // The story scene is handed the ending by name: it belongs to no level, so watching it
-    // records nothing, and the campaign record stays the one the last level left.
+    // The story scene is handed the ending by name: it plays no level, so the campaign record
+    // stays the one the last level left (watching it is recorded apart from the levels' stories).
     storyToPlay = story;
     announceStory(story);
     StopUpdate();

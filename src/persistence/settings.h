@@ -1,7 +1,8 @@
 #pragma once
 // The player's settings: the text language, three volumes and whether gameplay reports may be
 // sent, stored as the root of "settings.save" and taken from and applied to the global state
-// (Common), and whether the first-run hint has been seen.
+// (Common), whether the first-run hint has been seen and whether the player has chosen the
+// language yet.
 
 #include <optional>
 #include <string_view>
@@ -25,6 +26,10 @@ class Settings {
     /// Gameplay reports may be sent (Common::SendStatistics). Added after the first-run mark
     /// and read the same way: files without it keep the reports on, as they always were.
     bool sendStatistics = true;
+    /// The player has chosen the language (on the menu, the settings panel or the command
+    /// line). A battle started before any choice stores the first-run mark with this false, so
+    /// the menu still asks; files from before this member count as chosen.
+    bool languageChosen = true;
 
     /// Copies the current language, volumes and report switch from the global state into the
     /// record.
@@ -54,5 +59,6 @@ struct nrbf::Schema<Settings> {
         io.field("SFXVolume", s.SFXVolume);
         io.addedField("firstRunHintSeen", s.firstRunHintSeen);
         io.addedField("sendStatistics", s.sendStatistics);
+        io.addedField("languageChosen", s.languageChosen);
     }
 };

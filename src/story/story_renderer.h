@@ -40,7 +40,8 @@ class StoryRenderer : public platform::Cloneable<StoryRenderer>, public StoryScr
     platform::Ref<platform::TextLabel> loadingText;
     platform::Ref<platform::Node> SkipButton;
     platform::Ref<platform::AudioSource> noiseSound;
-    /// The campaign level whose story this is; none for a story played on its own.
+    /// The campaign level whose story this is (negated for the ending after it); none for a
+    /// story played on its own.
     std::optional<int> selectedLevelId;
 
     float MatBrightness() const;

@@ -45,18 +45,17 @@ SDL_Color pixelAt(const std::string& png, int x, int y) {
     return c;
 }
 
-TEST(MenuSession, APlainStartOpensTheMenuAndTheMapStartsTheFirstLevel) {
+TEST(MenuSession, APlainStartOpensTheMenuAndTheMapStartsTheFirstLevelWithItsStory) {
     const headless::Run run =
-        headless::runWith("menu-level", "menu_to_level.txt", "--frames 330 --status 5", "LANG=C");
+        headless::runWith("menu-level", "menu_to_level.txt", "--frames 330", "LANG=C");
     headless::cleanUp(run);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(run.unexpectedErrors.empty()) << run.unexpectedErrors.front();
     EXPECT_EQ(run.logged("No settings yet: the language of the system, Eng"), 1) << run.log;
     EXPECT_EQ(run.logged("Level 1 chosen on the map"), 1) << run.log;
-    EXPECT_EQ(lastScene(run), "Main");
-    ASSERT_FALSE(run.statuses.empty()) << run.output;
-    EXPECT_EQ(run.statuses.back().level, 1);
-    EXPECT_GT(run.statuses.back().waveCount, 0);
+    // The first level opens with its story, which then hands the level to the battle.
+    EXPECT_EQ(run.logged("Story first_contact started"), 1) << run.log;
+    EXPECT_EQ(lastScene(run), "Story");
 }
 
 TEST(MenuSession, TheSystemsRussianIsTheLanguageUntilThePlayerPicksOne) {

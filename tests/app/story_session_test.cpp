@@ -1,7 +1,8 @@
 // Stories and dialogues as a player meets them, through the real game: the first level's story
 // tapped through to the battle and recorded as watched, its skip offered only after that, the
-// third level's briefing played once and still watched after a restart, and a passed level
-// leaving for the next level's story with the memory notice when that story is a memory.
+// campaign's ending skippable once watched, the third level's briefing played once and still
+// watched after a restart, and a passed level leaving for the next level's story with the
+// memory notice when that story is a memory.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,32 @@ TEST(StorySession, AStoryWatchedToItsEndIsRecordedAndOnlyThenOffersItsSkip) {
     EXPECT_EQ(skipped.logged("Story first_contact started"), 1);
     EXPECT_EQ(skipped.logged("Story first_contact watched"), 0);
     EXPECT_NE(skipped.output.find("scene=Main"), std::string::npos) << skipped.output;
+}
+
+// The campaign's ending plays no level of its own, yet once watched it can be skipped too;
+// watching it says nothing of the last level's own story.
+TEST(StorySession, TheEndingWatchedToItsEndOffersItsSkipAfterwards) {
+    const std::string ending = "--story the_end --level 10 ";
+    const headless::Run first = headless::run("ending", "story_skip.txt", ending + "--frames 300");
+    EXPECT_NE(first.output.find("'Canvas/SkipButton' is hidden"), std::string::npos)
+        << first.output;
+
+    const headless::Run watched =
+        headless::runIn(first.dir, "story_tapped.txt", ending + "--frames 700");
+    EXPECT_EQ(watched.exitCode, 0) << watched.output;
+    EXPECT_EQ(watched.logged("Story the_end watched"), 1) << watched.log;
+    EXPECT_NE(watched.output.find("scene=Menu"), std::string::npos) << watched.output;
+
+    const headless::Run skipped =
+        headless::runIn(first.dir, "story_skip.txt", ending + "--frames 300");
+    EXPECT_EQ(skipped.exitCode, 0) << skipped.output;
+    EXPECT_EQ(skipped.logged("Story the_end watched"), 0);
+    EXPECT_NE(skipped.output.find("scene=Menu"), std::string::npos) << skipped.output;
+
+    const headless::Run boss =
+        headless::runIn(first.dir, "story_skip.txt", "--scene Story --level 10 --frames 300");
+    headless::cleanUp(boss);
+    EXPECT_NE(boss.output.find("'Canvas/SkipButton' is hidden"), std::string::npos) << boss.output;
 }
 
 TEST(StorySession, ALevelsBriefingPlaysOnceAndStaysWatchedAfterARestart) {

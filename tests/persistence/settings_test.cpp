@@ -82,6 +82,7 @@ TEST_F(SettingsTest, StoredAsOneSettingsRecordWithTheEnumerationByValue) {
         {"SFXVolume", MemberType::of(PrimitiveType::Single)},
         {"firstRunHintSeen", MemberType::of(PrimitiveType::Boolean)},
         {"sendStatistics", MemberType::of(PrimitiveType::Boolean)},
+        {"languageChosen", MemberType::of(PrimitiveType::Boolean)},
     };
     EXPECT_EQ(root.info->members, members);
     EXPECT_EQ(*root.values[0].get<std::int32_t>(), 1);
@@ -138,7 +139,10 @@ TEST_F(SettingsTest, TheAddedMembersAreReadWhenPresentAndOlderFilesAndReadersSti
     EXPECT_TRUE(loaded->sendStatistics);
     loaded->Apply();
     EXPECT_TRUE(Common::SendStatistics);
-    // The mark and the switch come back, and a reader of the old record still reads the file.
+    // It was written by a language choice, so the menu asks no more.
+    EXPECT_TRUE(loaded->languageChosen);
+    // The mark, the switch and the choice come back, and a reader of the old record still
+    // reads the file.
     setCommon(Language::Eng, 0.25f, 0.5f, 0.75f);
     Common::SendStatistics = false;
     Settings marked;

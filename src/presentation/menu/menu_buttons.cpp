@@ -9,6 +9,7 @@
 #include "persistence/saves/endless_saver.h"
 #include "platform/application.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/node.h"
 
 namespace {
@@ -32,10 +33,13 @@ void MenuButtons::awake() {
         if (platform::Node* n = intro.get()) platform::engine().destroy(n);
     } else {
         const std::optional<Settings> stored = settings_file::Read();
-        if (platform::Node* panel = languageSelectMenu.get()) panel->setActive(!stored);
+        // A battle started first may have stored its hint's mark before any language choice.
+        const bool ask = !stored || !stored->languageChosen;
+        if (platform::Node* panel = languageSelectMenu.get()) panel->setActive(ask);
         if (stored) {
             currentSettings = *stored;
             currentSettings.Apply();
+            if (ask) platform::Log::info("No language chosen yet: asking for it");
         } else {
             currentSettings = Settings{};
             // Until the player picks a language, the system's.
@@ -74,6 +78,7 @@ void MenuButtons::SelectLanguage(int language) {
     // Every label was rewritten by the language change; the endless line is built here.
     ShowEndlessRun();
     if (SettingsMenu* panel = settingsMenu.get()) panel->SetLanguage(language);
+    currentSettings.languageChosen = true;
     settings_file::Write(currentSettings);
 }
 

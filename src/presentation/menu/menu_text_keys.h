@@ -9,6 +9,8 @@ inline constexpr texts::TextKey kTitle{"menu.title"};
 inline constexpr texts::TextKey kCampaign{"menu.campaign"};
 inline constexpr texts::TextKey kEndless{"menu.endless"};
 inline constexpr texts::TextKey kEndlessDelete{"menu.endless_delete"};
+/// The delete button's caption between its first and its second press.
+inline constexpr texts::TextKey kEndlessDeleteAsk{"menu.endless_delete_ask"};
 inline constexpr texts::TextKey kSettings{"menu.settings"};
 inline constexpr texts::TextKey kAbout{"menu.about"};
 inline constexpr texts::TextKey kExit{"menu.exit"};
@@ -38,13 +40,39 @@ inline constexpr texts::TextKey kMapTitle{"map.title"};
 inline constexpr texts::TextKey kMapStart{"map.start"};
 inline constexpr texts::TextKey kMapBack{"map.back"};
 inline constexpr texts::TextKey kMapReset{"map.reset"};
+inline constexpr texts::TextKey kMapResetAsk{"map.reset_ask"};
 
-inline constexpr texts::TextKey kAll[] = {
-    kTitle,          kCampaign,      kEndless,         kEndlessDelete, kSettings,
-    kAbout,          kExit,          kClose,           kLevelWord,     kAboutText,
-    kChooseLanguage, kLanguageRu,    kLanguageEn,      kSettingsTitle, kTabSound,
-    kTabLanguage,    kGlobalVolume,  kMusicVolume,     kEffectsVolume, kSave,
-    kCancel,         kReset,         kMapTitle,        kMapStart,      kMapBack,
-    kMapReset,       kTabStatistics, kStatisticsAbout, kStatisticsOn,  kStatisticsOff};
+inline constexpr texts::TextKey kAll[] = {kTitle,
+                                          kCampaign,
+                                          kEndless,
+                                          kEndlessDelete,
+                                          kSettings,
+                                          kAbout,
+                                          kExit,
+                                          kClose,
+                                          kLevelWord,
+                                          kAboutText,
+                                          kChooseLanguage,
+                                          kLanguageRu,
+                                          kLanguageEn,
+                                          kSettingsTitle,
+                                          kTabSound,
+                                          kTabLanguage,
+                                          kGlobalVolume,
+                                          kMusicVolume,
+                                          kEffectsVolume,
+                                          kSave,
+                                          kCancel,
+                                          kReset,
+                                          kMapTitle,
+                                          kMapStart,
+                                          kMapBack,
+                                          kMapReset,
+                                          kTabStatistics,
+                                          kStatisticsAbout,
+                                          kStatisticsOn,
+                                          kStatisticsOff,
+                                          kEndlessDeleteAsk,
+                                          kMapResetAsk};
 
 }  // namespace menu_text

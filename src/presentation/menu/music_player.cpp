@@ -61,6 +61,8 @@ void MusicPlayer::awake() {
 }
 
 void MusicPlayer::start() {
+    // A second player, going at once, leaves the music to the live one.
+    if (current.get() != this) return;
     startedAt_ = platform::engine().time().realTime();
     audSrc = node()->getBehaviour<platform::AudioSource>();
     platform::AudioSource* src = audSrc.get();

@@ -1,6 +1,7 @@
 #include "scenes/level_select/level_icon.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/common_log.h"
 #include "core/common_state.h"
@@ -102,7 +103,10 @@ void LevelIcon::startLevel(float timeOffset) {
         circle->ApplyTarget(selected->node());
     }
     Common::DebugLog("Level " + std::to_string(level.ID) + " chosen on the map");
-    Common::doSmthLater([] { platform::engine().loadSceneAsync("Main"); }, timeOffset, this);
+    // A level with a story opens with it; the story scene plays the chosen level's own and
+    // then hands the level to the battle.
+    const std::string scene = level.storyContainer.empty() ? "Main" : "Story";
+    Common::doSmthLater([scene] { platform::engine().loadSceneAsync(scene); }, timeOffset, this);
 }
 
 void LevelIcon::lateUpdate() {

@@ -25,6 +25,7 @@
 #include "scenes/level_select/level_icon.h"
 #include "scenes/level_select/level_selector.h"
 #include "scenes/menu/menu_widgets.h"
+#include "scenes/menu/second_press.h"
 #include "telemetry/bug_logger.h"
 
 namespace scenes {
@@ -128,7 +129,10 @@ void build(platform::Scene& scene) {
     sfx->addBehaviour<platform::AudioSource>();
     sfx->addBehaviour<MultiSceneObject>();
 
-    Node* canvas = platform::ui::createCanvas(scene, "Canvas")->node();
+    platform::Canvas* screen = platform::ui::createCanvas(scene, "Canvas");
+    // The route, title and buttons need the whole reference screen: on other shapes it grows.
+    screen->expand = true;
+    Node* canvas = screen->node();
     scenes::menu::buildBackdrop(canvas);
     CircleSceneTransition* circle = scenes::menu::buildTransition(scene);
 
@@ -161,8 +165,10 @@ void build(platform::Scene& scene) {
         GradeMenu::returnScene = "LevelSelect";
         selector->GoToScene("Grades");
     });
-    scenes::menu::languageButton(map, "ResetProgress", text::kMapReset, {480, -300}, {280, 50})
-        ->onClick.AddListener([selector] { selector->DestroySave(); });
+    // The campaign's progress is not thrown away by one stray tap.
+    scenes::menu::confirmOnSecondPress(
+        scenes::menu::languageButton(map, "ResetProgress", text::kMapReset, {480, -300}, {280, 50}),
+        text::kMapResetAsk, [selector] { selector->DestroySave(); });
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "scenes/level_select/level_selector.h"
 
+#include <string>
+#include <vector>
+
 #include "core/common_state.h"
 #include "core/common_time.h"
 #include "core/multi_scene_object.h"
@@ -8,6 +11,7 @@
 #include "persistence/saves/settings_at_start.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/node.h"
 #include "platform/ui/graphic.h"
 #include "scenes/level_select/level_icon.h"
@@ -18,6 +22,22 @@ void paint(LevelIcon& icon, const glm::vec4& colour) {
     if (auto* image = icon.node()->getBehaviourInChildren<platform::Image>(true)) {
         image->color = colour;
     }
+}
+
+// What the map shows, for the log: the completed levels and the open ones after them.
+void logMap(const std::vector<LevelIcon*>& icons, const std::vector<bool>& completed) {
+    std::string done;
+    std::string open;
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        const std::string id = " " + std::to_string(icons[i]->thisLevel.ID);
+        if (completed[i]) {
+            done += id;
+        } else if (i == 0 || completed[i - 1]) {
+            open += id;
+        }
+    }
+    platform::Log::info("Campaign map: completed" + (done.empty() ? " none" : done) + "; open" +
+                        (open.empty() ? " none" : open));
 }
 
 }  // namespace
@@ -42,10 +62,11 @@ void LevelSelector::Refresh() {
         icons[i]->SetActive(i == 0);
     }
     const auto& session = CampaignProgressSaver::currentSession;
-    if (!session) return;
-    for (std::size_t i = 0; i < icons.size(); ++i) {
+    std::vector<bool> completed(icons.size(), false);
+    for (std::size_t i = 0; session && i < icons.size(); ++i) {
         levels.push_back(icons[i]->thisLevel);
         if (!CampaignProgressSaver::FindLevel(*session, icons[i]->thisLevel.ID)) continue;
+        completed[i] = true;
         icons[i]->SetActive(true);
         paint(*icons[i], completedLevelColor);
         if (i + 1 < icons.size()) {
@@ -53,6 +74,7 @@ void LevelSelector::Refresh() {
             icons[i + 1]->SetActive(true);
         }
     }
+    logMap(icons, completed);
 }
 
 void LevelSelector::lateUpdate() {

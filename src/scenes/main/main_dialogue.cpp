@@ -2,9 +2,11 @@
 // renderer is the level's Dialogues service; it stays hidden until a dialogue plays.
 
 #include "help/simple_help_box.h"
+#include "help/two_language_ui.h"
 #include "platform/ui/ui_builder.h"
 #include "scenes/main/main_parts.h"
 #include "story/dialogue_renderer.h"
+#include "story/story_text_keys.h"
 
 namespace scenes::main {
 
@@ -19,6 +21,12 @@ void buildDialogueBox(MainParts& parts) {
         box, "DialogueText", "", layout::kDialogueBoxSize / 2.0f, layout::kDialogueBoxSize - 40.0f,
         20, platform::TextAnchor::MiddleLeft, {0, 0});
     text->raycastTarget = false;
+    // For a new player: the box is the button.
+    platform::TextLabel* hint =
+        texts::twoLanguageLabel(box, "TapHint", Story::text::kTapHint,
+                                {layout::kDialogueBoxSize.x - 130, 14}, {240, 22}, 14);
+    hint->alignment = platform::TextAnchor::MiddleRight;
+    hint->color = {0.55f, 0.6f, 0.7f, 1};
 
     auto* renderer = box->addBehaviour<Story::DialogueRenderer>();
     renderer->text = text;

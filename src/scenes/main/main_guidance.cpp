@@ -38,6 +38,8 @@ bool claimFirstRun() {
     Settings settings = Common::currentSettings.value_or(Settings{});
     if (settings.firstRunHintSeen) return false;
     settings.firstRunHintSeen = true;
+    // Without a settings file the player has not chosen a language: the menu still asks.
+    if (!Common::currentSettings) settings.languageChosen = false;
     try {
         settings.Save();  // the language and volumes in effect, with the mark
         Common::currentSettings = settings;

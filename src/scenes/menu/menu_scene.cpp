@@ -23,6 +23,7 @@
 #include "scenes/grades/grade_menu.h"
 #include "scenes/grades/grades_text_keys.h"
 #include "scenes/menu/menu_widgets.h"
+#include "scenes/menu/second_press.h"
 #include "telemetry/bug_logger.h"
 
 namespace scenes {
@@ -82,7 +83,8 @@ void buildMainButtons(MenuParts& p, Node* menuRoot) {
     b.endlessSessionInfo = info;
     platform::Button* forget =
         languageButton(menuRoot, "DeleteEndless", text::kEndlessDelete, {-310, 30}, {220, 44});
-    forget->onClick.AddListener([&b] { b.DeleteEndless(); });
+    // A stored run is not thrown away by one stray tap.
+    confirmOnSecondPress(forget, text::kEndlessDeleteAsk, [&b] { b.DeleteEndless(); });
     b.deleteEndlessText = forget->node();
 
     platform::Button* grades =
@@ -150,19 +152,20 @@ void buildLanguagePage(MenuParts& p, Node* page) {
     for (int lang = 0; lang < 2; ++lang) {
         const float x = lang == 0 ? -130.0f : 130.0f;
         platform::Button* button =
-            languageButton(page, nodes[lang], *names[lang], {x, -60}, {200, 50});
+            languageButton(page, nodes[lang], *names[lang], {x, -90}, {200, 50});
         MenuButtons& b = *p.buttons;
         button->onClick.AddListener([&s, &b, lang] {
             s.SetLanguage(lang);
             b.ShowEndlessRun();
         });
         platform::Image* flag = platform::ui::createImage(page, std::string(nodes[lang]) + "Flag",
-                                                          {x, 30}, {96, 64}, {1, 1, 1, 1});
+                                                          {x, -10}, {96, 64}, {1, 1, 1, 1});
         flag->sprite = p.flags[static_cast<std::size_t>(lang)];
         flag->raycastTarget = false;
     }
+    // The language in use, clear of the tabs above.
     platform::Image* current =
-        platform::ui::createImage(page, "CurrentFlag", {0, 110}, {72, 48}, {1, 1, 1, 1});
+        platform::ui::createImage(page, "CurrentFlag", {0, 75}, {72, 48}, {1, 1, 1, 1});
     current->raycastTarget = false;
     s.flagImage = current;
 }
@@ -272,7 +275,10 @@ void build(platform::Scene& scene) {
                platform::SpriteLibrary::instance().get("flag_en")};
     buildSoundSource(scene);
     buildMusic(scene, p.def.music);
-    p.canvas = platform::ui::createCanvas(scene, "Canvas")->node();
+    platform::Canvas* canvas = platform::ui::createCanvas(scene, "Canvas");
+    // The menu needs the whole reference screen: on wider or taller shapes the canvas grows.
+    canvas->expand = true;
+    p.canvas = canvas->node();
     buildBackdrop(p.canvas);
     p.transition = buildTransition(scene);
 

@@ -18,17 +18,22 @@
 #include "scenes/story/story_text_keys.h"
 #include "story/story_library.h"
 #include "story/story_renderer.h"
+#include "story/story_text_keys.h"
 #include "telemetry/bug_logger.h"
 
 namespace scenes {
 namespace {
 
-constexpr glm::vec2 kPicture{640, 440};
+// From the centre of the screen, but for the skip button, which keeps to the top right corner.
+constexpr glm::vec2 kPicture{0, 80};
 constexpr glm::vec2 kPictureSize{1120, 504};
-constexpr glm::vec2 kText{640, 100};
+constexpr glm::vec2 kText{0, -260};
 constexpr glm::vec2 kTextSize{1120, 150};
-constexpr glm::vec2 kSkip{1190, 680};
-constexpr glm::vec2 kLoading{640, 360};
+constexpr glm::vec2 kSkip{-90, -40};
+constexpr glm::vec2 kLoadingSize{600, 60};
+// From the lower right corner.
+constexpr glm::vec2 kHint{-30, 24};
+constexpr glm::vec2 kHintSize{400, 30};
 constexpr int kTextSize_ = 24;
 constexpr float kNoiseSeconds = 2;
 
@@ -39,7 +44,8 @@ struct StoryChoice {
 
 // The story handed over by whoever loaded the scene (the campaign's ending by name, or one
 // taken from the library), else the chosen level's own; the level's ID goes with it when the
-// story is that level's, so watching it is recorded. A story handed over plays once.
+// story is that level's (or the level's ending), so watching it is recorded. A story handed
+// over plays once.
 StoryChoice chooseStory() {
     StoryChoice choice;
     std::vector<std::string> errors;
@@ -65,6 +71,13 @@ StoryChoice chooseStory() {
     }
     if (choice.story && level && level->storyContainer == choice.story->def.name) {
         choice.levelId = level->ID;
+    }
+    // An ending is recorded beside the levels' own stories, under the negated ID of the level
+    // it follows, so that a second viewing may be skipped too.
+    for (const Level& each : levels) {
+        if (choice.story && !choice.levelId && each.endingStory == choice.story->def.name) {
+            choice.levelId = -each.ID;
+        }
     }
     return choice;
 }
@@ -97,31 +110,49 @@ void build(platform::Scene& scene) {
     const StoryChoice choice = chooseStory();
     Story::StoryStuff::nextStory = choice.story;
 
-    platform::Node* canvas = platform::ui::createCanvas(scene, "Canvas")->node();
-    platform::ui::createImage(canvas, "Black", {640, 360}, {1280, 720}, {0, 0, 0, 1}, {}, {0, 0})
-        ->raycastTarget = false;
+    platform::Canvas* screen = platform::ui::createCanvas(scene, "Canvas");
+    // The picture and its text keep their shape on any screen, centred, the rest black.
+    screen->expand = true;
+    platform::Node* canvas = screen->node();
+    auto* black =
+        platform::ui::createStretched(canvas, "Black")->node()->addBehaviour<platform::Image>();
+    black->color = {0, 0, 0, 1};
+    black->raycastTarget = false;
     // The whole screen is the tap that moves the story on.
-    platform::Button* tap =
-        platform::ui::createButton(canvas, "Tap", "", {640, 360}, {1280, 720}, {0, 0});
-    tap->node()->getBehaviour<platform::Image>()->color = {0, 0, 0, 0};
-    platform::Image* picture = platform::ui::createImage(canvas, "Picture", kPicture, kPictureSize,
-                                                         {1, 1, 1, 1}, {}, {0, 0});
+    platform::Node* tapNode = platform::ui::createStretched(canvas, "Tap")->node();
+    auto* tapImage = tapNode->addBehaviour<platform::Image>();
+    tapImage->color = {0, 0, 0, 0};
+    auto* tap = tapNode->addBehaviour<platform::Button>();
+    tap->targetGraphic = tapImage;
+    platform::Image* picture =
+        platform::ui::createImage(canvas, "Picture", kPicture, kPictureSize, {1, 1, 1, 1});
     picture->raycastTarget = false;
     platform::TextLabel* text =
-        platform::ui::createLabel(canvas, "StoryText", "", kText, kTextSize, kTextSize_,
-                                  platform::TextAnchor::MiddleCenter, {0, 0});
+        platform::ui::createLabel(canvas, "StoryText", "", kText, kTextSize, kTextSize_);
     text->raycastTarget = false;
     const MLString skipText = texts::Get(story::text::kSkip);
     platform::Button* skip =
-        platform::ui::createButton(canvas, "SkipButton", skipText.Text(), kSkip, {150, 44}, {0, 0});
+        platform::ui::createButton(canvas, "SkipButton", skipText.Text(), kSkip, {150, 44}, {1, 1});
     if (platform::Node* caption = skip->node()->find("Text")) {
         auto* languages = caption->addBehaviour<MultiLangText>();
         languages->thisText = caption->getBehaviour<platform::TextLabel>();
         languages->textInLanguages = skipText.textInLangs;
     }
     platform::TextLabel* loading =
-        twoLanguageLabel(canvas, "Loading", story::text::kLoading, kLoading, {600, 60}, 28);
+        twoLanguageLabel(canvas, "Loading", story::text::kLoading, {0, 0}, kLoadingSize, 28);
+    if (auto* rect = loading->node()->getBehaviour<platform::RectTransform>()) {
+        rect->set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kLoadingSize);
+    }
     loading->node()->setActive(false);
+
+    // For a new player: the screen is the button.
+    platform::TextLabel* hint =
+        twoLanguageLabel(canvas, "TapHint", Story::text::kTapHint, {0, 0}, kHintSize, 18);
+    hint->color = {0.6f, 0.65f, 0.75f, 1};
+    hint->alignment = platform::TextAnchor::MiddleRight;
+    if (auto* rect = hint->node()->getBehaviour<platform::RectTransform>()) {
+        rect->set({1, 0}, {1, 0}, {1, 0}, kHint, kHintSize);
+    }
 
     platform::Node* player = scene.createNode("StoryRenderer");
     auto* noise = player->createChild("Noise")->addBehaviour<platform::AudioSource>();
@@ -131,7 +162,7 @@ void build(platform::Scene& scene) {
     auto* renderer = player->addBehaviour<Story::StoryRenderer>();
     renderer->text = text;
     renderer->spriteReceiver = picture;
-    renderer->allGraphics = {picture, text};
+    renderer->allGraphics = {picture, text, hint};
     renderer->loadingText = loading;
     renderer->SkipButton = skip->node();
     renderer->noiseSound = noise;
