@@ -125,7 +125,8 @@ class GameFilesReadHere(unittest.TestCase):
                          [1, 0.8, 0.5, 0.25])
         self.assertIs(type(settings["GlobalVolume"]), nrbf.Single)
         # The members added after the first four, last and in their order.
-        self.assertEqual(list(settings.members)[4:], ["firstRunHintSeen", "sendStatistics"])
+        self.assertEqual(list(settings.members)[4:],
+                         ["firstRunHintSeen", "sendStatistics", "languageChosen"])
         self.assertIs(settings["sendStatistics"], True)
 
         levels = nrbf.list_items(nrbf.load(os.path.join(folder, "campaign.save"))["levels"])
