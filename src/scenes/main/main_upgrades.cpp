@@ -86,6 +86,20 @@ std::vector<GradeFunction> values(const std::vector<panels::PanelRowDef>& rows) 
     return out;
 }
 
+// Both windows answer the same controls: a row buys its level, the close and open buttons.
+template <class Upgrader>
+void wireWindow(Upgrader& upgrader, const WindowParts& w, platform::Button* open) {
+    upgrader.window = w.window;
+    upgrader.ValuePriceParents = w.rows;
+    Upgrader* u = &upgrader;
+    for (std::size_t i = 0; i < w.rows.size(); ++i) {
+        w.rows[i]->getBehaviour<platform::Button>()->onClick.AddListener(
+            [u, i] { u->BuyUpgrade(static_cast<int>(i)); });
+    }
+    w.close->onClick.AddListener([u] { u->CloseWindow(); });
+    open->onClick.AddListener([u] { u->ShowWindow(); });
+}
+
 void buildBigShipPanel(platform::Scene& scene, MainParts& parts, const panels::PanelsDef& def,
                        platform::Button* open) {
     auto* upgrader = scene.createNode("BigShipUpgrader")->addBehaviour<UpgradeBigShip>();
@@ -93,14 +107,7 @@ void buildBigShipPanel(platform::Scene& scene, MainParts& parts, const panels::P
     upgrader->gradeFunctions = values(def.bigShip);
     WindowParts w = buildWindow(parts, "UpgradeBigShip", text::kBigShipTitle, text::kBigShipRows,
                                 panels::kBigShipRowNames);
-    upgrader->window = w.window;
-    upgrader->ValuePriceParents = w.rows;
-    for (std::size_t i = 0; i < w.rows.size(); ++i) {
-        w.rows[i]->getBehaviour<platform::Button>()->onClick.AddListener(
-            [upgrader, i] { upgrader->BuyUpgrade(static_cast<int>(i)); });
-    }
-    w.close->onClick.AddListener([upgrader] { upgrader->CloseWindow(); });
-    open->onClick.AddListener([upgrader] { upgrader->ShowWindow(); });
+    wireWindow(*upgrader, w, open);
     parts.stuff->bigShipUpgrader = upgrader;
 }
 
@@ -116,14 +123,7 @@ void buildShuttlePanel(platform::Scene& scene, MainParts& parts, const panels::P
         start.health};
     WindowParts w = buildWindow(parts, "UpgradeShuttle", text::kShuttleTitle, text::kShuttleRows,
                                 panels::kShuttleRowNames);
-    upgrader->window = w.window;
-    upgrader->ValuePriceParents = w.rows;
-    for (std::size_t i = 0; i < w.rows.size(); ++i) {
-        w.rows[i]->getBehaviour<platform::Button>()->onClick.AddListener(
-            [upgrader, i] { upgrader->BuyUpgrade(static_cast<int>(i)); });
-    }
-    w.close->onClick.AddListener([upgrader] { upgrader->CloseWindow(); });
-    open->onClick.AddListener([upgrader] { upgrader->ShowWindow(); });
+    wireWindow(*upgrader, w, open);
     parts.stuff->shuttleUpgrader = upgrader;
 }
 
