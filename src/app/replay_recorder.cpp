@@ -177,20 +177,7 @@ std::string rollingReplayPath() {
     for (std::size_t i = kKeptReplays - 1; i < files.size(); ++i)
         platform::files::remove(files[i].path);
 
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
-        1000;
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    std::array<char, 64> text{};
-    std::strftime(text.data(), text.size(), "%Y-%m-%d_%H-%M-%S", &local);
-    const std::string stem = folder + text.data() + "-" + std::to_string(1000 + millis).substr(1);
-    std::string path = stem + ".replay";
-    for (int n = 2; platform::files::exists(path); ++n)
-        path = stem + "_" + std::to_string(n) + ".replay";
-    return path;
+    return folder + platform::files::stampedFileName(folder, ".replay");
 }
 
 }  // namespace app

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <random>
 
@@ -178,6 +181,25 @@ std::vector<FileInfo> listFiles(const std::string& folder) {
     std::sort(result.begin(), result.end(),
               [](const FileInfo& a, const FileInfo& b) { return a.path < b.path; });
     return result;
+}
+
+std::string stampedFileName(const std::string& folder, std::string_view extension) {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    std::array<char, 64> text{};
+    std::strftime(text.data(), text.size(), "%Y-%m-%d_%H-%M-%S", &local);
+    const std::string stem =
+        std::string(text.data()) + "-" + std::to_string(1000 + millis).substr(1);
+    std::string name = stem + std::string(extension);
+    for (int n = 2; exists(folder + name); ++n) {
+        name = stem + "_" + std::to_string(n) + std::string(extension);
+    }
+    return name;
 }
 
 }  // namespace platform::files

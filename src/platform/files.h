@@ -35,5 +35,9 @@ std::vector<FileInfo> listFiles(const std::string& folder);
 /// sorted by name; nothing when the folder cannot be read.
 std::optional<std::vector<std::filesystem::path>> filesWithExtension(const std::string& folder,
                                                                      std::string_view extension);
+/// A name for a new file in folder stamped with the local date and time to the millisecond
+/// ("2026-12-24_21-30-05-123.log"), with "_2", "_3" ... added when that name is taken: two
+/// starts within a millisecond must not share a file.
+std::string stampedFileName(const std::string& folder, std::string_view extension);
 
 }  // namespace platform::files

@@ -67,22 +67,7 @@ void BugLogger::pruneOldFiles() const {
 }
 
 std::string BugLogger::newFileName() const {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
-        1000;
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    std::array<char, 64> text{};
-    std::strftime(text.data(), text.size(), "%Y-%m-%d_%H-%M-%S", &local);
-    std::string stem = std::string(text.data()) + "-" + std::to_string(1000 + millis).substr(1);
-    // Two starts within a millisecond must not share a file: the second would wipe the first.
-    std::string name = stem + ".log";
-    for (int n = 2; platform::files::exists(logFolder + name); ++n) {
-        name = stem + "_" + std::to_string(n) + ".log";
-    }
-    return name;
+    return platform::files::stampedFileName(logFolder, ".log");
 }
 
 std::string BugLogger::DeviceLine() {
