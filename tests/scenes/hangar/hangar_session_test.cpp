@@ -1,6 +1,7 @@
 // The hangar through the real game: a battle won, the hangar reached from its button, a gun
 // fitted into a socket and double-tapped back out, the hull swapped, one gun upgraded and one
-// recycled for parts, and the next battle flying the shuttle as it was fitted.
+// recycled for parts, and the next battle and the next start flying the shuttle as it was
+// fitted.
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,14 @@ TEST(HangarSession, AfterALevelTheHangarsFittingIsFlownInTheNextBattle) {
     const auto saved = SaveFile::read<GeneralSaver::GeneralData>("general.save");
     ASSERT_TRUE(saved && saved->itemParts);
     EXPECT_EQ(saved->itemParts->_gunParts, 23);
+
+    // A new start of the game in the same folder flies the same fitting.
+    const headless::Run restart =
+        headless::runIn(dir, "", "--scene Main --no-dialogues --frames 120 --status 1");
+    const std::string kept = lastInventory(restart.output);
+    EXPECT_EQ(socketOf(kept, "warden_hull"), 1) << kept;
+    EXPECT_EQ(socketOf(kept, "plasma_spitter"), 1) << kept;
+    EXPECT_EQ(socketOf(kept, "twin_laser"), 2) << kept;
     headless::cleanUp(run);
 }
 
