@@ -12,6 +12,8 @@
 #include "platform/files.h"
 #include "platform/render/sprite.h"
 #include "platform/screen.h"
+#include "presentation/menu/menu_content.h"
+#include "presentation/menu/settings_menu.h"
 #include "story/dialogue_renderer.h"
 #include "story/story_library.h"
 #include "story/story_renderer.h"
@@ -25,9 +27,12 @@ void chooseLanguage(const std::string& language) {
     if (language.empty()) return;
     saves::ApplyStoredSettings();
     Common::SetLanguage(language == "en" ? Language::Eng : Language::Rus);
-    Settings settings = Common::currentSettings.value_or(Settings{});
+    // Without a settings file the menu's default volumes are stored, not the mixer's full ones.
+    Settings settings =
+        settings_file::ToUpdate(menu_content::defaultSettings(platform::contentDirectory()));
     settings.languageChosen = true;
     settings.Save();
+    Common::currentSettings = settings;
 }
 
 // The story named on the command line plays in the story scene.

@@ -18,6 +18,8 @@
 namespace {
 
 constexpr float kLineWidth = 760;
+/// Room the backdrop leaves around a line's text, each side.
+constexpr float kBackdropPad = 6;
 /// The screen the column's place is given for.
 constexpr glm::vec2 kReferenceScreen{1280, 720};
 
@@ -75,6 +77,13 @@ platform::TextLabel* EnergyReadoutDisplay::line(std::size_t i) {
     auto& lines = state->lines;
     while (lines.size() <= i && canvas) {
         const std::string n = std::to_string(lines.size());
+        // Made first, so it draws under its line.
+        platform::Image* back = platform::ui::createImage(canvas, "EnergyBackdrop" + n, {0, 0},
+                                                          {0, def.lineStep}, def.backdropColor);
+        back->raycastTarget = false;
+        if (auto* rect = back->node()->getBehaviour<platform::RectTransform>())
+            rect->setPivot({1, 0.5f});
+        state->backdrops.emplace_back(back);
         platform::TextLabel* label =
             platform::ui::createLabel(canvas, "EnergyNetwork" + n, "", {0, 0}, {kLineWidth, 24},
                                       def.fontSize, platform::TextAnchor::MiddleRight);
@@ -106,6 +115,7 @@ platform::SpriteRenderer* EnergyReadoutDisplay::mark(std::size_t i) {
 
 void EnergyReadoutDisplay::hideAll() {
     for (const auto& label : state->lines) setShown(label, false);
+    for (const auto& back : state->backdrops) setShown(back, false);
     for (const auto& tag : state->tags) setShown(tag, false);
     for (const auto& m : state->marks) setShown(m, false);
     state->shownLines = 0;
@@ -130,6 +140,11 @@ void EnergyReadoutDisplay::redraw() {
         label->setText(std::to_string(shown) + ": " + text);
         label->color = figures.starvingCount > 0 ? def.starvingColor : def.color;
         label->node()->setActive(true);
+        if (platform::Image* back = state->backdrops[i].get()) {
+            if (auto* rect = back->node()->getBehaviour<platform::RectTransform>())
+                rect->setWidth(label->preferredWidth() + 2 * kBackdropPad);
+            back->node()->setActive(true);
+        }
         if (platform::TextLabel* tag = state->tags[i].get()) {
             tag->color = label->color;
             tag->node()->setActive(true);
@@ -142,6 +157,7 @@ void EnergyReadoutDisplay::redraw() {
     state->shownLines = shown;
     for (std::size_t i = shown; i < state->lines.size(); ++i) {
         setShown(state->lines[i], false);
+        setShown(state->backdrops[i], false);
         setShown(state->tags[i], false);
     }
 
@@ -175,8 +191,12 @@ void EnergyReadoutDisplay::place() {
     for (std::size_t i = 0; i < state->shownLines; ++i) {
         // The lines stand in one column; each network's number sits over its first station,
         // which the camera may have moved on screen.
-        placeRect(state->lines[i].get(),
-                  first - glm::vec2(kLineWidth / 2, def.lineStep * static_cast<float>(i)));
+        const glm::vec2 lineEnd = first - glm::vec2(0, def.lineStep * static_cast<float>(i));
+        placeRect(state->lines[i].get(), lineEnd - glm::vec2(kLineWidth / 2, 0));
+        if (platform::Image* back = state->backdrops[i].get()) {
+            if (auto* rect = back->node()->getBehaviour<platform::RectTransform>())
+                rect->setAnchoredPosition(lineEnd + glm::vec2(kBackdropPad, 0));
+        }
         if (!camera) continue;
         const glm::vec3 at = camera->WorldToScreenPoint(state->tagPoints[i]);
         placeRect(state->tags[i].get(), (glm::vec2(at.x, at.y) - screenHalf) / scale);

@@ -49,7 +49,8 @@ void StatisticsStuff::SaveData(const StatData& sdt, const std::string& path) {
 std::optional<StatData> StatisticsStuff::LoadData(const std::string& path) {
     const std::string name = fileName(path);
     if (!SaveFile::exists(name)) {
-        Common::DebugLogWarning("Statdata file doesn't exist.");
+        // Normal on a first start: the log file keeps it, the player's console line does not.
+        platform::Log::warning("Statdata file doesn't exist.");
         return std::nullopt;
     }
     std::optional<StatData> data;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/glm.hpp>
 
 #include "core/common_grid.h"
 #include "core/services/service.h"
@@ -89,7 +90,7 @@ void RefusalNotice::show(const MLString& text, Vector2Int cell) {
         shown->textInLanguages = text.textInLangs;
         shown->startStep();
     }
-    if (platform::RectTransform* shown = banner.get()) shown->setAnchoredPosition(shownPosition);
+    placeBanner(cell);
     shownFor_ = showSeconds;
     if (platform::SpriteRenderer* mark = flash.get()) {
         const glm::vec3 centre = Common::CellToWorld(cell);
@@ -99,6 +100,37 @@ void RefusalNotice::show(const MLString& text, Vector2Int cell) {
         mark->color = flashColor;
         flashFor_ = flashSeconds;
     }
+}
+
+void RefusalNotice::placeBanner(Vector2Int cell) {
+    platform::RectTransform* shown = banner.get();
+    if (!shown) return;
+    shown->setAnchoredPosition(shownPosition);
+    // It answers the press just made: drawn over the rest of the HUD, a dialogue box included.
+    shown->node()->setAsLastSibling();
+    const platform::Camera* cam = camera.get();
+    if (!cam || shown->sizeDelta().y <= 0) return;
+    // The square of check cells on the screen, in pixels, like the banner's corners.
+    const glm::vec3 centre = Common::CellToWorld(cell);
+    const glm::vec3 reach(core::gridGeometry().cellSize * cellsAround, 0);
+    const glm::vec3 a = cam->WorldToScreenPoint(centre - reach);
+    const glm::vec3 b = cam->WorldToScreenPoint(centre + reach);
+    const glm::vec2 cellsLo = glm::min(glm::vec2(a), glm::vec2(b));
+    const glm::vec2 cellsHi = glm::max(glm::vec2(a), glm::vec2(b));
+    const auto corners = shown->worldCorners();
+    const glm::vec2 lo(corners[0]);
+    const glm::vec2 hi(corners[2]);
+    const auto hides = [&](float down) {
+        return hi.x > cellsLo.x && lo.x < cellsHi.x && hi.y - down > cellsLo.y &&
+               lo.y - down < cellsHi.y;
+    };
+    if (!hides(0)) return;
+    // The player is building high on the screen: the banner goes low, above the build bar,
+    // unless the cells reach down there too.
+    const float pixelsPerUnit = (hi.y - lo.y) / shown->sizeDelta().y;
+    const float down = lo.y - lowEdge * pixelsPerUnit;
+    if (down <= 0 || hides(down)) return;
+    shown->setAnchoredPosition(shownPosition - glm::vec2(0, down / pixelsPerUnit));
 }
 
 void RefusalNotice::update() {

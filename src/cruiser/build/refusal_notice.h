@@ -1,6 +1,7 @@
 #pragma once
 // Answers a refused press where it happened: the notification banner says why in the player's
-// language for a few seconds, and a red mark flashes over the cell. Both count real time, so
+// language for a few seconds, clear of the cells around the refused one, and a red mark
+// flashes over the cell. Both count real time, so
 // they behave the same in slowed cruiser time and at full speed.
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "help/multi_lang.h"
 #include "platform/behaviour.h"
 #include "platform/clone.h"
+#include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/rect_transform.h"
 
@@ -25,6 +27,12 @@ class RefusalNotice : public platform::Cloneable<RefusalNotice>, public RefusalD
     /// Where the banner stands while it shows, and where it waits off the screen.
     glm::vec2 shownPosition{0, 280};
     glm::vec2 hiddenPosition{0, -5000};
+    /// The camera that shows the cells, and how far the square of check cells reaches from
+    /// the refused cell (in cells, half its side): a banner that would hide that square moves
+    /// low on the screen, its lower edge lowEdge banner units over the screen's bottom.
+    platform::Ref<platform::Camera> camera;
+    float cellsAround = 2.5f;
+    float lowEdge = 160;
     /// The mark laid over the refused cell.
     platform::Ref<platform::SpriteRenderer> flash;
     glm::vec4 flashColor{1, 0.1f, 0.08f, 1};
@@ -49,6 +57,7 @@ class RefusalNotice : public platform::Cloneable<RefusalNotice>, public RefusalD
     float shownFor_ = 0;
     float flashFor_ = 0;
     void show(const MLString& text, Vector2Int cell);
+    void placeBanner(Vector2Int cell);
 };
 
 namespace build {

@@ -4,6 +4,7 @@
 #include "core/common_state.h"
 #include "cruiser/layout/ship_saver.h"
 #include "persistence/saves/save_guard.h"
+#include "platform/log.h"
 
 namespace EndlessSaver {
 
@@ -19,7 +20,8 @@ bool SaveProgress(std::string_view saveName, std::int32_t level) {
 
 std::optional<EndlessWorldData> LoadProgress(std::string_view saveName, bool applyProgress) {
     if (!SaveFile::exists(saveName)) {
-        Common::DebugLogWarning("Save file doesn't exist. FileName: " + SaveFile::path(saveName));
+        // Normal on a first start: the log file keeps it, the player's console line does not.
+        platform::Log::warning("Save file doesn't exist. FileName: " + SaveFile::path(saveName));
         return std::nullopt;
     }
     auto data = saves::ReadOrSetAside<EndlessWorldData>(saveName, saves::SaveKind::Endless);

@@ -4,6 +4,7 @@
 #include "core/common_state.h"
 #include "core/services/service.h"
 #include "persistence/saves/save_guard.h"
+#include "platform/log.h"
 
 namespace GeneralSaver {
 
@@ -16,8 +17,9 @@ GeneralData& LoadData(std::string_view saveName, bool applyLoadedData, bool load
             Common::DebugLog("General save loaded");
         }
     } else {
-        Common::DebugLogWarning("General save file doesn't exist. FileName: " +
-                                SaveFile::path(saveName));
+        // Normal on a first start: the log file keeps it, the player's console line does not.
+        platform::Log::warning("General save file doesn't exist. FileName: " +
+                               SaveFile::path(saveName));
     }
     if (!currentData) currentData.emplace();
     return *currentData;

@@ -124,4 +124,9 @@ MenuDef load(const std::string& contentDir, std::vector<std::string>& errors) {
     return def;
 }
 
+Settings defaultSettings(const std::string& contentDir) {
+    std::vector<std::string> errors;
+    return load(contentDir, errors).defaultSettings;
+}
+
 }  // namespace menu_content

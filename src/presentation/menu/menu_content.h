@@ -40,4 +40,8 @@ struct MenuDef {
 /// at its default. Unknown track names are problems too.
 MenuDef load(const std::string& contentDir, std::vector<std::string>& errors);
 
+/// The authored default settings alone, for the scenes that write the settings file before
+/// the menu has run; the content check reports the file's problems.
+Settings defaultSettings(const std::string& contentDir);
+
 }  // namespace menu_content

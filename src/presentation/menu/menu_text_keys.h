@@ -25,6 +25,7 @@ inline constexpr texts::TextKey kLanguageEn{"menu.language_en"};
 inline constexpr texts::TextKey kSettingsTitle{"settings.title"};
 inline constexpr texts::TextKey kTabSound{"settings.tab_sound"};
 inline constexpr texts::TextKey kTabLanguage{"settings.tab_language"};
+inline constexpr texts::TextKey kCurrentLanguage{"settings.current_language"};
 inline constexpr texts::TextKey kGlobalVolume{"settings.global"};
 inline constexpr texts::TextKey kMusicVolume{"settings.music"};
 inline constexpr texts::TextKey kEffectsVolume{"settings.effects"};
@@ -58,6 +59,7 @@ inline constexpr texts::TextKey kAll[] = {kTitle,
                                           kSettingsTitle,
                                           kTabSound,
                                           kTabLanguage,
+                                          kCurrentLanguage,
                                           kGlobalVolume,
                                           kMusicVolume,
                                           kEffectsVolume,

@@ -4,6 +4,7 @@
 #include "core/common_state.h"
 #include "core/system_language.h"
 #include "persistence/saves/save_guard.h"
+#include "persistence/saves/settings_at_start.h"
 
 namespace settings_file {
 
@@ -14,6 +15,17 @@ std::optional<Settings> Read() {
 bool Write(Settings& settings) {
     settings.GetCurrentSettings();
     return saves::WriteOrTell(Settings::kFileName, settings, saves::SaveKind::Settings);
+}
+
+Settings ToUpdate(const Settings& defaults) {
+    if (Common::currentSettings) return *Common::currentSettings;
+    Settings settings = defaults;
+    settings.language = Common::GetLanguage();
+    settings.languageChosen = false;
+    Common::SetGlobalVolume(defaults.GlobalVolume);
+    Common::SetMusicVolume(defaults.MusicVolume);
+    Common::SetSFXVolume(defaults.SFXVolume);
+    return settings;
 }
 
 }  // namespace settings_file

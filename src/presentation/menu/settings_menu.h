@@ -79,4 +79,9 @@ namespace settings_file {
 std::optional<Settings> Read();
 /// Takes the current values into the record and writes it; false (reported) when it failed.
 bool Write(Settings& settings);
+/// The record a write outside the panel (a first battle's hint mark, a language given on the
+/// command line) starts from: the one read at start, or, when none was, the given defaults
+/// with the language in effect and no language chosen yet. Their volumes are put in effect
+/// too, since a write takes the values in effect and those are still the mixer's full ones.
+Settings ToUpdate(const Settings& defaults);
 }  // namespace settings_file

@@ -4,6 +4,7 @@
 
 #include "core/common_log.h"
 #include "persistence/save_file.h"
+#include "platform/log.h"
 
 namespace GradeTree {
 namespace {
@@ -15,7 +16,8 @@ std::string_view fileName(std::string_view saveName) {
 GradesData LoadGrades(std::string_view saveName) {
     const std::string_view name = fileName(saveName);
     if (!SaveFile::exists(name)) {
-        Common::DebugLogWarning("Save file doesn't exist.");
+        // Normal on a first start: the log file keeps it, the player's console line does not.
+        platform::Log::warning("Save file doesn't exist.");
         return {};
     }
     std::optional<GradesData> read;

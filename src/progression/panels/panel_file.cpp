@@ -6,6 +6,7 @@
 #include "core/common_log.h"
 #include "core/common_state.h"
 #include "persistence/save_file.h"
+#include "platform/log.h"
 
 namespace panels {
 namespace {
@@ -13,7 +14,8 @@ namespace {
 template <class Record>
 Record load(std::string_view name) {
     if (!SaveFile::exists(name)) {
-        Common::DebugLogWarning("Save file doesn't exist.");
+        // Normal on a first start: the log file keeps it, the player's console line does not.
+        platform::Log::warning("Save file doesn't exist.");
         return {};
     }
     std::optional<Record> read;

@@ -4,6 +4,7 @@
 #include "help/multi_lang.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_builder.h"
 #include "scenes/grades/grade_menu.h"
 #include "scenes/grades/grades_text_keys.h"
@@ -18,12 +19,17 @@ using platform::TextAnchor;
 constexpr glm::vec2 kNodeSize{170, 56};
 // The tree's positions are measured from this point of the 1280 x 720 canvas.
 constexpr glm::vec2 kTreeOrigin{640, 330};
+// The canvas grows past the 1280 x 720 reference on wider or taller screens; what stands on it
+// directly is placed from its centre, so the whole layout stays on the screen, centred.
+constexpr glm::vec2 kCentre{640, 360};
+constexpr glm::vec2 kMiddle{0.5f, 0.5f};
 
 platform::TextLabel* label(platform::Node* parent, const std::string& name, const std::string& t,
                            glm::vec2 at, glm::vec2 size, int fontSize,
-                           TextAnchor anchor = TextAnchor::MiddleCenter) {
+                           TextAnchor anchor = TextAnchor::MiddleCenter,
+                           glm::vec2 rectAnchor = {0, 0}) {
     platform::TextLabel* l =
-        platform::ui::createLabel(parent, name, t, at, size, fontSize, anchor, {0, 0});
+        platform::ui::createLabel(parent, name, t, at, size, fontSize, anchor, rectAnchor);
     l->raycastTarget = false;
     return l;
 }
@@ -31,9 +37,10 @@ platform::TextLabel* label(platform::Node* parent, const std::string& name, cons
 /// A label that follows the language.
 platform::TextLabel* translated(platform::Node* parent, const std::string& name,
                                 const texts::TextKey& key, glm::vec2 at, glm::vec2 size,
-                                int fontSize) {
+                                int fontSize, glm::vec2 rectAnchor = {0, 0}) {
     const MLString t = texts::Get(key);
-    platform::TextLabel* l = label(parent, name, t.Text(), at, size, fontSize);
+    platform::TextLabel* l =
+        label(parent, name, t.Text(), at, size, fontSize, TextAnchor::MiddleCenter, rectAnchor);
     auto* languages = l->node()->addBehaviour<MultiLangText>();
     languages->thisText = l;
     languages->textInLanguages = t.textInLangs;
@@ -41,15 +48,15 @@ platform::TextLabel* translated(platform::Node* parent, const std::string& name,
 }
 
 platform::Button* button(platform::Node* parent, const std::string& name, const texts::TextKey& key,
-                         glm::vec2 at, glm::vec2 size) {
+                         glm::vec2 at, glm::vec2 size, glm::vec2 rectAnchor = {0, 0}) {
     platform::Button* b =
-        platform::ui::createButton(parent, name, texts::Text(key), at, size, {0, 0});
+        platform::ui::createButton(parent, name, texts::Text(key), at, size, rectAnchor);
     return b;
 }
 
 void buildNodes(platform::Node* canvas, GradeMenu& menu) {
     platform::Node* treeRoot =
-        platform::ui::createRect(canvas, "Tree", {640, 360}, {1280, 720}, {0, 0})->node();
+        platform::ui::createRect(canvas, "Tree", {0, 0}, {1280, 720}, kMiddle)->node();
     const std::string levelPrefix = texts::Text(text::kLevel);
     const auto language = static_cast<std::size_t>(Common::GetLanguage());
     for (std::size_t i = 0; i < menu.tree->nodes.size(); ++i) {
@@ -78,8 +85,8 @@ void buildNodes(platform::Node* canvas, GradeMenu& menu) {
 
 void buildPanel(platform::Node* canvas, GradeMenu& menu) {
     platform::Node* panel =
-        platform::ui::createImage(canvas, "InfoPanel", {640, 640}, {1240, 140},
-                                  {0.08f, 0.11f, 0.17f, 0.9f}, "ui_panel", {0, 0})
+        platform::ui::createImage(canvas, "InfoPanel", glm::vec2(640, 640) - kCentre, {1240, 140},
+                                  {0.08f, 0.11f, 0.17f, 0.9f}, "ui_panel", kMiddle)
             ->node();
     menu.nameText = translated(panel, "Name", text::kPick, {260, 112}, {480, 28}, 20);
     menu.descriptionText = label(panel, "Description", "", {260, 60}, {480, 70}, 14);
@@ -102,15 +109,21 @@ void build(platform::Scene& scene) {
     menu->tree =
         std::shared_ptr<const GradeTree::GradeTreeDef>(&GradeTree::gameTree(), [](const auto*) {});
 
-    platform::Node* canvas = platform::ui::createCanvas(scene, "Canvas")->node();
-    translated(canvas, "Title", text::kTitle, {640, 540}, {600, 36}, 26);
+    platform::Canvas* screen = platform::ui::createCanvas(scene, "Canvas");
+    screen->expand = true;
+    platform::Node* canvas = screen->node();
+    translated(canvas, "Title", text::kTitle, glm::vec2(640, 540) - kCentre, {600, 36}, 26,
+               kMiddle);
     buildNodes(canvas, *menu);
     buildPanel(canvas, *menu);
-    platform::Button* save = button(canvas, "SaveButton", text::kSave, {1180, 40}, {160, 44});
+    platform::Button* save = button(canvas, "SaveButton", text::kSave,
+                                    glm::vec2(1180, 40) - kCentre, {160, 44}, kMiddle);
     save->onClick.AddListener([menu] { menu->SaveCurrentGrades(); });
-    platform::Button* back = button(canvas, "BackButton", text::kBack, {100, 40}, {160, 44});
+    platform::Button* back =
+        button(canvas, "BackButton", text::kBack, glm::vec2(100, 40) - kCentre, {160, 44}, kMiddle);
     back->onClick.AddListener([menu] { menu->GoToScene(GradeMenu::returnScene); });
-    menu->noticeText = label(canvas, "Notice", "", {1180, 80}, {260, 24}, 14);
+    menu->noticeText = label(canvas, "Notice", "", glm::vec2(1180, 80) - kCentre, {260, 24}, 14,
+                             TextAnchor::MiddleCenter, kMiddle);
 }
 
 }  // namespace

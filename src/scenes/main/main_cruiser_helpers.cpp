@@ -39,6 +39,11 @@ void buildRefusalNotice(platform::Scene& scene, MainParts& parts,
                         const catalog::CruiserControls& controls) {
     auto* notice = scene.createNode("RefusalNotice")->addBehaviour<RefusalNotice>();
     notice->banner = parts.stuff->buildNotification;
+    // Hung from the top edge, under the top bar: on taller screens the cruiser and the cells
+    // being built on take the extra height, and a banner kept near the middle would hide them.
+    notice->shownPosition = {0, -88};
+    notice->camera = parts.mainCamera;
+    if (parts.buildMenu) notice->cellsAround = parts.buildMenu->checkCellsNum / 2.0f;
     if (platform::RectTransform* banner = parts.stuff->buildNotification.get()) {
         if (Node* text = banner->node()->find("Text")) {
             notice->message = text->getBehaviour<MultiLangText>();

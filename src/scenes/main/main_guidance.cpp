@@ -18,6 +18,8 @@
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/ui_builder.h"
 #include "presentation/first_run_hint.h"
+#include "presentation/menu/menu_content.h"
+#include "presentation/menu/settings_menu.h"
 #include "scenes/main/main_parts.h"
 #include "scenes/main/main_text_keys.h"
 
@@ -35,11 +37,12 @@ constexpr float kHintLineStep = 28;
 // The hint shows when the settings do not yet say it was seen; it is marked seen at once, so a
 // run that ends early does not bring it back.
 bool claimFirstRun() {
-    Settings settings = Common::currentSettings.value_or(Settings{});
-    if (settings.firstRunHintSeen) return false;
+    if (Common::currentSettings && Common::currentSettings->firstRunHintSeen) return false;
+    // Without a settings file the player has not chosen a language (the menu still asks) nor
+    // any volumes: the menu's defaults are stored with the mark.
+    Settings settings =
+        settings_file::ToUpdate(menu_content::defaultSettings(platform::contentDirectory()));
     settings.firstRunHintSeen = true;
-    // Without a settings file the player has not chosen a language: the menu still asks.
-    if (!Common::currentSettings) settings.languageChosen = false;
     try {
         settings.Save();  // the language and volumes in effect, with the mark
         Common::currentSettings = settings;

@@ -113,14 +113,16 @@ void buildHud(platform::Scene& scene, MainParts& parts) {
     stuff.pauseHideGUI = {mode->node(), pause->node()};
     stuff.DeathScreen = buildDeathScreen(parts, stuff);
 
-    platform::TextLabel* console = createLabel(root, "Console", "", {640, 215}, {600, 22}, 16,
+    // Low in the middle, above the build bar and clear of the shuttle, the dialogue box and the
+    // joystick and buttons on either side.
+    platform::TextLabel* console = createLabel(root, "Console", "", {640, 141}, {600, 22}, 16,
                                                platform::TextAnchor::MiddleCenter, {0, 0});
     console->color = {0.7f, 0.8f, 0.9f, 0.8f};
     console->raycastTarget = false;
     stuff.console = console;
 
     platform::RectTransform* notice =
-        platform::ui::createRect(root, "BuildNotification", {0, -5000}, {600, 40});
+        platform::ui::createRect(root, "BuildNotification", {0, -5000}, {600, 40}, {0.5f, 1});
     twoLanguageLabel(notice->node(), "Text", text::kBuildNotice, {300, 20}, {600, 40}, 18);
     stuff.buildNotification = notice;
 

@@ -163,7 +163,9 @@ void buildLanguagePage(MenuParts& p, Node* page) {
         flag->sprite = p.flags[static_cast<std::size_t>(lang)];
         flag->raycastTarget = false;
     }
-    // The language in use, clear of the tabs above.
+    // The language in use, clear of the tabs above, with a caption that says what it is.
+    languageLabel(page, "CurrentCaption", text::kCurrentLanguage, {-178, 75}, {260, 40}, 22)
+        ->alignment = platform::TextAnchor::MiddleRight;
     platform::Image* current =
         platform::ui::createImage(page, "CurrentFlag", {0, 75}, {72, 48}, {1, 1, 1, 1});
     current->raycastTarget = false;

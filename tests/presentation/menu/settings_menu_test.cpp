@@ -14,6 +14,7 @@
 #include "core/system_language.h"
 #include "persistence/save_file.h"
 #include "persistence/saves/endless_saver.h"
+#include "persistence/saves/settings_at_start.h"
 #include "persistence/stored/endless_world_data.h"
 #include "platform/engine.h"
 #include "platform/node.h"
@@ -36,6 +37,7 @@ class Panel : public testing_support::DataFolderTest {
         Common::SetSFXVolume(1);
         Common::wasIntroPlayed = false;
         Common::SendStatistics = true;
+        Common::currentSettings.reset();
     }
 
     void build(const std::function<void(platform::Scene&)>& more = {}) {
@@ -67,6 +69,35 @@ TEST_F(Panel, WithoutAFileTheDefaultsApplyWithTheSystemsLanguage) {
     EXPECT_FLOAT_EQ(music->value(), 0.6f);
     EXPECT_EQ(Common::GetLanguage(), core::SystemLanguage());
     EXPECT_FALSE(SaveFile::exists(Settings::kFileName));
+}
+
+TEST_F(Panel, AWriteBeforeAnyFileStoresTheAuthoredVolumesNotTheMixersFullOnes) {
+    // A first battle marks its hint seen (or the command line sets the language) while the
+    // mixer still plays everything at 1.
+    const Settings defaults{Language::Rus, 1, 0.7f, 0.8f};
+    Common::SetLanguage(Language::Eng);
+    Settings first = settings_file::ToUpdate(defaults);
+    first.firstRunHintSeen = true;
+    first.Save();
+    const Settings written = stored();
+    EXPECT_EQ(written.language, Language::Eng);
+    EXPECT_FALSE(written.languageChosen);
+    EXPECT_TRUE(written.firstRunHintSeen);
+    EXPECT_FLOAT_EQ(written.MusicVolume, 0.7f);
+    EXPECT_FLOAT_EQ(written.SFXVolume, 0.8f);
+    // The next start's menu applies those, not full volume.
+    Common::SetMusicVolume(1);
+    build();
+    panel->Init(false);
+    EXPECT_FLOAT_EQ(Common::MusicVolume(), 0.7f);
+
+    // With a record read at start, that record is the one updated and nothing is applied.
+    Settings read = written;
+    read.MusicVolume = 0.3f;
+    Common::currentSettings = read;
+    Common::SetMusicVolume(0.3f);
+    EXPECT_EQ(settings_file::ToUpdate(defaults), read);
+    EXPECT_FLOAT_EQ(Common::MusicVolume(), 0.3f);
 }
 
 TEST_F(Panel, CancelBringsTheStoredVolumeAndSliderBack) {

@@ -9,17 +9,20 @@
 
 #include "../../platform/engine_fixture.h"
 #include "core/common_grid.h"
+#include "core/common_log.h"
 #include "core/common_state.h"
 #include "cruiser/build/build_menu.h"
 #include "enemies/level_manager.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/screen.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 #include "scenes/main/main_scene.h"
+#include "shuttle/my_ship.h"
 
 namespace {
 
@@ -199,6 +202,16 @@ TEST_P(MainLayout, ControlsStayOnTheScreenAndApart) {
     const auto c = line->getBehaviour<RectTransform>()->worldCorners();
     EXPECT_NEAR(c[2].x, Screen::width - 15 * uiScale, 1) << "right edge";
     EXPECT_NEAR(c[2].y, Screen::height - 108 * uiScale, 1) << "top edge";
+    // Its words stand on a backdrop, so they read over bright blocks too.
+    const Node* back = engine.activeScene().find("Canvas/EnergyNetworks/EnergyBackdrop0");
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->activeInHierarchy());
+    const auto* words = line->getBehaviour<TextLabel>();
+    const float wordsWidth = words->preferredWidth() * words->pixelScale();
+    const auto bc = back->getBehaviour<RectTransform>()->worldCorners();
+    EXPECT_TRUE(holds({bc[0].x, bc[0].y, bc[2].x - bc[0].x, bc[2].y - bc[0].y},
+                      {c[2].x - wordsWidth, c[0].y, wordsWidth, c[2].y - c[0].y}))
+        << "the backdrop does not cover the line's words";
     const Node* tag = engine.activeScene().find("Canvas/EnergyNetworks/EnergyTag0");
     ASSERT_NE(tag, nullptr);
     const glm::vec3 station =
@@ -208,6 +221,38 @@ TEST_P(MainLayout, ControlsStayOnTheScreenAndApart) {
     EXPECT_NEAR(tagAt.y, station.y, 40 * uiScale);
     expectClearLayout("a network's readout");
 
+    // A refusal high on the screen (a station three cells above the core touches nothing): its
+    // banner reads on the screen and hides none of the check cells the player is building on.
+    const Vector2Int high{core.x, core.y + 3};
+    const glm::vec3 highAt = Common::CellToWorld(high);
+    Common::buildMenu->SelectCellAt({highAt.x, highAt.y});
+    frames(2);
+    Common::buildMenu->ExplainRefusal();
+    frames(1);
+    const Node* banner = engine.activeScene().find("Canvas/BuildNotification");
+    ASSERT_NE(banner, nullptr);
+    const auto b = banner->getBehaviour<RectTransform>()->worldCorners();
+    const Rect bannerRect{b[0].x, b[0].y, b[2].x - b[0].x, b[2].y - b[0].y};
+    EXPECT_TRUE(holds({0, 0, float(Screen::width), float(Screen::height)}, bannerRect))
+        << "refusal banner off the screen: " << describe({"banner", bannerRect});
+    const glm::vec2 half = core::gridGeometry().cellSize * 0.5f;
+    std::size_t cellsShown = 0;
+    for (const auto& ref : Common::buildMenu->checkingCells) {
+        const SpriteRenderer* sprite = ref.get();
+        if (!sprite || !sprite->node()->activeInHierarchy()) continue;
+        ++cellsShown;
+        const glm::vec3 at = sprite->node()->position();
+        const glm::vec3 lo = Common::mainCamera->WorldToScreenPoint(at - glm::vec3(half, 0));
+        const glm::vec3 hi = Common::mainCamera->WorldToScreenPoint(at + glm::vec3(half, 0));
+        const Rect cellRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+        EXPECT_FALSE(overlap(bannerRect, cellRect))
+            << "the refusal banner " << describe({"banner", bannerRect}) << " hides "
+            << describe({sprite->node()->name(), cellRect});
+    }
+    EXPECT_GT(cellsShown, 0u);
+    expectClearLayout("a refusal");
+    frames(200);  // the banner goes after a few seconds
+
     // The help box opens beside the build menu, clear of its buttons, with readable text.
     click("Canvas/BuildPanel/PageTab0");
     click("Canvas/BuildPanel/Page0/Item_light_armour");
@@ -215,6 +260,37 @@ TEST_P(MainLayout, ControlsStayOnTheScreenAndApart) {
     expectClearLayout("help box");
     expectKeptApart("Canvas/HelpBox", 8, "help box");
     expectReadableLabels("Canvas/HelpBox", "help box");
+}
+
+TEST_P(MainLayout, TheConsoleLineKeepsOffTheDialogueBoxAndTheShuttle) {
+    Node* box = engine.activeScene().find("Canvas/DialogueBox");
+    ASSERT_NE(box, nullptr);
+    box->setActive(true);
+    Common::DebugLog("a line for the console");
+    const auto rectOf = [](const Node* node) {
+        const auto c = node->getBehaviour<RectTransform>()->worldCorners();
+        return Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+    };
+    const Node* console = engine.activeScene().find("Canvas/Console");
+    ASSERT_NE(console, nullptr);
+    const MyShip* shuttle = engine.activeScene().root()->getBehaviourInChildren<MyShip>();
+    ASSERT_NE(shuttle, nullptr);
+    const float reach = 30 * std::min(Screen::width / 1280.0f, Screen::height / 720.0f);
+    for (const char* mode : {"shuttle mode", "cruiser mode"}) {
+        if (std::string(mode) == "cruiser mode") {
+            click("Canvas/ChangeMode");
+            frames(120);  // the camera glides back to the core
+        }
+        frames(1);
+        const Rect line = rectOf(console);
+        EXPECT_FALSE(overlap(line, rectOf(box)))
+            << mode << ": the console line " << describe({"Console", line})
+            << " crosses the dialogue box";
+        const glm::vec3 at = Common::mainCamera->WorldToScreenPoint(shuttle->node()->position());
+        EXPECT_FALSE(overlap(line, {at.x - reach, at.y - reach, 2 * reach, 2 * reach}))
+            << mode << ": the console line " << describe({"Console", line})
+            << " crosses the shuttle at " << at.x << ", " << at.y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MainLayout,
