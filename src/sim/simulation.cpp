@@ -80,7 +80,8 @@ bool coreAlive() {
 
 /// One run; appends its rows.
 bool playRun(const Settings& settings, const Strategy& strategy, int run,
-             std::vector<LevelRow>& rows, double& simulated, std::string& error) {
+             std::vector<LevelRow>& rows, Report& report, std::string& error) {
+    double& simulated = report.simulatedSeconds;
     ScratchFolder folder(run);
     platform::files::setDataDirectory(folder.path());
     platform::Engine engine(settings.seed + static_cast<std::uint32_t>(run));
@@ -177,6 +178,8 @@ bool playRun(const Settings& settings, const Strategy& strategy, int run,
             break;
         }
     }
+    report.upgradesBought += builder.upgradesBought();
+    report.upgradeSpent += builder.upgradeSpent();
     return true;
 }
 
@@ -208,7 +211,7 @@ std::optional<Report> simulate(const Settings& settings, const Strategy& strateg
     bool ok = true;
     for (int run = 0; run < settings.runs && ok; ++run) {
         std::vector<LevelRow> rows;
-        ok = playRun(settings, strategy, run, rows, report.simulatedSeconds, error);
+        ok = playRun(settings, strategy, run, rows, report, error);
         if (ok && runDone) runDone(run, rows);
         report.rows.insert(report.rows.end(), rows.begin(), rows.end());
     }
