@@ -32,8 +32,9 @@ namespace fs = std::filesystem;
 
 constexpr int kReferenceWidth = 1280;
 constexpr int kReferenceHeight = 720;
-/// Frames between two looks of the silent sound output.
-constexpr long kSoundEvery = 60;
+/// Frames between two looks of the silent sound output, which walks the whole scene to drop
+/// the sounds played since: twenty seconds of queued sounds are little to hold.
+constexpr long kSoundEvery = 1200;
 
 /// A data folder of its own for each run, so no run reads another's saves (or the player's)
 /// and nothing of the player's is written; removed when the run ends.
