@@ -132,11 +132,6 @@ void build(platform::Scene& scene, const std::vector<LevelSummary>& levels, cons
         cleared.push_back({x, f.y(static_cast<float>(s.cleared) / runs)});
         lost.push_back({x, f.y(s.blocksLost / lostTop)});
     }
-    // Drawn along the budget, not in level order: a level that came out cheaper than the one
-    // before would otherwise send both lines back across the plot.
-    const auto byBudget = [](glm::vec2 a, glm::vec2 b) { return a.x < b.x; };
-    std::stable_sort(cleared.begin(), cleared.end(), byBudget);
-    std::stable_sort(lost.begin(), lost.end(), byBudget);
     line(world, lost, kLost, 2, 2);
     line(world, cleared, kCleared, 3, 2);
     for (glm::vec2 p : lost) dot(world, p, kLost, 6);
