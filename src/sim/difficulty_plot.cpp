@@ -136,11 +136,21 @@ void build(platform::Scene& scene, const std::vector<LevelSummary>& levels, cons
     line(world, cleared, kCleared, 3, 2);
     for (glm::vec2 p : lost) dot(world, p, kLost, 6);
     for (glm::vec2 p : cleared) dot(world, p, kCleared, 8);
-    // Every fifth level named above its point.
+    // Every fifth level named above its point, or below it near the top, where the name
+    // would sit on the frame and the axis titles.
+    // A name that would overlap one already written is left out.
+    std::vector<glm::vec2> named;
     for (const LevelSummary& s : levels) {
         if (s.played == 0 || s.level % 5 != 0) continue;
-        const glm::vec2 p{f.x(s.budget / budgetTop), f.y(static_cast<float>(s.cleared) / runs)};
-        label(canvas, "L" + std::to_string(s.level), {p.x, p.y + 16}, {44, 18}, 13, TC);
+        const float share = static_cast<float>(s.cleared) / runs;
+        const glm::vec2 p{f.x(s.budget / budgetTop), f.y(share)};
+        const glm::vec2 at{p.x, p.y + (share > 0.9f ? -14 : 16)};
+        const bool crowded = std::any_of(named.begin(), named.end(), [at](glm::vec2 q) {
+            return std::abs(q.x - at.x) < 44 && std::abs(q.y - at.y) < 18;
+        });
+        if (crowded) continue;
+        named.push_back(at);
+        label(canvas, "L" + std::to_string(s.level), at, {44, 18}, 13, TC);
     }
 
     // Legend, top right inside the frame.

@@ -14,20 +14,31 @@ void LevelTally::begin() {
 }
 
 void LevelTally::frame() {
-    for (auto& [key, seen] : seen_) seen.present = false;
+    // A stamp marks the blocks still on the grid, so only a frame that lost some walks the
+    // table a second time.
+    ++frame_;
+    std::size_t present = 0;
     for (Block* block : Common::AllBlocks) {
-        auto [it, added] = seen_.try_emplace(block, Seen{block, block->Health(), true});
-        Seen& seen = it->second;
-        // The address of a destroyed block may come back with another: the handle tells.
-        if (!added && seen.block.get() != block) seen = Seen{block, block->Health(), true};
-        seen.present = true;
         const float health = block->Health();
+        auto it = seen_.find(block);
+        if (it == seen_.end()) {
+            it = seen_.emplace(block, Seen{block, health, 0}).first;
+        } else if (it->second.block.get() != block) {
+            // The address of a destroyed block came back with another: the handle tells.
+            it->second = Seen{block, health, 0};
+        }
+        Seen& seen = it->second;
+        if (seen.frame != frame_) {
+            seen.frame = frame_;
+            ++present;
+        }
         if (health < seen.health) damage_ += seen.health - health;
         seen.health = health;
     }
+    if (present == seen_.size()) return;
     for (auto it = seen_.begin(); it != seen_.end();) {
         Seen& seen = it->second;
-        if (seen.present) {
+        if (seen.frame == frame_) {
             ++it;
             continue;
         }

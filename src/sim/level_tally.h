@@ -27,10 +27,12 @@ class LevelTally {
     struct Seen {
         platform::Ref<Block> block;
         float health;
-        bool present;
+        /// The frame that last found it on the grid.
+        std::uint64_t frame;
     };
 
     std::unordered_map<const Block*, Seen> seen_;
+    std::uint64_t frame_ = 0;
     float damage_ = 0;
     int lost_ = 0;
 };

@@ -10,11 +10,15 @@
 #include "cruiser/build/build_item.h"
 #include "cruiser/build/build_menu.h"
 #include "cruiser/mother_block.h"
+#include "enemies/level_manager.h"
 #include "energy/power_node.h"
 #include "energy/wire_connection.h"
 #include "energy/wiring/wire_builder.h"
 #include "platform/node.h"
 #include "platform/scene.h"
+#include "progression/panels/upgrade_big_ship.h"
+#include "progression/panels/upgrade_rows.h"
+#include "progression/panels/upgrade_shuttle.h"
 
 namespace sim {
 namespace {
@@ -90,6 +94,16 @@ bool ScriptedBuilder::attach(platform::Scene& scene, std::string& error) {
         wires && wires->maxWireLength > 0) {
         maxWireLength_ = wires->maxWireLength;
     }
+    shuttleWindow_ = scene.root()->getBehaviourInChildren<UpgradeShuttle>(true);
+    cruiserWindow_ = scene.root()->getBehaviourInChildren<UpgradeBigShip>(true);
+    for (const UpgradeStep& step : strategy_.upgrades) {
+        if ((step.window == UpgradeWindow::Shuttle ? static_cast<const void*>(shuttleWindow_)
+                                                   : cruiserWindow_) == nullptr) {
+            error = "strategy " + strategy_.name + ": the battle has no upgrade window for '" +
+                    step.name + "'";
+            return false;
+        }
+    }
     core_ = core::gridGeometry().half();
     return true;
 }
@@ -99,7 +113,14 @@ void ScriptedBuilder::update(double gameTime) {
     nextThink_ = gameTime + strategy_.thinkEvery;
     if (!Common::motherBlock || !Common::motherBlock->IsAlive()) return;
     core_ = Common::motherBlock->state->coordinate;
-    for (int n = 0; n < kActsPerThink && act(); ++n) {
+    // The windows first: the build menu of this look is then opened and closed as before.
+    Upgrade upgrade = Upgrade::NotDue;
+    for (int n = 0; n < kActsPerThink && (upgrade = buyUpgrade()) == Upgrade::Bought; ++n) {
+    }
+    // While an upgrade's price is being saved, turrets are still wired: no block is bought.
+    const bool saving = upgrade == Upgrade::Saving;
+    for (int n = 0; n < kActsPerThink && (saving ? wireStarvedTurret() == Outcome::Done : act());
+         ++n) {
     }
     // Cruiser mode runs at a hundredth of the speed: what a player builds there takes next
     // to no game time, so the builder opens the menu, builds and closes it within one frame.
@@ -125,6 +146,52 @@ void ScriptedBuilder::advance() {
     if (step && ++boughtOfStep_ < step->count) return;
     boughtOfStep_ = 0;
     ++step_;
+}
+
+namespace {
+
+/// A purchase through the window as a player makes it: open, tap the row, close (which
+/// applies the shuttle's levels).
+enum class Purchase { Unavailable, TooDear, Bought };
+
+template <typename Window>
+Purchase buyThrough(Window& window, int row, std::int64_t& paid) {
+    if (!Window::currentGrades) return Purchase::Unavailable;
+    const auto& levels = Window::currentGrades->grades;
+    const auto i = static_cast<std::size_t>(row);
+    if (i >= levels.size() || i >= window.gradePriceFunctions.size()) return Purchase::Unavailable;
+    const std::int64_t price = panels::PriceAt(window.gradePriceFunctions[i], levels[i]);
+    if (Common::Money() < price) return Purchase::TooDear;
+    const std::int64_t before = Common::Money();
+    window.ShowWindow();
+    window.BuyUpgrade(row);
+    window.CloseWindow();
+    paid = before - Common::Money();
+    return Purchase::Bought;
+}
+
+}  // namespace
+
+ScriptedBuilder::Upgrade ScriptedBuilder::buyUpgrade() {
+    if (strategy_.upgrades.empty() || strategy_.upgradeShare <= 0) return Upgrade::NotDue;
+    if (step_ < strategy_.opening.size()) return Upgrade::NotDue;
+    const LevelManager* driver = Common::lvlManger.get();
+    if (!driver || driver->thisLevelNumber + 1 < strategy_.upgradeFromLevel) return Upgrade::NotDue;
+    const double total = static_cast<double>(spent_ + upgradeSpent_);
+    if (static_cast<double>(upgradeSpent_) >= strategy_.upgradeShare * total)
+        return Upgrade::NotDue;
+    const UpgradeStep& step = strategy_.upgrades[upgradeStep_ % strategy_.upgrades.size()];
+    std::int64_t paid = 0;
+    const Purchase purchase = step.window == UpgradeWindow::Shuttle
+                                  ? buyThrough(*shuttleWindow_, step.row, paid)
+                                  : buyThrough(*cruiserWindow_, step.row, paid);
+    if (purchase == Purchase::TooDear) return Upgrade::Saving;
+    ++upgradeStep_;
+    // A row the window cannot sell (its levels not loaded) is passed over.
+    if (purchase == Purchase::Unavailable) return Upgrade::NotDue;
+    upgradeSpent_ += paid;
+    ++upgradesBought_;
+    return Upgrade::Bought;
 }
 
 bool ScriptedBuilder::act() {

@@ -1,7 +1,8 @@
 #pragma once
 // The builder of a balance run: it buys the strategy's blocks in order through the battle's
 // build menu (select the item, select the cell, press build), as a player does in cruiser
-// mode, and lays a wire from a station to every turret that has none.
+// mode, lays a wire from a station to every turret that has none, and buys the strategy's
+// upgrade rows through the upgrade windows (open, buy, close) with its share of the money.
 
 #include <cstdint>
 #include <map>
@@ -17,6 +18,8 @@ class Block;
 class BuildItem;
 class BuildMenu;
 class PowerNode;
+class UpgradeBigShip;
+class UpgradeShuttle;
 namespace platform {
 class Scene;
 }
@@ -37,6 +40,9 @@ class ScriptedBuilder {
     std::int64_t spent() const { return spent_; }
     int blocksBuilt() const { return blocksBuilt_; }
     int wiresLaid() const { return wiresLaid_; }
+    /// Money paid for upgrade levels so far, and how many were bought.
+    std::int64_t upgradeSpent() const { return upgradeSpent_; }
+    int upgradesBought() const { return upgradesBought_; }
 
   private:
     struct Station {
@@ -47,6 +53,11 @@ class ScriptedBuilder {
     };
 
     enum class Outcome { Nothing, Done, Built, Wait };
+    enum class Upgrade { NotDue, Bought, Saving };
+
+    /// Buys the next upgrade row when the upgrades' share is due; Saving while its price is
+    /// not yet there, so blocks wait for it.
+    Upgrade buyUpgrade();
 
     /// One purchase; false when the builder should wait for its next look.
     bool act();
@@ -77,6 +88,11 @@ class ScriptedBuilder {
     int blocksBuilt_ = 0;
     int wiresLaid_ = 0;
     bool menuOpen_ = false;
+    UpgradeShuttle* shuttleWindow_ = nullptr;
+    UpgradeBigShip* cruiserWindow_ = nullptr;
+    std::size_t upgradeStep_ = 0;
+    std::int64_t upgradeSpent_ = 0;
+    int upgradesBought_ = 0;
     /// Turrets no wire can reach.
     std::vector<platform::Ref<PowerNode>> givenUp_;
 };

@@ -36,6 +36,18 @@ float lengthSquared(glm::vec2 v) {
     return v.x * v.x + v.y * v.y;
 }
 
+/// The money lying in the active part of the scene, in the order a walk of the tree meets
+/// it. The type's name is compared before the cast: most of the scene's behaviours are not
+/// money, and the cast of each of them cost more than the rest of the look.
+void collectCogs(const platform::Node& node, std::vector<Cog*>& out) {
+    if (!node.activeInHierarchy()) return;
+    for (const auto& b : node.behaviours()) {
+        if (b->typeName() != "Cog") continue;
+        if (auto* cog = dynamic_cast<Cog*>(b.get())) out.push_back(cog);
+    }
+    for (const auto& child : node.children()) collectCogs(*child, out);
+}
+
 }  // namespace
 
 void ShuttlePilot::press(platform::Input& input, int key, bool down) {
@@ -81,11 +93,11 @@ void ShuttlePilot::steer(platform::Input& input, platform::Scene& scene, double 
             }
         }
         if (anyNear || !allShown || hunt <= 0) quarry_.reset();
-        std::vector<Cog*> cogs;
-        scene.root()->getBehavioursInChildren<Cog>(cogs, false);
+        cogs_.clear();
+        collectCogs(*scene.root(), cogs_);
         float nearest = std::numeric_limits<float>::max();
         const float reach = def_.collectRadius * cell;
-        for (const Cog* cog : cogs) {
+        for (const Cog* cog : cogs_) {
             const glm::vec2 p = flat(cog->node()->position());
             const glm::vec2 fromCore = p - centre;
             if (fromCore.x * fromCore.x + fromCore.y * fromCore.y > reach * reach) continue;

@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 #include <optional>
+#include <vector>
 
 #include "sim/strategy.h"
 
@@ -13,6 +14,8 @@ namespace platform {
 class Input;
 class Scene;
 }  // namespace platform
+
+class Cog;
 
 namespace sim {
 
@@ -34,6 +37,8 @@ class ShuttlePilot {
     std::optional<glm::vec2> quarry_;
     std::optional<glm::vec2> attack_;
     bool held_[5] = {};
+    /// The money of the latest look, kept so a look allocates nothing.
+    std::vector<Cog*> cogs_;
 };
 
 }  // namespace sim

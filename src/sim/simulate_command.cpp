@@ -65,6 +65,10 @@ int runSimulateCommand(const Command& command, const std::string& contentDir, st
                   report->simulatedSeconds, report->wallSeconds, times(report->wallSeconds),
                   report->processorSeconds, times(report->processorSeconds));
     out << text;
+    if (report->upgradesBought > 0) {
+        out << "upgrade levels bought: " << report->upgradesBought << " for "
+            << report->upgradeSpent << " money\n";
+    }
     if (report->loggedErrors > 0) {
         out << "the game logged " << report->loggedErrors
             << " error(s), the first: " << report->firstError << "\n";

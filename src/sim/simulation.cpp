@@ -32,8 +32,9 @@ namespace fs = std::filesystem;
 
 constexpr int kReferenceWidth = 1280;
 constexpr int kReferenceHeight = 720;
-/// Frames between two looks of the silent sound output.
-constexpr long kSoundEvery = 60;
+/// Frames between two looks of the silent sound output, which walks the whole scene to drop
+/// the sounds played since: twenty seconds of queued sounds are little to hold.
+constexpr long kSoundEvery = 1200;
 
 /// A data folder of its own for each run, so no run reads another's saves (or the player's)
 /// and nothing of the player's is written; removed when the run ends.
@@ -80,7 +81,8 @@ bool coreAlive() {
 
 /// One run; appends its rows.
 bool playRun(const Settings& settings, const Strategy& strategy, int run,
-             std::vector<LevelRow>& rows, double& simulated, std::string& error) {
+             std::vector<LevelRow>& rows, Report& report, std::string& error) {
+    double& simulated = report.simulatedSeconds;
     ScratchFolder folder(run);
     platform::files::setDataDirectory(folder.path());
     platform::Engine engine(settings.seed + static_cast<std::uint32_t>(run));
@@ -177,6 +179,8 @@ bool playRun(const Settings& settings, const Strategy& strategy, int run,
             break;
         }
     }
+    report.upgradesBought += builder.upgradesBought();
+    report.upgradeSpent += builder.upgradeSpent();
     return true;
 }
 
@@ -208,7 +212,7 @@ std::optional<Report> simulate(const Settings& settings, const Strategy& strateg
     bool ok = true;
     for (int run = 0; run < settings.runs && ok; ++run) {
         std::vector<LevelRow> rows;
-        ok = playRun(settings, strategy, run, rows, report.simulatedSeconds, error);
+        ok = playRun(settings, strategy, run, rows, report, error);
         if (ok && runDone) runDone(run, rows);
         report.rows.insert(report.rows.end(), rows.begin(), rows.end());
     }

@@ -46,6 +46,9 @@ struct Report {
     double wallSeconds = 0;
     /// Processor time of the runs: what the speed is on a machine that runs nothing else.
     double processorSeconds = 0;
+    /// Upgrade levels the runs bought in the upgrade windows, and the money they cost.
+    int upgradesBought = 0;
+    std::int64_t upgradeSpent = 0;
     /// Errors the game logged during the runs, and the first of them.
     int loggedErrors = 0;
     std::string firstError;

@@ -1,13 +1,16 @@
 #include "sim/strategy.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "cruiser/catalog/block_catalog.h"
 #include "cruiser/catalog/entry_reader.h"
 #include "help/json_lines.h"
+#include "progression/panels/panel_grades.h"
 
 namespace sim {
 namespace {
@@ -75,6 +78,59 @@ void readSteps(const content::JsonWithLines& parsed, const char* key, bool requi
     }
 }
 
+template <std::size_t N>
+int rowIndex(const std::array<std::string_view, N>& names, std::string_view row) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (names[i] == row) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void readUpgrades(const content::JsonWithLines& parsed, std::vector<UpgradeStep>& out,
+                  Problems& problems) {
+    const auto it = parsed.root.find("upgrades");
+    if (it == parsed.root.end()) return;
+    if (!it->is_array()) {
+        const auto member = parsed.members.find("upgrades");
+        problems.add(member == parsed.members.end() ? 0 : member->second.line,
+                     "\"upgrades\" must be a list of upgrade rows");
+        return;
+    }
+    const auto lines = parsed.arrays.find("upgrades");
+    for (std::size_t k = 0; k < it->size(); ++k) {
+        const content::JsonElementLines where =
+            lines != parsed.arrays.end() && k < lines->second.size() ? lines->second[k]
+                                                                     : content::JsonElementLines{};
+        if (!(*it)[k].is_object()) {
+            problems.add(where.line, "an upgrade must be an object");
+            continue;
+        }
+        catalog::EntryReader in((*it)[k], where);
+        UpgradeStep step;
+        const std::optional<std::string> window = in.text("window");
+        const std::optional<std::string> row = in.text("row");
+        if (in.ok()) {
+            if (*window == "shuttle") {
+                step.window = UpgradeWindow::Shuttle;
+                step.row = rowIndex(panels::kShuttleRowNames, *row);
+            } else if (*window == "cruiser") {
+                step.window = UpgradeWindow::Cruiser;
+                step.row = rowIndex(panels::kBigShipRowNames, *row);
+            } else {
+                in.fail("window", "\"window\" must be \"shuttle\" or \"cruiser\"");
+            }
+        }
+        if (in.ok() && step.row < 0)
+            in.fail("row", "the " + *window + " upgrade window has no row '" + *row + "'");
+        if (!in.ok()) {
+            problems.add(in.problemLine(), in.problem());
+            continue;
+        }
+        step.name = *window + "/" + *row;
+        out.push_back(std::move(step));
+    }
+}
+
 }  // namespace
 
 std::optional<Strategy> parseStrategy(const std::string& text, const std::string& file,
@@ -113,7 +169,17 @@ std::optional<Strategy> parseStrategy(const std::string& text, const std::string
         if (!(*every > 0)) in.fail("thinkEvery", "\"thinkEvery\" must be more than zero");
         out.thinkEvery = *every;
     }
+    if (auto share = in.number("upgradeShare", false)) {
+        if (!(*share >= 0 && *share < 1))
+            in.fail("upgradeShare", "\"upgradeShare\" must be at least 0 and below 1");
+        out.upgradeShare = *share;
+    }
+    if (auto from = in.integer("upgradeFromLevel", false)) {
+        if (*from < 1) in.fail("upgradeFromLevel", "\"upgradeFromLevel\" must be 1 or more");
+        out.upgradeFromLevel = *from;
+    }
     if (!in.ok()) problems.add(in.problemLine(), in.problem());
+    readUpgrades(parsed, out.upgrades, problems);
 
     if (const auto pilot = parsed.root.find("pilot"); pilot != parsed.root.end()) {
         const auto lines = parsed.members.find("pilot");

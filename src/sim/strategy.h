@@ -16,6 +16,17 @@ struct BuildStep {
     int count = 1;
 };
 
+/// The two upgrade windows bought with money.
+enum class UpgradeWindow { Cruiser, Shuttle };
+
+/// One row of an upgrade window, bought a level at a time.
+struct UpgradeStep {
+    UpgradeWindow window = UpgradeWindow::Shuttle;
+    /// The row's index in its window, in the window's row order.
+    int row = 0;
+    std::string name;
+};
+
 /// How the shuttle is flown: round the cruiser at `orbitRadius` cells, turning off towards
 /// money lying within `collectRadius` of the core, with its guns firing when `fire` is set.
 /// Ships within `engageRadius` of the core are flown at, the nearer of them or the money
@@ -38,6 +49,13 @@ struct Strategy {
     /// The station a turret is wired to; the builder buys one when every station has its
     /// `turretsPerStation` wires already.
     std::string station = "power_station";
+    /// Rows of the upgrade windows, bought in turn once the opening is built and the level
+    /// `upgradeFromLevel` reached, whenever the
+    /// upgrades' part of all the money spent so far is below `upgradeShare`.
+    std::vector<UpgradeStep> upgrades;
+    float upgradeShare = 0;
+    /// The endless level (1 = the first) from which upgrades are bought.
+    int upgradeFromLevel = 1;
     std::string wire = "wire_copper";
     int turretsPerStation = 2;
     /// Seconds of game time between two looks at the money.
@@ -51,8 +69,9 @@ struct KnownItems {
     std::set<std::string, std::less<>> wires;
 };
 
-/// Reads a strategy from JSON text; problems go to errors as "file:line: message". With known
-/// items, a block or wire the build menu does not offer is a problem too.
+/// Reads a strategy from JSON text; problems go to errors as "file:line: message" (an upgrade
+/// row its window does not have among them). With known items, a block or wire the build menu
+/// does not offer is a problem too.
 std::optional<Strategy> parseStrategy(const std::string& text, const std::string& file,
                                       std::vector<std::string>& errors,
                                       const KnownItems* known = nullptr);

@@ -18,6 +18,9 @@ TEST(Strategy, AFullFileIsReadWithItsDefaultsWhereItIsSilent) {
     const std::string text = R"({
   "opening": [{"block": "power_station"}, {"block": "cannon", "count": 2}],
   "cycle": [{"block": "heavy_armour", "count": 3}],
+  "upgradeShare": 0.25,
+  "upgradeFromLevel": 4,
+  "upgrades": [{"window": "shuttle", "row": "Magnet"}, {"window": "cruiser", "row": "Armor"}],
   "pilot": {"orbitRadius": 4.5, "fire": false}
 })";
     std::vector<std::string> errors;
@@ -33,6 +36,14 @@ TEST(Strategy, AFullFileIsReadWithItsDefaultsWhereItIsSilent) {
     EXPECT_EQ(s->station, "power_station");
     EXPECT_EQ(s->wire, "wire_copper");
     EXPECT_EQ(s->turretsPerStation, 2);
+    EXPECT_FLOAT_EQ(s->upgradeShare, 0.25f);
+    EXPECT_EQ(s->upgradeFromLevel, 4);
+    ASSERT_EQ(s->upgrades.size(), 2u);
+    // Rows are kept by their index in the window, as the window's files order them.
+    EXPECT_EQ(s->upgrades[0].window, sim::UpgradeWindow::Shuttle);
+    EXPECT_EQ(s->upgrades[0].row, 5);
+    EXPECT_EQ(s->upgrades[1].window, sim::UpgradeWindow::Cruiser);
+    EXPECT_EQ(s->upgrades[1].row, 1);
     EXPECT_FLOAT_EQ(s->pilot.orbitRadius, 4.5f);
     EXPECT_FLOAT_EQ(s->pilot.collectRadius, 14);
     EXPECT_FALSE(s->pilot.fire);
@@ -58,6 +69,15 @@ TEST(Strategy, EveryMistakeIsReportedAtItsLine) {
          "w.json:3: \"fire\" must be true or false"},
         {"{\"cycle\": [{\"block\": \"cannon\"}],\n\"pilot\": {\"orbitRadius\": -1}}",
          "w.json:2: \"orbitRadius\" must be more than zero"},
+        {"{\"cycle\": [{\"block\": \"cannon\"}],\n\"upgrades\": [\n"
+         "{\"window\": \"shuttle\", \"row\": \"Health\"},\n"
+         "{\"window\": \"shuttle\", \"row\": \"GunShootDistance\"}]}",
+         "w.json:4: the shuttle upgrade window has no row 'GunShootDistance'"},
+        {"{\"cycle\": [{\"block\": \"cannon\"}],\n\"upgrades\": [\n"
+         "{\"window\": \"hangar\", \"row\": \"Health\"}]}",
+         "w.json:3: \"window\" must be \"shuttle\" or \"cruiser\""},
+        {"{\"cycle\": [{\"block\": \"cannon\"}],\n\"upgradeShare\": 1}",
+         "w.json:2: \"upgradeShare\" must be at least 0 and below 1"},
         {"{\"cycle\": [", "w.json:1: "},
         {"[1]", "w.json: the root must be an object"},
     };
