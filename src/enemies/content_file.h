@@ -8,26 +8,14 @@
 #include <vector>
 
 #include "cruiser/catalog/entry_reader.h"
+#include "help/content_problems.h"
 #include "help/json_lines.h"
 #include "progression/grade_function_json.h"
 
 namespace enemy_content {
 
 /// Problems are collected as "name:line: message", name relative to the content folder.
-class Problems {
-  public:
-    Problems(std::string file, std::vector<std::string>& errors)
-        : file_(std::move(file)), errors_(errors) {}
-    void add(int line, const std::string& message) {
-        errors_.push_back(file_ + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " +
-                          message);
-    }
-    std::size_t count() const { return errors_.size(); }
-
-  private:
-    std::string file_;
-    std::vector<std::string>& errors_;
-};
+using Problems = content::Problems;
 
 /// The file under the content folder, parsed with lines; none (reported) when it is missing,
 /// unreadable, not JSON or not an object.

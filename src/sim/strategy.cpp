@@ -9,26 +9,14 @@
 
 #include "cruiser/catalog/block_catalog.h"
 #include "cruiser/catalog/entry_reader.h"
+#include "help/content_problems.h"
 #include "help/json_lines.h"
 #include "progression/panels/panel_grades.h"
 
 namespace sim {
 namespace {
 
-class Problems {
-  public:
-    Problems(std::string file, std::vector<std::string>& errors)
-        : file_(std::move(file)), errors_(errors) {}
-    void add(int line, const std::string& message) {
-        errors_.push_back(file_ + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " +
-                          message);
-    }
-    std::size_t count() const { return errors_.size(); }
-
-  private:
-    std::string file_;
-    std::vector<std::string>& errors_;
-};
+using content::Problems;
 
 bool validName(const std::string& name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "combat/loot/collectable.h"
+#include "help/content_problems.h"
 #include "help/json_lines.h"
 #include "platform/node.h"
 #include "platform/render/sprite.h"
@@ -15,12 +16,7 @@ namespace {
 
 constexpr const char* kFile = "drops.json";
 
-struct Problems {
-    std::vector<std::string>& errors;
-    void add(int line, const std::string& what) {
-        errors.push_back(std::string(kFile) + ":" + std::to_string(line) + ": " + what);
-    }
-};
+using content::Problems;
 
 /// A positive number of an object, or the fallback with a problem.
 float positive(const nlohmann::json& object, const char* key, float fallback, int line,
@@ -52,7 +48,7 @@ std::shared_ptr<platform::Template> pickup(const char* name, const char* sprite,
 
 LootContent parseLootContent(const std::string& text, std::vector<std::string>& errors) {
     LootContent out;
-    Problems problems{errors};
+    Problems problems(kFile, errors);
     content::JsonWithLines parsed;
     std::string error;
     int line = 0;

@@ -8,19 +8,13 @@
 #include <vector>
 
 #include "cruiser/catalog/entry_reader.h"
+#include "help/content_problems.h"
 #include "help/json_lines.h"
 
 namespace Items::content_reading {
 
 /// Collects a file's problems, each at its line.
-struct Problems {
-    const char* file;
-    std::vector<std::string>& errors;
-    void add(int line, const std::string& what) {
-        errors.push_back(std::string(file) + (line > 0 ? ":" + std::to_string(line) : "") + ": " +
-                         what);
-    }
-};
+using Problems = content::Problems;
 
 /// The whole file, or none when it cannot be read.
 std::optional<std::string> readText(const std::string& path);

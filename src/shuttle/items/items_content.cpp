@@ -312,7 +312,7 @@ std::shared_ptr<Item> ItemsContent::find(std::string_view key) const {
 ItemsContent parseItemsContent(const std::string& text, const std::string& contentDirectory,
                                std::vector<std::string>& errors) {
     ItemsContent out;
-    Problems problems{kItemsFile, errors};
+    Problems problems(kItemsFile, errors);
     content::JsonWithLines parsed;
     if (!parse(text, parsed, problems)) return out;
     readRarities(parsed, out, problems);

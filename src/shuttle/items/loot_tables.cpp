@@ -19,7 +19,7 @@ constexpr const char* kTablesFile = "loot/tables.json";
 combat::LootTables parseLootTables(const std::string& text, const ItemsContent& items,
                                    std::vector<std::string>& errors) {
     combat::LootTables out;
-    Problems problems{kTablesFile, errors};
+    Problems problems(kTablesFile, errors);
     content::JsonWithLines parsed;
     if (!parse(text, parsed, problems)) return out;
     const auto list = parsed.root.find("loot");
