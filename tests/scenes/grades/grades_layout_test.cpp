@@ -18,27 +18,14 @@ namespace {
 
 using namespace platform;
 
-class GradesLayout : public platform::testing::EngineTest,
-                     public ::testing::WithParamInterface<std::pair<int, int>> {
+class GradesLayout : public platform::testing::ScreenSizeTest {
   protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("gc-grades-layout-" + std::to_string(getpid()));
-
     void SetUp() override {
-        files::setDataDirectory(dir);
-        Screen::width = GetParam().first;
-        Screen::height = GetParam().second;
-        Log::setStderrEnabled(false);
+        useScreen("grades-layout");
         scenes::registerGradesScene(engine);
         engine.loadScene("Grades");
         engine.frame(0);
         frames(5);
-    }
-    void TearDown() override {
-        Screen::width = 1280;
-        Screen::height = 720;
-        Log::setStderrEnabled(true);
-        std::filesystem::remove_all(dir);
     }
 };
 

@@ -86,27 +86,14 @@ std::string describe(const Control& c) {
     return s.str();
 }
 
-class MainLayout : public platform::testing::EngineTest,
-                   public ::testing::WithParamInterface<std::pair<int, int>> {
+class MainLayout : public platform::testing::ScreenSizeTest {
   protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("gc-main-layout-" + std::to_string(getpid()));
-
     void SetUp() override {
-        files::setDataDirectory(dir);
-        Screen::width = GetParam().first;
-        Screen::height = GetParam().second;
-        Log::setStderrEnabled(false);
+        useScreen("main-layout");
         scenes::registerMainScene(engine);
         engine.loadScene("Main");
         engine.frame(0);
         frames(10);  // the level settles in shuttle mode
-    }
-    void TearDown() override {
-        Screen::width = 1280;
-        Screen::height = 720;
-        Log::setStderrEnabled(true);
-        std::filesystem::remove_all(dir);
     }
 
     void click(const std::string& path) {
