@@ -318,10 +318,7 @@ void build(platform::Scene& scene) {
     });
     platform::Button* leave =
         twoLanguageButton(canvas, "LeaveButton", text::kLeave, {700, 30}, {120, 44});
-    leave->onClick.AddListener([menu] {
-        menu->ApplyEverything();
-        menu->LeaveScene();
-    });
+    leave->onClick.AddListener([menu] { menu->SaveAndLeave(); });
     scene.createNode("SocketComparison")->addBehaviour<Items::SocketComparison>()->helpBox = help;
 }
 

@@ -334,7 +334,9 @@ void DragNDropper::Return(bool forceReturn, bool invokeOnLeave) {
     const double now = platform::engine().time().time();
     const bool inTime =
         now >= s.firstClickTime && now - s.firstClickTime <= Common::doubleClickDelayMax;
-    if (!def.CanReturnByDoubleClick || !(forceReturn || inTime)) {
+    // A forced return always goes home: the hangar's own moves (a hull swap taking a socket
+    // away, a gun replaced on its socket) rely on it whether or not double taps may return.
+    if (!forceReturn && (!def.CanReturnByDoubleClick || !inTime)) {
         s.firstClickTime = now;
         return;
     }

@@ -306,8 +306,7 @@ void ShuttleMenu::GoToLevelSelect() {
             trigger->SelectThis();
     }
     stopTask(state_->leaving);
-    state_->leaving =
-        startTask(later(def.levelSelectDelay, [] { platform::engine().loadScene("LevelSelect"); }));
+    state_->leaving = startTask(later(def.levelSelectDelay, [this] { load("LevelSelect"); }));
 }
 
 void ShuttleMenu::LoadShipAndLevel() {
@@ -315,8 +314,17 @@ void ShuttleMenu::LoadShipAndLevel() {
     Common::endlessMode = true;
     LevelManager::chosenLevel = {.endless = true, .number = 0};
     stopTask(state_->leaving);
-    state_->leaving =
-        startTask(later(def.endlessDelay, [] { platform::engine().loadScene("Main"); }));
+    state_->leaving = startTask(later(def.endlessDelay, [this] { load("Main"); }));
+}
+
+void ShuttleMenu::SaveAndLeave() {
+    state_->saveWhenLeaving = true;
+    LeaveScene();
+}
+
+void ShuttleMenu::load(const std::string& scene) {
+    if (state_->saveWhenLeaving) ApplyEverything();
+    platform::engine().loadScene(scene);
 }
 
 void ShuttleMenu::LeaveScene() {

@@ -147,6 +147,9 @@ class ShuttleMenu : public platform::Cloneable<ShuttleMenu> {
     void GoToLevelSelect();
     void LoadShipAndLevel();
     void LeaveScene();
+    /// The leave button: leaves and writes the build just before the next scene loads, so
+    /// what the player changes while the transition closes is saved too.
+    void SaveAndLeave();
 
     platform::Animator* editBlockPanelAnim() const { return state_->editAnim.get(); }
     platform::Animator* recycleBlockPanelAnim() const { return state_->recycleAnim.get(); }
@@ -156,10 +159,13 @@ class ShuttleMenu : public platform::Cloneable<ShuttleMenu> {
 
   private:
     platform::Task later(float seconds, std::function<void()> act);
+    /// Loads the next scene, writing the build first when the leave button asked for it.
+    void load(const std::string& scene);
     struct State {
         platform::Ref<platform::Animator> editAnim, recycleAnim;
         platform::Ref<platform::Button> gunBtn, hullBtn, gadgetBtn;
         platform::TaskHandle leaving;
+        bool saveWhenLeaving = false;
         bool snapLayout = false;
     };
     platform::Fresh<State> state_;

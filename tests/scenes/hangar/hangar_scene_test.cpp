@@ -280,6 +280,33 @@ TEST_F(Hangar, DraggingTowardATakenSocketComparesWithTheFittedGun) {
     EXPECT_TRUE(comparison->shownText().empty());
 }
 
+TEST_F(Hangar, WithDoubleTapsOffAHullSwapStillSendsTheGunsOfLostSocketsHome) {
+    drag(at("Canvas/Menu/HullsView/Hulls/warden_hull"), centre(at("Canvas/Hull")));
+    drag(at("Canvas/Menu/GunsView/Guns/twin_laser"), centre(at("Canvas/Hull/GunSocket2")));
+    for (ItemTypes type : {ItemTypes::Guns, ItemTypes::Hulls}) {
+        for (ShuttleMenuItem* e : menu().entries(type))
+            e->dragItem->def.CanReturnByDoubleClick = false;
+    }
+    drag(at("Canvas/Menu/HullsView/Hulls/scout_hull"), centre(at("Canvas/Hull")));
+    ShuttleMenuItem* twin = entry("Canvas/Menu/GunsView/Guns/twin_laser");
+    ASSERT_NE(twin, nullptr) << "the gun of the lost socket is back in its column";
+    EXPECT_EQ(twin->thisItem->Socket, 0);
+    EXPECT_EQ(build().guns[1], nullptr);
+}
+
+TEST_F(Hangar, WhatChangesWhileTheTransitionClosesIsSavedToo) {
+    tap(at("Canvas/LeaveButton"));
+    drag(at("Canvas/Menu/HullsView/Hulls/warden_hull"), centre(at("Canvas/Hull")));
+    ASSERT_EQ(engine.activeScene().name(), "Hangar");
+    frames(90);
+    ASSERT_EQ(engine.activeScene().name(), "LevelSelect");
+    GeneralSaver::GeneralData reread = *SaveFile::read<GeneralSaver::GeneralData>("general.save");
+    Stuff::generalData = &reread;
+    Stuff::LoadBuild();
+    EXPECT_EQ(Stuff::currentBuild->hull->key, "warden_hull");
+    Stuff::generalData = nullptr;
+}
+
 TEST_F(Hangar, LeavingSavesTheFittingForTheNextStart) {
     drag(at("Canvas/Menu/HullsView/Hulls/warden_hull"), centre(at("Canvas/Hull")));
     drag(at("Canvas/Menu/GunsView/Guns/twin_laser"), centre(at("Canvas/Hull/GunSocket2")));
