@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <sstream>
@@ -30,6 +31,8 @@ bool number(std::string_view text, T& out, int base = 10) {
     std::from_chars_result r;
     if constexpr (std::is_floating_point_v<T>) {
         r = std::from_chars(text.data(), end, out);
+        // Positions and wheel steps from a file: NaN, infinities and absurd sizes are refused.
+        if (r.ec == std::errc() && !(std::isfinite(out) && std::abs(out) <= T(1e6))) return false;
     } else {
         r = std::from_chars(text.data(), end, out, base);
     }

@@ -91,9 +91,12 @@ ReplayRecorder::~ReplayRecorder() {
 
 bool ReplayRecorder::write(const std::string& text) {
     if (failed_) return false;
-    sum_.add(text);
-    const std::string sum = formatReplaySum(sum_);
-    sum_.add(sum);
+    // The running sum moves on only once the bytes are in the file, so a crash mark written
+    // meanwhile never covers bytes the file lacks.
+    ReplayChecksum next = sum_;
+    next.add(text);
+    const std::string sum = formatReplaySum(next);
+    next.add(sum);
     const std::string both = text + sum;
     if (!writeAll(fd_, both.data(), both.size())) {
         // The run goes on; only its recording stops.
@@ -102,6 +105,7 @@ bool ReplayRecorder::write(const std::string& text) {
                              "; the rest of the run is not recorded");
         return false;
     }
+    sum_ = next;
     return true;
 }
 

@@ -144,6 +144,8 @@ void Input::mouseButton(int b, bool down) {
 }
 
 void Input::key(KeyCode k, bool down) {
+    // Keys the game does not know change nothing, and a replay could not name them.
+    if (k == KeyCode::None) return;
     tell(FedInput::Kind::Key, static_cast<int>(k), down, {0, 0});
     setKey(k, down);
 }

@@ -157,6 +157,9 @@ TEST(ReplayFile, HostileContentIsRefusedWithTheLine) {
         {"-1 wheel 1\n", "order of their frames"},
         {"end 10 ab\n3 wheel 1\n", "follows the end"},
         {"3 wheel 1\nseed 5\n", "a setting among the inputs"},
+        {"3 mouse-move nan 2\n", "mouse-move"},
+        {"3 mouse-move 1 inf\n", "mouse-move"},
+        {"3 wheel 1e30\n", "wheel"},
     };
     for (const Case& c : cases) {
         std::string text = "gridcruiser-replay 1\n" + c.body;
@@ -236,6 +239,7 @@ TEST_F(ReplayRecording, FeedingTheRecordedInputAgainGivesTheSameInput) {
         platform::Screen::width = 2000;
         live.mouseButton(2, true);
         live.key(platform::KeyCode::W, true);
+        live.key(platform::KeyCode::None, true);  // a key the game does not know: not recorded
         live.mouseWheel(0.5f);
         recorder->commit();
         recorder->finish(2, 77);
