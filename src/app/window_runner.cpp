@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -292,7 +293,8 @@ int runWindow(const Options& given) {
                     engine.time().targetFrameRate() > 0 ? engine.time().targetFrameRate() : 60;
                 const double spent = (SDL_GetPerformanceCounter() - now) / frequency;
                 const double wait = std::max(1.0 / fps - spent, step - owed - spent);
-                if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+                // Rounded up: a wait cut short finds no step due and draws the same picture again.
+                if (wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000)));
             }
             const std::uint64_t hash = stateHash(engine);
             std::printf("scene=%s frames=%d game_time=%.6f hash=%016" PRIx64 "\n",

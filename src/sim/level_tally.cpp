@@ -24,7 +24,10 @@ void LevelTally::frame() {
         if (it == seen_.end()) {
             it = seen_.emplace(block, Seen{block, health, 0}).first;
         } else if (it->second.block.get() != block) {
-            // The address of a destroyed block came back with another: the handle tells.
+            // The address of a destroyed block came back with another: the handle tells. The
+            // old block was lost (shot down, so its last health went in that hit).
+            damage_ += it->second.health;
+            ++lost_;
             it->second = Seen{block, health, 0};
         }
         Seen& seen = it->second;

@@ -78,6 +78,8 @@ bool SaveUpgrades(const ShuttleUpgrades& levels, std::string_view name) {
 }
 
 bool DeleteUpgradesFile(std::string_view fileName) {
+    // An empty name would name the data folder itself.
+    if (fileName.empty()) return false;
     return SaveFile::remove(fileName);
 }
 
