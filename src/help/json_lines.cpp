@@ -159,4 +159,19 @@ JsonElementLines rootLines(const JsonWithLines& parsed) {
     return lines;
 }
 
+bool parseObjectWithLines(const std::string& text, JsonWithLines& out, Problems& problems,
+                          const std::string& notAnObject) {
+    std::string error;
+    int line = 0;
+    if (!parseJsonWithLines(text, out, error, line)) {
+        problems.add(line, error);
+        return false;
+    }
+    if (!out.root.is_object()) {
+        problems.add(1, notAnObject);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace content

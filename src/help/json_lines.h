@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "help/content_problems.h"
+
 namespace content {
 
 struct JsonElementLines {
@@ -39,5 +41,10 @@ JsonElementLines rootLines(const JsonWithLines& parsed);
 /// Parses text; on a syntax error returns false with the message and its line.
 bool parseJsonWithLines(const std::string& text, JsonWithLines& out, std::string& error,
                         int& errorLine);
+
+/// Parses a content file that must hold one object; false, with the syntax error at its line
+/// or notAnObject at line 1, otherwise.
+bool parseObjectWithLines(const std::string& text, JsonWithLines& out, Problems& problems,
+                          const std::string& notAnObject);
 
 }  // namespace content

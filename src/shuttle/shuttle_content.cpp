@@ -55,14 +55,9 @@ void readGun(const content::JsonWithLines& parsed, ShuttleGunContent& gun,
 ShuttleContent parseShuttleContent(const std::string& text, std::vector<std::string>& errors) {
     ShuttleContent out;
     content::JsonWithLines parsed;
-    std::string error;
-    int line = 0;
-    if (!content::parseJsonWithLines(text, parsed, error, line)) {
-        report(errors, line, error);
-        return out;
-    }
-    if (!parsed.root.is_object()) {
-        report(errors, 1, "the shuttle file must hold one object");
+    content::Problems problems(kFile, errors);
+    if (!content::parseObjectWithLines(text, parsed, problems,
+                                       "the shuttle file must hold one object")) {
         return out;
     }
     const content::JsonElementLines lines = content::rootLines(parsed);

@@ -31,14 +31,9 @@ void readPositive(EntryReader& in, const char* key, float& out) {
 CruiserControls parseCruiserControls(const std::string& text, std::vector<std::string>& errors) {
     CruiserControls out;
     content::JsonWithLines parsed;
-    std::string error;
-    int line = 0;
-    if (!content::parseJsonWithLines(text, parsed, error, line)) {
-        report(errors, line, error);
-        return out;
-    }
-    if (!parsed.root.is_object()) {
-        report(errors, 1, "the controls file must hold one object");
+    content::Problems problems(kFile, errors);
+    if (!content::parseObjectWithLines(text, parsed, problems,
+                                       "the controls file must hold one object")) {
         return out;
     }
     const content::JsonElementLines lines = content::rootLines(parsed);

@@ -23,19 +23,13 @@ constexpr int kCheckedLevels = 100;
 
 class PanelReader {
   public:
-    explicit PanelReader(std::vector<std::string>& errors) : errors_(errors) {}
+    explicit PanelReader(std::vector<std::string>& errors) : problems_(kPanelsFile, errors) {}
 
     PanelsDef read(const std::string& text) {
         PanelsDef def;
         content::JsonWithLines parsed;
-        std::string syntax;
-        int line = 0;
-        if (!content::parseJsonWithLines(text, parsed, syntax, line)) {
-            add(line, syntax);
-            return def;
-        }
-        if (!parsed.root.is_object()) {
-            add(1, "the panels file must hold one object");
+        if (!content::parseObjectWithLines(text, parsed, problems_,
+                                           "the panels file must hold one object")) {
             return def;
         }
         readWindow(parsed, "cruiser", kBigShipRowNames, false, def.bigShip);
@@ -49,10 +43,7 @@ class PanelReader {
     }
 
   private:
-    void add(int line, const std::string& what) {
-        errors_.push_back(std::string(kPanelsFile) +
-                          (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what);
-    }
+    void add(int line, const std::string& what) { problems_.add(line, what); }
 
     template <std::size_t N>
     void readWindow(const content::JsonWithLines& parsed, const std::string& window,
@@ -159,7 +150,7 @@ class PanelReader {
         return all;
     }
 
-    std::vector<std::string>& errors_;
+    content::Problems problems_;
 };
 
 }  // namespace

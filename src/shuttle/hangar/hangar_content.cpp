@@ -61,14 +61,9 @@ struct Reader {
 HangarContent parseHangarContent(const std::string& text, std::vector<std::string>& errors) {
     HangarContent out;
     content::JsonWithLines parsed;
-    std::string error;
-    int line = 0;
-    if (!content::parseJsonWithLines(text, parsed, error, line)) {
-        errors.push_back(std::string(kFile) + ":" + std::to_string(line) + ": " + error);
-        return out;
-    }
-    if (!parsed.root.is_object()) {
-        errors.push_back(std::string(kFile) + ":1: the hangar file must hold one object");
+    content::Problems problems(kFile, errors);
+    if (!content::parseObjectWithLines(text, parsed, problems,
+                                       "the hangar file must hold one object")) {
         return out;
     }
     Reader in{parsed, content::rootLines(parsed), errors};

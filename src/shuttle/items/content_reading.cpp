@@ -14,17 +14,7 @@ std::optional<std::string> readText(const std::string& path) {
 }
 
 bool parse(const std::string& text, content::JsonWithLines& out, Problems& problems) {
-    std::string error;
-    int line = 0;
-    if (!content::parseJsonWithLines(text, out, error, line)) {
-        problems.add(line, error);
-        return false;
-    }
-    if (!out.root.is_object()) {
-        problems.add(1, "the file must hold one object");
-        return false;
-    }
-    return true;
+    return content::parseObjectWithLines(text, out, problems, "the file must hold one object");
 }
 
 float amount(catalog::EntryReader& in, std::string_view key, float fallback, bool positive,
